@@ -1,0 +1,64 @@
+// The game kit: every operation the game asks of the platform, and nothing else.
+// Game code includes this header only; the SDL2 implementation (platform/sdl) or the
+// recording fake (platform/fake) is chosen at link time.
+#pragma once
+
+#include <cstdint>
+
+// A colour made by MakeColor: 0x00RRGGBB.
+using Color = std::uint32_t;
+
+// Every operation returns -1 on failure unless noted; the game stores the result and carries on.
+
+// --- start-up and loop ---
+int ChangeWindowMode(int windowed);          // 1: a window instead of the whole screen
+int SetWindowCaption(const char* caption);   // before InitPlatform
+int SetLogFileEnabled(int enabled);          // 0: no log file
+int InitPlatform();                          // window, renderer, sound, keyboard; -1 when no window
+int SetArchiveExtension(const char* extension);  // "data": Graphics.data stands in for Graphics/
+int SetDrawTarget(int target);               // -2: the back buffer
+int ProcessMessage();                        // pumps the window; non-zero when the program must quit
+int IsKeyDown(int key_code);                 // 1 when held right now, 0 otherwise
+int ClearDrawTarget();                       // back buffer to black
+int PresentFrame();                          // shows the frame and paces the loop at 60 frames a second
+int DeleteAllImages(int log_flag);
+int DeleteAllMusic();
+int DeleteAllSounds(int log_flag);
+int ShutdownPlatform();
+
+// --- keyboard: 256 entries, DirectInput scan-code numbering, 1 held / 0 not held ---
+int ReadKeyboard(std::uint8_t keys[256]);
+
+// --- sound (volumes 0..255) ---
+int LoadSoundFile(const char* path, int buffers, int unused);  // handle > 0, or -1
+int SetSoundHandleVolume(int volume, int handle);
+int PlaySoundHandle(int handle, int play_type, int from_start); // play type 1: in the background
+int DeleteSoundHandle(int handle, int log_flag);                // 0 released, -1 not a valid handle
+int PlayMusicFile(const char* path, int play_type);             // play type 3: loop in the background
+int SetMusicVolume(int volume);
+int StopMusicPlayback();
+
+// --- pictures and drawing (640 x 480, (0,0) top left) ---
+int LoadImageFile(const char* path, int flag);
+// Cuts `count` cells of cell_w x cell_h row by row into handles[0..count-1].
+int LoadImageGrid(const char* path, int count, int across, int down, int cell_w, int cell_h,
+                  int* handles, int flag);
+int DeleteImage(int handle, int log_flag);
+int DrawImage(int x, int y, int handle, int transparent);  // (x, y): top-left corner
+// (x, y): the picture's centre; scaled about it, turned clockwise for a positive angle (radians).
+int DrawImageRotated(int x, int y, double scale, double angle, int handle, int transparent,
+                     int flip);
+// Draws the source rectangle (sx, sy, w, h) with its top-left corner at (dx, dy); nothing when
+// w or h is 0 or less.
+int DrawImageRegion(int dx, int dy, int sx, int sy, int w, int h, int handle, int transparent,
+                    int flip);
+// Covers x1 <= x < x2, y1 <= y < y2 (filled) or its outline (filled 0).
+int DrawRectangle(int x1, int y1, int x2, int y2, Color color, int filled);
+int DrawText(int x, int y, const char* text, Color color, Color edge_color);
+int SetTextSize(int size);
+int SetBlendMode(int mode, int param);      // 0: none; 1: alpha, param = opacity 0..255
+int SetDrawTint(int red, int green, int blue);  // multiplies pictures drawn after it
+Color MakeColor(int red, int green, int blue);
+
+// --- randomness: uniform 0..n inclusive from the kit's seeded generator ---
+int RandomUpTo(int n);

@@ -1,0 +1,24 @@
+// The result scene: the run's score rising over the background; Space returns to the title.
+// `scroll` lives on from one visit to the next; `final_score` is written by the game scene.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/scene_manager.h"
+
+struct ResultState {
+    std::int32_t scroll;  // upward offset of the background, 0..480
+    std::int32_t sheet_image;
+    std::int32_t slide;  // how far the content has risen, 0..380
+    bool leaving;
+    std::int32_t background_image;
+    std::int32_t final_score;
+};
+
+extern ResultState result_state;
+extern const SceneRoutines result_scene;
+
+void InitResult();
+void UpdateResult();
+void DrawResult();
+void FinishResult();

@@ -1,0 +1,46 @@
+// The scene table, the current and requested scene, and the full-window fade overlay.
+// Set to the title at start-up; the fade is zero at program start.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/kit.h"
+
+enum SceneId : std::int32_t { SceneTitle = 0, SceneGame = 1, SceneResult = 2 };
+
+struct SceneRoutines {
+    void (*init)();
+    void (*update)();
+    void (*draw)();
+    void (*finish)();
+};
+
+struct SceneManager {
+    const SceneRoutines* scenes[3];
+    std::int32_t current_scene;
+    std::int32_t next_scene;
+    bool init_pending;
+};
+
+enum FadeStateId : std::int32_t { FadeNone = 0, FadeOut = 1, FadeFull = 2, FadeIn = 3 };
+
+struct ScreenFade {
+    Color color;
+    std::int32_t state;
+    std::int32_t counter;   // 0 (no cover) .. duration (full cover)
+    std::int32_t duration;  // frames; > 0 once a fade has started
+};
+
+extern SceneManager scene_manager;
+extern ScreenFade screen_fade;
+
+// Puts the manager in its start state: the title current, its init still to run.
+void StartSceneManager();
+// One scene frame: keyboard, init once, update, draw, fade overlay, music fade, switch.
+void RunSceneFrame();
+// The finish of the current scene at shutdown; skipped when its init never ran.
+void FinishCurrentScene();
+
+void StartFadeOut(Color color, std::int32_t frames);
+void StartFadeIn(Color color, std::int32_t frames);
+void UpdateScreenFade();
