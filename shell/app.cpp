@@ -1,0 +1,38 @@
+// The program itself: starts the kit, runs the frame loop until the player quits, and shuts
+// everything down in a fixed order. It owns no record; it puts the scene manager in its start
+// state on every run.
+#include "shell/app.h"
+
+#include "platform/kit.h"
+#include "shell/keyboard.h"
+#include "shell/scene_manager.h"
+
+constexpr int kWindowed = 1;
+constexpr int kBackBuffer = -2;
+
+int RunProgram() {
+    ChangeWindowMode(kWindowed);
+    SetWindowCaption("Blazewick!");
+    SetLogFileEnabled(0);
+    if (InitPlatform() == -1) return -1;
+    SetArchiveExtension("data");
+    SetDrawTarget(kBackBuffer);
+    StartSceneManager();
+
+    // One pass is one frame; PresentFrame waits for the display and so paces the game.
+    for (;;) {
+        if (ProcessMessage() != 0) break;
+        // Escape is asked of the kit directly: it quits from any scene at once, without a fade.
+        if (IsKeyDown(KeyEscape)) break;
+        ClearDrawTarget();
+        RunSceneFrame();
+        PresentFrame();
+    }
+
+    FinishCurrentScene();
+    DeleteAllImages(0);
+    DeleteAllMusic();
+    DeleteAllSounds(0);
+    ShutdownPlatform();
+    return 0;
+}

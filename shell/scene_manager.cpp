@@ -1,0 +1,100 @@
+// Owns scene_manager (which scene runs, which is requested, whether its init is still due) and
+// screen_fade (the full-window cover); the manager is set to the title by RunProgram, the fade
+// is zero at program start and replaced by every new fade.
+#include "shell/scene_manager.h"
+
+#include "game/game_scene.h"
+#include "scenes/result.h"
+#include "scenes/title.h"
+#include "shell/keyboard.h"
+#include "shell/sound.h"
+
+SceneManager scene_manager;
+ScreenFade screen_fade;
+
+constexpr int kWindowWidth = 640;   // pixels
+constexpr int kWindowHeight = 480;  // pixels
+constexpr int kBlendAlpha = 1;
+constexpr int kBlendNone = 0;
+
+void StartSceneManager() {
+    scene_manager.scenes[SceneTitle] = &title_scene;
+    scene_manager.scenes[SceneGame] = &game_scene;
+    scene_manager.scenes[SceneResult] = &result_scene;
+    scene_manager.current_scene = SceneTitle;
+    scene_manager.next_scene = SceneTitle;
+    scene_manager.init_pending = true;
+}
+
+void RunSceneFrame() {
+    UpdateKeyboard();
+    const SceneRoutines* scene = scene_manager.scenes[scene_manager.current_scene];
+    if (scene_manager.init_pending) {
+        scene->init();
+        scene_manager.init_pending = false;
+    }
+    scene->update();
+    scene->draw();
+    UpdateScreenFade();
+    UpdateMusicFade();
+    // The switch waits for the end of the frame, so the old scene's last frame is shown with
+    // its full cover and the new scene's init opens the next frame.
+    if (scene_manager.next_scene != scene_manager.current_scene) {
+        scene->finish();
+        scene_manager.current_scene = scene_manager.next_scene;
+        scene_manager.init_pending = true;
+    }
+}
+
+// A scene whose init never ran (quit right after a switch, or before the first frame) has
+// nothing to release, and the game scene must not write a high score it never read.
+void FinishCurrentScene() {
+    if (scene_manager.init_pending) return;
+    scene_manager.scenes[scene_manager.current_scene]->finish();
+}
+
+void StartFadeOut(Color color, std::int32_t frames) {
+    screen_fade.color = color;
+    screen_fade.state = FadeOut;
+    screen_fade.counter = 0;
+    screen_fade.duration = frames;
+}
+
+void StartFadeIn(Color color, std::int32_t frames) {
+    screen_fade.color = color;
+    screen_fade.state = FadeIn;
+    screen_fade.counter = frames;
+    screen_fade.duration = frames;
+}
+
+static void DrawFadeOverlay() {
+    SetBlendMode(kBlendAlpha, screen_fade.counter * 255 / screen_fade.duration);
+    DrawRectangle(0, 0, kWindowWidth, kWindowHeight, screen_fade.color, 1);
+    SetBlendMode(kBlendNone, 0);
+}
+
+void UpdateScreenFade() {
+    switch (screen_fade.state) {
+        case FadeOut:
+            if (++screen_fade.counter > screen_fade.duration) {
+                screen_fade.counter = screen_fade.duration;
+                screen_fade.state = FadeFull;
+            }
+            DrawFadeOverlay();
+            break;
+        case FadeIn:
+            // Opacity 0 is still drawn once; the frame after it shows no overlay at all.
+            if (--screen_fade.counter < 0) {
+                screen_fade.counter = 0;
+                screen_fade.state = FadeNone;
+            } else {
+                DrawFadeOverlay();
+            }
+            break;
+        case FadeFull:
+            DrawFadeOverlay();
+            break;
+        default:
+            break;
+    }
+}
