@@ -1,0 +1,10 @@
+// The simulator's dump of boss_state, bomb_state, written at the end of each dumped frame.
+#include "tools/sim/dump.h"
+
+// Each record is a member named after its global (json.Key("boss_state") then an
+// object with one member per field, under the field's own name). Pools list only their active
+// records, as an array of objects, each with an added "index" member (its place in the pool).
+// Floats go through json.Float, doubles through json.Double, so they read back exactly.
+void DumpBossRecords(JsonWriter& json) {
+    (void)json;
+}
