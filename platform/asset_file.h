@@ -21,3 +21,34 @@ std::int64_t TellAssetFile(AssetFile* file);
 std::int64_t AssetFileSize(AssetFile* file);
 bool AssetFileAtEnd(AssetFile* file);
 void CloseAssetFile(AssetFile* file);
+
+// --- Beyond the loaders: the platform's log, tools and tests. ---
+
+// Whether the refusal of a 513th open file is written to the log (the game switches it off).
+void SetAssetLogEnabled(bool enabled);
+// Where log lines go while the log is on; nullptr restores standard error.
+void SetAssetLogWriter(void (*write)(const char* line));
+
+// A member of the archive file `archive_path` itself, found by `member_path` ("/" or "\"
+// between folders, letters in any case), with no path resolution; nullptr when the file is no
+// archive or lacks the member. Counts against the open-file limit like any other open.
+AssetFile* OpenArchiveMember(const char* archive_path, const char* member_path);
+
+// Every member and folder of an archive file, depth first in stored order; false when the file
+// is no archive or its tree is damaged (the items seen until then have been visited).
+struct AssetArchiveItem {
+    const char* path;            // folders joined with "/", names as written
+    bool is_directory;
+    std::uint32_t size;          // after decompression
+    std::uint32_t stored_size;   // bytes in the archive
+    bool compressed;
+};
+bool ListAssetArchive(const char* archive_path, void (*visit)(void* context, const AssetArchiveItem& item),
+                      void* context);
+
+// Archives held open (in use or kept for reuse).
+std::size_t OpenAssetArchiveCount();
+
+// Closes every file and archive, forgets the remembered archive, restores the default
+// extension and turns the log back on.
+void ResetAssetFiles();

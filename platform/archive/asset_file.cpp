@@ -1,47 +1,341 @@
-// Loose files only, until the archive reader lands.
+// The open asset files (loose files and archive members, at most 512 at once), path
+// resolution to an archive, the remembered archive and the archive extension. Reset by
+// ResetAssetFiles; otherwise lives as long as the program.
 #include "platform/asset_file.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <new>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/archive/archive.h"
+
+using namespace archive_format;
 
 struct AssetFile {
-    std::FILE* f;
+    bool active;
+    std::FILE* loose;          // a loose file, or nullptr for a member
+    Archive* archive;          // the member's archive, or nullptr
+    std::uint64_t file_offset; // a stored member's contents in its archive
+    std::unique_ptr<std::uint8_t[]> contents;  // a compressed member, decompressed at open
     std::int64_t size;
+    std::int64_t position;
     bool eof;
 };
 
-void SetAssetArchiveExtension(const char*) {}
+namespace {
 
-AssetFile* OpenAssetFile(const char* path) {
+constexpr std::size_t kMaxOpenFiles = 512;
+constexpr const char* kDefaultExtension = "DXA";
+constexpr std::size_t kMaxExtension = 32;        // bytes
+constexpr std::size_t kMaxRequestedPath = 4096;  // bytes; longer paths are refused
+constexpr const char* kTooManyFiles = "同時に開けるファイルの数が限界を超えました\n";
+
+// Opens and closes happen on the game thread, but the audio thread streams music: this guards
+// the tables, and each archive guards its own file position.
+std::mutex g_lock;
+AssetFile g_files[kMaxOpenFiles];
+std::string g_extension = kDefaultExtension;
+bool g_log_enabled = true;
+void (*g_log_writer)(const char*) = nullptr;
+
+// The archive found last: its folder as an upper-cased absolute path with "\" separators,
+// how many components it spans, and the file that was opened for it.
+struct RememberedArchive {
+    bool valid;
+    std::string folder;
+    std::size_t components;
+    std::string file;
+};
+RememberedArchive g_remembered;
+
+void Log(const char* line) {
+    if (!g_log_enabled) return;
+    if (g_log_writer) g_log_writer(line);
+    else std::fputs(line, stderr);
+}
+
+AssetFile* TakeFileSlot() {
+    for (AssetFile& f : g_files)
+        if (!f.active) return &f;
+    Log(kTooManyFiles);
+    return nullptr;
+}
+
+void UpperCaseComponent(const std::string& name, std::string& out) {
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const std::uint8_t b = static_cast<std::uint8_t>(name[i]);
+        if (IsLeadByte(b) && i + 1 < name.size() && IsTrailByte(static_cast<std::uint8_t>(name[i + 1]))) {
+            out += name[i];
+            out += name[i + 1];
+            ++i;
+        } else {
+            out += (b >= 'a' && b <= 'z') ? static_cast<char>(b - 'a' + 'A') : name[i];
+        }
+    }
+}
+
+// Adds the components of `path` to `parts`, "." dropped and ".." removing the one before.
+void AddComponents(const char* path, std::size_t length, bool backslash_separates, std::vector<std::string>& parts) {
+    std::size_t pos = 0;
+    while (pos <= length) {
+        std::size_t sep = backslash_separates ? FindSeparator(path, length, pos)
+                                              : static_cast<std::size_t>(std::find(path + pos, path + length, '/') - path);
+        std::string part(path + pos, sep - pos);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(std::move(part));
+        }
+        pos = sep + 1;
+    }
+}
+
+// The absolute path of `path` as components: a leading separator starts at the root, anything
+// else at the working directory.
+bool MakeAbsolute(const char* path, std::vector<std::string>& parts) {
+    const std::size_t length = std::strlen(path);
+    if (length == 0 || length > kMaxRequestedPath) return false;
+    if (path[0] != '/' && path[0] != '\\') {
+        std::error_code ec;
+        const std::string cwd = std::filesystem::current_path(ec).string();
+        if (ec) return false;
+        AddComponents(cwd.c_str(), cwd.size(), false, parts);
+    }
+    AddComponents(path, length, true, parts);
+    return true;
+}
+
+std::string DiskPrefix(const std::vector<std::string>& parts, std::size_t count) {
+    std::string s;
+    for (std::size_t i = 0; i < count; ++i) s += "/" + parts[i];
+    return s;
+}
+
+std::string UpperPrefix(const std::vector<std::string>& parts, std::size_t count) {
+    std::string s;
+    for (std::size_t i = 0; i < count; ++i) {
+        s += '\\';
+        UpperCaseComponent(parts[i], s);
+    }
+    return s;
+}
+
+std::string MemberPath(const std::vector<std::string>& parts, std::size_t from) {
+    std::string s;
+    for (std::size_t i = from; i < parts.size(); ++i) {
+        if (i > from) s += '/';
+        s += parts[i];
+    }
+    return s;
+}
+
+// Opens a member of an open archive into `slot`.
+AssetFile* OpenMember(Archive& archive, const std::string& member_path, AssetFile* slot) {
+    ArchiveMember m;
+    if (!FindArchiveMember(archive, member_path.c_str(), member_path.size(), &m)) return nullptr;
+    std::unique_ptr<std::uint8_t[]> contents;
+    if (m.packed_size != kStoredMarker) {
+        contents = UnpackArchiveMember(archive, m);
+        if (!contents) return nullptr;
+    }
+    slot->active = true;
+    slot->loose = nullptr;
+    slot->archive = &archive;
+    slot->file_offset = m.file_offset;
+    slot->contents = std::move(contents);
+    slot->size = m.size;
+    slot->position = 0;
+    slot->eof = false;
+    ++archive.users;
+    return slot;
+}
+
+AssetFile* OpenLoose(const char* path, AssetFile* slot) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) return nullptr;
     std::FILE* f = std::fopen(path, "rb");
     if (!f) return nullptr;
-    std::fseek(f, 0, SEEK_END);
-    long size = std::ftell(f);
-    std::fseek(f, 0, SEEK_SET);
-    return new (std::nothrow) AssetFile{f, size < 0 ? 0 : size, false};
+    slot->active = true;
+    slot->loose = f;
+    slot->archive = nullptr;
+    slot->file_offset = 0;
+    slot->contents.reset();
+    slot->size = static_cast<std::int64_t>(size);
+    slot->position = 0;
+    slot->eof = false;
+    return slot;
+}
+
+void CloseSlot(AssetFile& f) {
+    if (f.loose) std::fclose(f.loose);
+    if (f.archive && f.archive->users > 0) --f.archive->users;
+    f.loose = nullptr;
+    f.archive = nullptr;
+    f.contents.reset();
+    f.active = false;
+}
+
+}  // namespace
+
+void SetAssetArchiveExtension(const char* extension) {
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (!extension || !*extension) {
+        g_extension = kDefaultExtension;
+        return;
+    }
+    // The extension ends up in a file name: refuse anything that could lead elsewhere.
+    const std::size_t length = std::strlen(extension);
+    if (length > kMaxExtension || std::strpbrk(extension, "/\\") || std::strcmp(extension, "..") == 0) return;
+    g_extension = extension;
+}
+
+AssetFile* OpenAssetFile(const char* path) {
+    if (!path) return nullptr;
+    std::lock_guard<std::mutex> hold(g_lock);
+    AssetFile* slot = TakeFileSlot();
+    if (!slot) return nullptr;
+    std::vector<std::string> parts;
+    if (!MakeAbsolute(path, parts)) return nullptr;
+    const std::string upper = UpperPrefix(parts, parts.size());
+
+    // The archive that served the last open, when this path lies inside its folder.
+    if (g_remembered.valid && upper.size() > g_remembered.folder.size() &&
+        upper.compare(0, g_remembered.folder.size(), g_remembered.folder) == 0 &&
+        upper[g_remembered.folder.size()] == '\\') {
+        if (Archive* archive = OpenArchive(g_remembered.file))
+            return OpenMember(*archive, MemberPath(parts, g_remembered.components), slot);
+    }
+
+    // The shortest folder prefix with an archive wins; the full path is never tried.
+    for (std::size_t count = 1; count < parts.size(); ++count) {
+        const std::string file = DiskPrefix(parts, count) + "." + g_extension;
+        Archive* archive = OpenArchive(file);
+        if (!archive) continue;
+        g_remembered = RememberedArchive{true, UpperPrefix(parts, count), count, file};
+        return OpenMember(*archive, MemberPath(parts, count), slot);
+    }
+    return OpenLoose(path, slot);
+}
+
+AssetFile* OpenArchiveMember(const char* archive_path, const char* member_path) {
+    if (!archive_path || !member_path) return nullptr;
+    std::lock_guard<std::mutex> hold(g_lock);
+    AssetFile* slot = TakeFileSlot();
+    if (!slot) return nullptr;
+    Archive* archive = OpenArchive(archive_path);
+    if (!archive) return nullptr;
+    return OpenMember(*archive, member_path, slot);
 }
 
 std::size_t ReadAssetFile(AssetFile* file, void* buffer, std::size_t count) {
-    std::size_t n = std::fread(buffer, 1, count, file->f);
-    file->eof = n == 0 && count > 0;
+    if (!file || !buffer) return 0;
+    if (file->eof) return 0;
+    if (file->position >= file->size) {
+        file->eof = true;
+        return 0;
+    }
+    const std::uint64_t left = static_cast<std::uint64_t>(file->size - file->position);
+    const std::size_t n = count < left ? count : static_cast<std::size_t>(left);
+    if (n == 0) return 0;
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    if (file->contents) {
+        std::memcpy(out, file->contents.get() + file->position, n);
+    } else if (file->archive) {
+        if (!ReadArchiveBytes(*file->archive, file->file_offset + static_cast<std::uint64_t>(file->position), out, n))
+            return 0;
+    } else {
+        if (std::fseek(file->loose, static_cast<long>(file->position), SEEK_SET) != 0) return 0;
+        const std::size_t got = std::fread(out, 1, n, file->loose);
+        file->position += static_cast<std::int64_t>(got);
+        file->eof = false;
+        return got;
+    }
+    file->position += static_cast<std::int64_t>(n);
+    file->eof = false;
     return n;
 }
 
 std::int64_t SeekAssetFile(AssetFile* file, std::int64_t offset, int origin) {
-    std::int64_t base = origin == 0 ? 0 : origin == 1 ? std::ftell(file->f) : file->size;
-    std::int64_t pos = base + offset;
+    if (!file) return -1;
+    std::int64_t base = 0;
+    if (origin == 1) base = file->position;
+    else if (origin == 2) base = file->size;
+    else if (origin != 0) return -1;
+    // Saturate rather than overflow: the result is limited to 0..size anyway.
+    std::int64_t pos;
+    if (__builtin_add_overflow(base, offset, &pos)) pos = offset < 0 ? 0 : file->size;
     if (pos < 0) pos = 0;
     if (pos > file->size) pos = file->size;
-    std::fseek(file->f, static_cast<long>(pos), SEEK_SET);
+    file->position = pos;
     file->eof = false;
     return pos;
 }
 
-std::int64_t TellAssetFile(AssetFile* file) { return std::ftell(file->f); }
-std::int64_t AssetFileSize(AssetFile* file) { return file->size; }
-bool AssetFileAtEnd(AssetFile* file) { return file->eof; }
+std::int64_t TellAssetFile(AssetFile* file) { return file ? file->position : -1; }
+std::int64_t AssetFileSize(AssetFile* file) { return file ? file->size : -1; }
+bool AssetFileAtEnd(AssetFile* file) { return file && file->eof; }
 
 void CloseAssetFile(AssetFile* file) {
-    std::fclose(file->f);
-    delete file;
+    if (!file) return;
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (file->active) CloseSlot(*file);
+}
+
+void SetAssetLogEnabled(bool enabled) {
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_log_enabled = enabled;
+}
+
+void SetAssetLogWriter(void (*write)(const char* line)) {
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_log_writer = write;
+}
+
+namespace {
+
+struct ListingContext {
+    void (*visit)(void*, const AssetArchiveItem&);
+    void* context;
+};
+
+void VisitListed(void* context, const ArchiveListingItem& item) {
+    auto* c = static_cast<ListingContext*>(context);
+    const bool compressed = !item.is_directory && item.packed_size != kStoredMarker;
+    c->visit(c->context, AssetArchiveItem{item.path, item.is_directory, item.size,
+                                          compressed ? item.packed_size : item.size, compressed});
+}
+
+}  // namespace
+
+bool ListAssetArchive(const char* archive_path, void (*visit)(void* context, const AssetArchiveItem& item),
+                      void* context) {
+    if (!archive_path || !visit) return false;
+    std::lock_guard<std::mutex> hold(g_lock);
+    Archive* archive = OpenArchive(archive_path);
+    if (!archive) return false;
+    ListingContext c{visit, context};
+    return ListArchive(*archive, VisitListed, &c);
+}
+
+std::size_t OpenAssetArchiveCount() {
+    std::lock_guard<std::mutex> hold(g_lock);
+    return OpenArchiveCount();
+}
+
+void ResetAssetFiles() {
+    std::lock_guard<std::mutex> hold(g_lock);
+    for (AssetFile& f : g_files)
+        if (f.active) CloseSlot(f);
+    CloseAllArchives();
+    g_remembered = RememberedArchive{};
+    g_extension = kDefaultExtension;
+    g_log_enabled = true;
+    g_log_writer = nullptr;
 }
