@@ -1,0 +1,121 @@
+// The whole program against the fake kit: start-up order, the frame loop, shutdown order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "shell/app.h"
+#include "tests/shell/shell_records.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetShellRecords(); }
+};
+
+const Names kStartUp = {"ChangeWindowMode", "SetWindowCaption", "SetLogFileEnabled",
+                        "InitPlatform",     "SetArchiveExtension", "SetDrawTarget"};
+const Names kShutdown = {"DeleteAllImages", "DeleteAllMusic", "DeleteAllSounds", "ShutdownPlatform"};
+
+Names Concat(std::initializer_list<Names> parts) {
+    Names out;
+    for (const Names& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+TEST_F(AppTest, StartUpPassesTheWindowSettingsInOrder) {
+    fake_kit::QuitAtMessage(1);
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(CallNames(), Concat({kStartUp, {"ProcessMessage"}, kShutdown}));
+    const auto& calls = fake_kit::Calls();
+    EXPECT_EQ(calls[0].args, std::vector<double>{1});
+    EXPECT_EQ(calls[1].text, "Blazewick!");
+    EXPECT_EQ(calls[2].args, std::vector<double>{0});
+    EXPECT_EQ(calls[4].text, "data");
+    EXPECT_EQ(calls[5].args, std::vector<double>{-2});
+    EXPECT_EQ(calls[7].args, std::vector<double>{0});   // DeleteAllImages without log output
+    EXPECT_EQ(calls[9].args, std::vector<double>{0});   // DeleteAllSounds likewise
+}
+
+TEST_F(AppTest, AKitThatCannotStartEndsTheProgramWithNoFurtherCalls) {
+    fake_kit::FailInit(true);
+    EXPECT_EQ(RunProgram(), -1);
+    EXPECT_EQ(CallNames(), (Names{"ChangeWindowMode", "SetWindowCaption", "SetLogFileEnabled", "InitPlatform"}));
+}
+
+TEST_F(AppTest, EscapeBeforeTheFirstFrameQuitsWithoutInitialisingAScene) {
+    fake_kit::SetKey(KeyEscape, true);
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(CallNames(), Concat({kStartUp, {"ProcessMessage", "IsKeyDown"}, kShutdown}));
+    EXPECT_EQ(fake_kit::Calls()[7].args, std::vector<double>{KeyEscape});
+}
+
+TEST_F(AppTest, EachFrameClearsRunsTheSceneAndPresentsThenShutdownFinishesTheScene) {
+    fake_kit::QuitAtMessage(3);  // two frames
+    EXPECT_EQ(RunProgram(), 0);
+    const Names names = CallNames();
+    const auto& calls = fake_kit::Calls();
+
+    // Frame boundaries: each pass starts with the message pump and the Escape test.
+    std::vector<size_t> pumps;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == "ProcessMessage") pumps.push_back(i);
+    ASSERT_EQ(pumps.size(), 3u);
+    EXPECT_EQ(pumps[0], kStartUp.size());
+    for (size_t f = 0; f < 2; ++f) {
+        const size_t at = pumps[f];
+        EXPECT_EQ(names[at + 1], "IsKeyDown");
+        EXPECT_EQ(names[at + 2], "ClearDrawTarget");
+        EXPECT_EQ(names[at + 3], "ReadKeyboard");
+        EXPECT_EQ(names[pumps[f + 1] - 1], "PresentFrame");
+    }
+    // The title's init ran in the first frame, not before it.
+    EXPECT_EQ(names[pumps[0] + 4], "LoadSoundFile");
+    EXPECT_EQ(std::count(names.begin(), names.end(), "LoadImageFile"), 3);
+
+    // Shutdown: the title's finish, then the kit's own clean-up.
+    const Names tail(names.begin() + pumps[2] + 1, names.end());
+    ASSERT_EQ(tail.size(), 3u + kSoundSlotCount + 2 + kShutdown.size());
+    EXPECT_EQ(Names(tail.begin(), tail.begin() + 3), (Names{"DeleteImage", "DeleteImage", "DeleteImage"}));
+    EXPECT_EQ(tail[3 + kSoundSlotCount], "StopMusicPlayback");
+    EXPECT_EQ(Names(tail.end() - 4, tail.end()), kShutdown);
+    EXPECT_EQ(calls.back().op, "ShutdownPlatform");
+    EXPECT_EQ(fake_kit::LiveImageCount(), 0);
+}
+
+TEST_F(AppTest, QuittingRightAfterASwitchSkipsTheNewScenesFinish) {
+    // Space from the first frame: the title switches at the end of frame 122; the loop ends
+    // before the game's first frame, so only the title's finish may run.
+    fake_kit::SetKey(KeySpace, true);
+    fake_kit::QuitAtMessage(123);
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(scene_manager.current_scene, SceneGame);
+    EXPECT_TRUE(scene_manager.init_pending);
+
+    const Names names = CallNames();
+    const auto first_delete = std::find(names.begin(), names.end(), "DeleteImage");
+    EXPECT_EQ(std::count(names.begin(), first_delete, "PresentFrame"), 121);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "DeleteImage"), 3);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "StopMusicPlayback"), 1);
+    EXPECT_EQ(Names(names.end() - 5, names.end()), Concat({{"ProcessMessage"}, kShutdown}));
+}
+
+TEST_F(AppTest, EveryRunStartsAtTheTitle) {
+    fake_kit::SetKey(KeySpace, true);
+    fake_kit::QuitAtMessage(123);
+    RunProgram();
+    ASSERT_EQ(scene_manager.current_scene, SceneGame);
+
+    fake_kit::Reset();
+    fake_kit::QuitAtMessage(2);
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(scene_manager.current_scene, SceneTitle);
+    EXPECT_NE(fake_kit::ImageHandleFor("Graphics/TitleLogo.png"), -1);
+    EXPECT_EQ(fake_kit::LiveImageCount(), 0);
+}
+
+}  // namespace
