@@ -45,4 +45,30 @@ void DrawGame() {
     DrawScorePanel();
 }
 
-void DrawBackground() {}  // not built yet
+namespace {
+
+constexpr float kFieldHeight = 480.0f;  // pixels: the background picture's height
+constexpr std::int32_t kFieldRight = 480;
+constexpr std::int32_t kWindowWidth = 640;
+constexpr std::int32_t kWindowHeight = 480;
+constexpr std::int32_t kPanelDimming = 128;  // alpha of the black over the panel
+
+}  // namespace
+
+void DrawBackground() {
+    // The overshoot past 480 is dropped, not carried, so the picture jumps by that fraction.
+    game_progress.scroll_y += game_progress.scroll_speed;
+    if (game_progress.scroll_y >= kFieldHeight) game_progress.scroll_y = 0.0f;
+
+    // Darker with every level: 253 at level 1, black at 99.
+    const std::int32_t tint = 255 - game_progress.level * 255 / kTopLevel;
+    SetDrawTint(tint, tint, tint);
+    const int top = static_cast<int>(game_progress.scroll_y);
+    DrawImage(0, top, game_images.background_image, 0);
+    DrawImage(0, top - static_cast<int>(kFieldHeight), game_images.background_image, 0);
+    SetDrawTint(255, 255, 255);
+
+    SetBlendMode(1, kPanelDimming);
+    DrawRectangle(kFieldRight, 0, kWindowWidth, kWindowHeight, MakeColor(0, 0, 0), 1);
+    SetBlendMode(0, 0);
+}

@@ -1,7 +1,197 @@
-// The game scene's set-up and tear-down of a run; UpdateGame and DrawGame are in frame.cpp.
+// Set-up and tear-down of a run: its sounds, music and pictures, the clearing of every game
+// record, and the best-score file. UpdateGame and DrawGame are in frame.cpp.
 #include "game/game_scene.h"
 
-void InitGame() {}  // not built yet
-void FinishGame() {}  // not built yet
+#include <iterator>
+
+#include "game/boss/bomb.h"
+#include "game/boss/boss.h"
+#include "game/enemies/effect.h"
+#include "game/enemies/enemy.h"
+#include "game/enemies/item.h"
+#include "game/game_images.h"
+#include "game/game_progress.h"
+#include "game/hiscore.h"
+#include "game/level.h"
+#include "game/player/player.h"
+#include "game/player/projectile.h"
+#include "platform/kit.h"
+#include "scenes/result.h"
+#include "shell/sound.h"
+
+namespace {
+
+// The n-th effect goes to slot n; the game plays them by these numbers.
+constexpr const char* kEffectFiles[] = {
+    "Sound/Siren1.mp3",           // 0
+    "Sound/button02a.mp3",        // 1
+    "Sound/coin04.mp3",           // 2
+    "Sound/launch01.mp3",         // 3
+    "Sound/damage1.mp3",          // 4
+    "Sound/damage3.mp3",          // 5
+    "Sound/damage6.mp3",          // 6
+    "Sound/shoot01.mp3",          // 7
+    "Sound/powerup10.mp3",        // 8
+    "Sound/powerup04.mp3",        // 9
+    "Sound/damage7.mp3",          // 10
+    "Sound/explosion01.mp3",      // 11
+    "Sound/explosion02.mp3",      // 12
+    "Sound/laser02.mp3",          // 13
+    "Sound/Crrect_answer3.mp3",   // 14
+    "Sound/powerdown03.mp3",      // 15
+};
+
+// One of these plays for the whole run, chosen with equal chance.
+constexpr const char* kTracks[] = {
+    "Sound/nv_01.mp3",
+    "Sound/tw023.mp3",
+    "Sound/tw028.mp3",
+    "Sound/tw045.mp3",
+    "Sound/tw010.mp3",
+};
+constexpr int kLastTrack = 4;
+
+struct GridPicture {
+    const char* path;
+    std::int32_t* handles;
+    int count;
+    int across;
+    int down;
+    int cell_width;   // pixels
+    int cell_height;
+};
+
+// In loading order; released in the reverse order.
+const GridPicture kGrids[] = {
+    {"Graphics/Unit.png", game_images.unit_images, kUnitCells, 4, 4, 32, 32},
+    {"Graphics/UnitVanish.png", game_images.unit_vanish_images, kUnitCells, 4, 4, 32, 32},
+    {"Graphics/Shot.png", game_images.shot_images, kShotCells, 4, 4, 16, 16},
+    {"Graphics/Effect.png", game_images.effect_images, kEffectCells, 8, 8, 64, 64},
+    {"Graphics/Item.png", game_images.item_images, kItemCells, 4, 4, 16, 16},
+};
+
+struct WholePicture {
+    const char* path;
+    std::int32_t* handle;
+};
+
+// In loading order; released in the reverse order.
+const WholePicture kPictures[] = {
+    {"Graphics/LifeGauge.png", &game_images.life_gauge_image},
+    {"Graphics/BackGround.png", &game_images.background_image},
+    {"Graphics/Score.png", &game_images.score_sheet_image},
+    {"Graphics/ShotLv.png", &game_images.weapon_panel_image},
+    {"Graphics/LevelUp.png", &game_images.level_up_image},
+    {"Graphics/GameStart.png", &game_images.game_start_image},
+    {"Graphics/BomEffect.png", &game_images.bomb_effect_image},
+    {"Graphics/Boss.png", &game_images.boss_image},
+    {"Graphics/BossVanish.png", &game_images.boss_vanish_image},
+    {"Graphics/Emergency.png", &game_images.emergency_image},
+};
+
+constexpr std::int32_t kFadeInFrames = 30;
+constexpr float kStartScrollSpeed = 1.0f;  // pixels per frame
+
+// Set by InitGame, cleared by FinishGame: a quit before the run was set up must neither
+// release pictures nor overwrite the best score with one that was never read.
+bool run_loaded = false;
+
+template <int kCount>
+void ClearShots(Projectile (&pool)[kCount]) {
+    for (Projectile& shot : pool) {
+        shot.x = 0.0f;
+        shot.y = 0.0f;
+        shot.width = 0;
+        shot.height = 0;
+        shot.image = 0;
+        shot.speed = 0.0f;
+        shot.max_speed = 0.0f;
+        shot.active = false;
+    }
+}
+
+void ClearPools() {
+    for (Enemy& enemy : enemy_pool) {
+        enemy.x = 0.0f;
+        enemy.y = 0.0f;
+        enemy.width = 0;
+        enemy.height = 0;
+        enemy.kind = 0;
+        enemy.speed = 0.0f;
+        enemy.active = false;
+        enemy.hit_flash = false;
+    }
+    for (Item& item : item_pool) {
+        item.x = 0.0f;
+        item.y = 0.0f;
+        item.speed_x = 0.0f;
+        item.speed_y = 0.0f;
+        item.width = 0;
+        item.height = 0;
+        item.active = false;
+    }
+    for (Effect& effect : effect_pool) {
+        effect.x = 0;
+        effect.y = 0;
+        effect.active = false;
+    }
+    ClearShots(player_shots);
+    ClearShots(enemy_shots);
+}
+
+}  // namespace
+
+void InitGame() {
+    for (int slot = 0; slot < static_cast<int>(std::size(kEffectFiles)); ++slot) {
+        LoadSoundSlot(slot, kEffectFiles[slot]);
+    }
+    StartSceneMusic(kTracks[RandomUpTo(kLastTrack)]);
+
+    for (const GridPicture& grid : kGrids) {
+        LoadImageGrid(grid.path, grid.count, grid.across, grid.down, grid.cell_width,
+                      grid.cell_height, grid.handles, 0);
+    }
+    for (const WholePicture& picture : kPictures) {
+        *picture.handle = LoadImageFile(picture.path, 0);
+    }
+
+    bomb_state = BombState{};
+    boss_state.x = 0.0f;
+    boss_state.y = 0.0f;
+    boss_state.width = 0;
+    boss_state.height = 0;
+    boss_state.speed = 0.0f;
+    boss_state.max_speed = 0.0f;
+    boss_state.active = false;
+
+    game_progress.scroll_speed = kStartScrollSpeed;
+    InitPlayer();
+    game_progress.high_score = ReadHighScore(kHighScorePath, game_progress.high_score);
+    game_progress.level = 1;
+    game_progress.level_timer = kLevelTimerStart;
+    game_progress.score = 0;
+    StartBanner(BannerGameStart);
+
+    ClearPools();
+
+    StartFadeIn(MakeColor(255, 255, 255), kFadeInFrames);
+    music_fade.mode = MusicFadeIn;
+    run_loaded = true;
+}
+
+void FinishGame() {
+    if (!run_loaded) return;
+    run_loaded = false;
+
+    for (int i = static_cast<int>(std::size(kPictures)) - 1; i >= 0; --i) {
+        DeleteImage(*kPictures[i].handle, 0);
+    }
+    for (int i = static_cast<int>(std::size(kGrids)) - 1; i >= 0; --i) {
+        for (int cell = 0; cell < kGrids[i].count; ++cell) DeleteImage(kGrids[i].handles[cell], 0);
+    }
+    WriteHighScore(kHighScorePath, game_progress.high_score);  // a failure is skipped silently
+    result_state.final_score = game_progress.score;
+    ReleaseAudio();
+}
 
 const SceneRoutines game_scene = {InitGame, UpdateGame, DrawGame, FinishGame};
