@@ -1,0 +1,178 @@
+// The sound table (effects as Mix_Chunks, each with its few overlapping plays) and the one
+// music track, streamed. Emptied by DeleteAllSounds / DeleteAllMusic and at shutdown.
+#include <cmath>
+
+#include "platform/kit.h"
+#include "platform/sdl/sdl_kit_internal.h"
+
+namespace sdl_kit {
+namespace {
+
+constexpr int kMixFrequency = 44100;  // Hz
+constexpr int kMixChunkSize = 1024;   // sample frames per mixing pass
+constexpr int kPlayLoop = 3;          // play type: loop until stopped
+
+// 0..255 as loudness, 10 x log10(v / 255) dB, on SDL_mixer's 0..128 amplitude scale.
+int MixVolume(int volume) {
+    if (volume <= 0) return 0;
+    if (volume >= 255) return MIX_MAX_VOLUME;
+    return static_cast<int>(std::lround(MIX_MAX_VOLUME * std::sqrt(volume / 255.0)));
+}
+
+SoundEntry* Lookup(int handle) {
+    if (handle < 1 || handle > kMaxSounds) return nullptr;
+    SoundEntry& entry = Kit().sounds[handle - 1];
+    return entry.chunk ? &entry : nullptr;
+}
+
+void FreeSound(SoundEntry& entry) {
+    // Mix_FreeChunk halts every channel still playing it.
+    Mix_FreeChunk(entry.chunk);
+    entry = SoundEntry{};
+}
+
+void FreeMusic() {
+    KitState& k = Kit();
+    if (k.music) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(k.music);
+        k.music = nullptr;
+    }
+    k.music_path.clear();
+}
+
+// Drops the channels that have finished (or were taken over) from the entry's list.
+void ForgetFinishedPlays(SoundEntry& entry) {
+    int kept = 0;
+    for (int i = 0; i < entry.buffers; ++i) {
+        const int ch = entry.channels[i];
+        if (ch >= 0 && Mix_Playing(ch) && Mix_GetChunk(ch) == entry.chunk)
+            entry.channels[kept++] = ch;
+    }
+    for (int i = kept; i < kMaxPlaysPerSound; ++i) entry.channels[i] = -1;
+}
+
+}  // namespace
+
+bool OpenSound() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    Mix_Init(MIX_INIT_MP3);
+    if (Mix_OpenAudio(kMixFrequency, MIX_DEFAULT_FORMAT, 2, kMixChunkSize) != 0) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(kMixChannels);
+    Mix_VolumeMusic(MixVolume(Kit().music_volume));
+    return true;
+}
+
+void ShutdownSound() {
+    KitState& k = Kit();
+    if (!k.audio_open) return;
+    Mix_HaltChannel(-1);
+    for (SoundEntry& entry : k.sounds)
+        if (entry.chunk) FreeSound(entry);
+    FreeMusic();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    k.audio_open = false;
+}
+
+}  // namespace sdl_kit
+
+using namespace sdl_kit;
+
+int LoadSoundFile(const char* path, int buffers, int) {
+    KitState& k = Kit();
+    if (!k.initialised || !k.audio_open) return -1;
+    int handle = -1;
+    for (int i = 0; i < kMaxSounds && handle < 0; ++i)
+        if (!k.sounds[i].chunk) handle = i + 1;
+    if (handle < 0) return -1;
+    SDL_RWops* rw = OpenAssetRW(path);
+    if (!rw) return -1;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+    if (!chunk) return -1;
+    SoundEntry& entry = k.sounds[handle - 1];
+    entry.chunk = chunk;
+    entry.buffers = buffers < 1 ? 1 : buffers > kMaxPlaysPerSound ? kMaxPlaysPerSound : buffers;
+    for (int& ch : entry.channels) ch = -1;
+    return handle;
+}
+
+int SetSoundHandleVolume(int volume, int handle) {
+    SoundEntry* entry = Lookup(handle);
+    if (!entry) return -1;
+    Mix_VolumeChunk(entry->chunk, MixVolume(volume));
+    return 0;
+}
+
+int PlaySoundHandle(int handle, int play_type, int) {
+    KitState& k = Kit();
+    SoundEntry* entry = Lookup(handle);
+    if (!entry) return -1;
+    k.played.push_back(handle);
+    ForgetFinishedPlays(*entry);
+    int playing = 0;
+    while (playing < entry->buffers && entry->channels[playing] >= 0) ++playing;
+    if (playing == entry->buffers) {
+        // Every buffer is busy: the oldest play gives way to the new one.
+        Mix_HaltChannel(entry->channels[0]);
+        for (int i = 1; i < playing; ++i) entry->channels[i - 1] = entry->channels[i];
+        entry->channels[--playing] = -1;
+    }
+    const int channel = Mix_PlayChannel(-1, entry->chunk, play_type == kPlayLoop ? -1 : 0);
+    if (channel < 0) return -1;
+    entry->channels[playing] = channel;
+    return 0;
+}
+
+int DeleteSoundHandle(int handle, int) {
+    SoundEntry* entry = Lookup(handle);
+    if (!entry) return -1;
+    FreeSound(*entry);
+    return 0;
+}
+
+int DeleteAllSounds(int) {
+    for (SoundEntry& entry : Kit().sounds)
+        if (entry.chunk) FreeSound(entry);
+    return 0;
+}
+
+int PlayMusicFile(const char* path, int play_type) {
+    KitState& k = Kit();
+    if (!k.initialised || !k.audio_open) return -1;
+    FreeMusic();
+    SDL_RWops* rw = OpenAssetRW(path);
+    if (!rw) return -1;
+    // The track streams from the file, which the music owns and closes.
+    Mix_Music* music = Mix_LoadMUS_RW(rw, 1);
+    if (!music) return -1;
+    if (Mix_PlayMusic(music, play_type == kPlayLoop ? -1 : 0) != 0) {
+        Mix_FreeMusic(music);
+        return -1;
+    }
+    k.music = music;
+    k.music_path = path;
+    return 0;
+}
+
+int SetMusicVolume(int volume) {
+    KitState& k = Kit();
+    k.music_volume = volume < 0 ? 0 : volume > 255 ? 255 : volume;
+    if (k.audio_open) Mix_VolumeMusic(MixVolume(k.music_volume));
+    return 0;
+}
+
+int StopMusicPlayback() {
+    FreeMusic();
+    return 0;
+}
+
+int DeleteAllMusic() {
+    FreeMusic();
+    return 0;
+}

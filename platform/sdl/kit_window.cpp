@@ -1,0 +1,252 @@
+// The platform record's start-up and shutdown, the message pump, the back buffer and frame
+// pacing. The record lives from InitPlatform to ShutdownPlatform; the kit may start again.
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <ctime>
+
+#include "platform/asset_file.h"
+#include "platform/kit.h"
+#include "platform/sdl/sdl_kit_internal.h"
+
+namespace sdl_kit {
+
+KitState& Kit() {
+    static KitState state;
+    return state;
+}
+
+namespace {
+
+constexpr int kFramesPerSecond = 60;
+// Further behind than this and the loop starts afresh instead of catching up in a burst.
+constexpr std::uint64_t kMaxLagMilliseconds = 100;
+// Sleep until this close to a deadline, then spin; SDL_Delay may oversleep by a millisecond.
+constexpr std::uint64_t kSpinMilliseconds = 2;
+
+SDL_LogOutputFunction default_log_output;
+void* default_log_userdata;
+bool default_log_saved;
+
+void SilentLog(void*, int, SDL_LogPriority, const char*) {}
+
+void ApplyLogSetting() {
+    if (!default_log_saved) {
+        SDL_LogGetOutputFunction(&default_log_output, &default_log_userdata);
+        default_log_saved = true;
+    }
+    if (Kit().log_enabled)
+        SDL_LogSetOutputFunction(default_log_output, default_log_userdata);
+    else
+        SDL_LogSetOutputFunction(SilentLog, nullptr);
+}
+
+// Back to the state before InitPlatform, keeping what was set for the next start.
+void ClearRuntime() {
+    KitState& k = Kit();
+    k.initialised = false;
+    k.window = nullptr;
+    k.renderer = nullptr;
+    k.back_buffer = nullptr;
+    k.audio_open = false;
+    k.blend_mode = 0;
+    k.blend_alpha = 255;
+    k.tint[0] = k.tint[1] = k.tint[2] = 255;
+    k.text_size = 16;
+    k.next_deadline = 0;
+    k.presented_frames = 0;
+    k.quit_seen = false;
+    k.quit_requested = false;
+    k.key_frame = 0;
+    for (auto& key : k.scripted_keys) key = 0;
+    for (auto& image : k.images) image = ImageEntry{};
+    for (auto& sound : k.sounds) sound = SoundEntry{};
+    k.music_path.clear();
+    k.music = nullptr;
+    k.music_volume = 255;
+    k.captured = false;
+    k.played.clear();
+}
+
+std::uint64_t ClockSeed() {
+    return SDL_GetPerformanceCounter() ^ (static_cast<std::uint64_t>(std::time(nullptr)) << 20);
+}
+
+void WaitForDeadline() {
+    KitState& k = Kit();
+    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+    const std::uint64_t period = frequency / kFramesPerSecond;
+    std::uint64_t now = SDL_GetPerformanceCounter();
+    if (k.next_deadline == 0) k.next_deadline = now;
+    k.next_deadline += period;
+    if (now > k.next_deadline + frequency * kMaxLagMilliseconds / 1000) {
+        // A long stall (a dragged window, a debugger): start the beat again from now.
+        k.next_deadline = now;
+        return;
+    }
+    while (now < k.next_deadline) {
+        const std::uint64_t left_ms = (k.next_deadline - now) * 1000 / frequency;
+        if (left_ms > kSpinMilliseconds) SDL_Delay(static_cast<Uint32>(left_ms - kSpinMilliseconds));
+        now = SDL_GetPerformanceCounter();
+    }
+}
+
+void CaptureBackBuffer() {
+    KitState& k = Kit();
+    k.capture.resize(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 4);
+    if (SDL_RenderReadPixels(k.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, k.capture.data(),
+                             kScreenWidth * 4) != 0)
+        return;
+    // The back buffer may keep a picture's own alpha where it was drawn without blending.
+    for (std::size_t i = 3; i < k.capture.size(); i += 4) k.capture[i] = 255;
+    k.captured = true;
+}
+
+}  // namespace
+}  // namespace sdl_kit
+
+using namespace sdl_kit;
+
+int ChangeWindowMode(int windowed) {
+    Kit().windowed = windowed != 0;
+    return 0;
+}
+
+int SetWindowCaption(const char* caption) {
+    if (!caption) return -1;
+    Kit().caption = caption;
+    if (Kit().window) SDL_SetWindowTitle(Kit().window, caption);
+    return 0;
+}
+
+int SetLogFileEnabled(int enabled) {
+    Kit().log_enabled = enabled != 0;
+    ApplyLogSetting();
+    return 0;
+}
+
+int SetArchiveExtension(const char* extension) {
+    if (!extension) return -1;
+    SetAssetArchiveExtension(extension);
+    return 0;
+}
+
+int InitPlatform() {
+    KitState& k = Kit();
+    if (k.initialised) return -1;
+    ClearRuntime();
+    ApplyLogSetting();
+    const bool headless = k.sim.headless;
+    if (headless) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+    }
+    // Pictures are drawn pixel for pixel; the same frame on every machine.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        if (!headless) return -1;
+        // No offscreen driver in this SDL build: the dummy one has a framebuffer too.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return -1;
+    }
+    Uint32 window_flags = k.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    k.window = SDL_CreateWindow(k.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                kScreenWidth, kScreenHeight, window_flags);
+    if (!k.window) {
+        SDL_Quit();
+        return -1;
+    }
+    // Pacing is ours, not the display's: no vsync, so a 144 Hz screen cannot speed the game.
+    if (!headless)
+        k.renderer = SDL_CreateRenderer(k.window, -1,
+                                        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!k.renderer)
+        k.renderer =
+            SDL_CreateRenderer(k.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (k.renderer)
+        k.back_buffer = SDL_CreateTexture(k.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_TARGET, kScreenWidth, kScreenHeight);
+    if (!k.renderer || !k.back_buffer) {
+        if (k.renderer) SDL_DestroyRenderer(k.renderer);
+        SDL_DestroyWindow(k.window);
+        SDL_Quit();
+        ClearRuntime();
+        return -1;
+    }
+    if (!k.windowed) SDL_RenderSetLogicalSize(k.renderer, kScreenWidth, kScreenHeight);
+    SDL_SetTextureBlendMode(k.back_buffer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(k.renderer, k.back_buffer);
+    SDL_SetRenderDrawColor(k.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(k.renderer);
+
+    IMG_Init(IMG_INIT_PNG);
+    TTF_Init();
+    // A missing audio device leaves the game silent, not stopped.
+    k.audio_open = OpenSound();
+    SeedRandom(k.sim.fixed_seed ? k.sim.seed : ClockSeed());
+    k.initialised = true;
+    return 0;
+}
+
+int ShutdownPlatform() {
+    KitState& k = Kit();
+    if (!k.initialised) return -1;
+    ShutdownText();
+    ShutdownImages();
+    ShutdownSound();
+    TTF_Quit();
+    IMG_Quit();
+    SDL_DestroyTexture(k.back_buffer);
+    SDL_DestroyRenderer(k.renderer);
+    SDL_DestroyWindow(k.window);
+    SDL_Quit();
+    ClearRuntime();
+    return 0;
+}
+
+int SetDrawTarget(int target) {
+    constexpr int kBackBuffer = -2;
+    KitState& k = Kit();
+    if (!k.initialised || target != kBackBuffer) return -1;
+    return SDL_SetRenderTarget(k.renderer, k.back_buffer) == 0 ? 0 : -1;
+}
+
+int ProcessMessage() {
+    KitState& k = Kit();
+    if (!k.initialised) return -1;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        if (event.type == SDL_QUIT) k.quit_seen = true;
+    return k.quit_seen || k.quit_requested ? -1 : 0;
+}
+
+int ClearDrawTarget() {
+    KitState& k = Kit();
+    if (!k.initialised) return -1;
+    if (k.sim.no_render) return 0;
+    SDL_SetRenderDrawColor(k.renderer, 0, 0, 0, 255);
+    return SDL_RenderClear(k.renderer) == 0 ? 0 : -1;
+}
+
+int PresentFrame() {
+    KitState& k = Kit();
+    if (!k.initialised) return -1;
+    const int frame = k.presented_frames + 1;
+    k.captured = false;
+    if (!k.sim.no_render) {
+        if (k.sim.capture && k.sim.capture(frame)) CaptureBackBuffer();
+        SDL_SetRenderTarget(k.renderer, nullptr);
+        SDL_SetRenderDrawColor(k.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(k.renderer);
+        SDL_RenderCopy(k.renderer, k.back_buffer, nullptr, nullptr);
+        SDL_RenderPresent(k.renderer);
+        SDL_SetRenderTarget(k.renderer, k.back_buffer);
+    }
+    if (!k.sim.no_wait) WaitForDeadline();
+    k.presented_frames = frame;
+    if (k.sim.frame_hook) k.sim.frame_hook(frame);
+    k.played.clear();
+    k.captured = false;
+    return 0;
+}

@@ -1,0 +1,95 @@
+// What the SDL kit's files share: the one platform record (window, renderer, back buffer, draw
+// state, image and sound tables), set up by InitPlatform and cleared by ShutdownPlatform.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sim_hooks.h"
+
+namespace sdl_kit {
+
+constexpr int kScreenWidth = 640;   // pixels
+constexpr int kScreenHeight = 480;  // pixels
+constexpr int kMaxImages = 4096;    // image handles 1..kMaxImages
+constexpr int kMaxSounds = 512;     // sound handles 1..kMaxSounds
+constexpr int kMaxPlaysPerSound = 8;  // overlapping plays one effect may hold
+constexpr int kMixChannels = 64;
+
+struct ImageEntry {
+    SDL_Texture* texture;  // nullptr: free
+    int width;
+    int height;
+};
+
+struct SoundEntry {
+    Mix_Chunk* chunk;  // nullptr: free
+    int buffers;       // overlapping plays allowed
+    int channels[kMaxPlaysPerSound];  // channels of the latest plays, oldest first; -1 none
+};
+
+struct KitState {
+    bool initialised;
+    bool windowed = true;
+    std::string caption = "Blazewick!";
+    bool log_enabled = true;
+    SDL_Window* window;
+    SDL_Renderer* renderer;
+    SDL_Texture* back_buffer;  // 640 x 480 render target every drawing goes to
+    bool audio_open;
+
+    // Drawing state.
+    int blend_mode;    // 0 none, 1 alpha
+    int blend_alpha;   // 0..255
+    int tint[3];       // 0..255 each
+    int text_size;
+
+    // Frame pacing, in performance-counter ticks.
+    std::uint64_t next_deadline;
+    int presented_frames;
+    bool quit_seen;
+    bool quit_requested;
+
+    // Keyboard from the key source, refreshed once per frame.
+    int key_frame;
+    std::uint8_t scripted_keys[256];
+
+    ImageEntry images[kMaxImages];
+    SoundEntry sounds[kMaxSounds];
+    std::string music_path;
+    Mix_Music* music;
+    int music_volume;  // 0..255
+
+    sim_hooks::SimOptions sim;
+    std::vector<std::uint8_t> capture;  // 640 x 480 RGBA
+    bool captured;
+    std::vector<int> played;  // sound handles played this frame
+};
+
+KitState& Kit();
+
+// The one way the kit opens an asset: through OpenAssetFile, wrapped as SDL_RWops.
+// nullptr when the file is missing.
+SDL_RWops* OpenAssetRW(const char* path);
+
+// DirectInput scan code (0..255) of an SDL scancode, or 0 when it has none; and back
+// (SDL_SCANCODE_UNKNOWN when the code names no key).
+int DirectInputFromScancode(int scancode);
+int ScancodeFromDirectInput(int code);
+
+// The kit's generator, seeded at InitPlatform.
+void SeedRandom(std::uint64_t seed);
+
+// Parts of start-up and shutdown owned by the other files.
+void ShutdownImages();
+void ShutdownText();
+void ShutdownSound();
+bool OpenSound();
+// The colour and alpha modulation for pictures under the current blend and tint.
+void ApplyPictureState(SDL_Texture* texture, int transparent);
+
+}  // namespace sdl_kit

@@ -1,0 +1,27 @@
+// The simulator's options and what its frame hook can read; kept in the platform record.
+#include "platform/sdl/sim_hooks.h"
+
+#include "platform/sdl/sdl_kit_internal.h"
+
+namespace sim_hooks {
+
+void SetSimOptions(const SimOptions& options) { sdl_kit::Kit().sim = options; }
+void ClearSimOptions() { sdl_kit::Kit().sim = SimOptions{}; }
+
+void RequestQuit() { sdl_kit::Kit().quit_requested = true; }
+
+const std::uint8_t* CapturedFrame() {
+    const sdl_kit::KitState& k = sdl_kit::Kit();
+    return k.captured ? k.capture.data() : nullptr;
+}
+
+const std::vector<int>& SoundsPlayedThisFrame() { return sdl_kit::Kit().played; }
+
+const char* MusicPlaying() {
+    const sdl_kit::KitState& k = sdl_kit::Kit();
+    return k.music_path.empty() ? nullptr : k.music_path.c_str();
+}
+
+int PresentedFrames() { return sdl_kit::Kit().presented_frames; }
+
+}  // namespace sim_hooks

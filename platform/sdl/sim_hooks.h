@@ -1,0 +1,55 @@
+// The simulator's hooks into the SDL kit: set before RunProgram to run the program headless,
+// unpaced, with a fixed seed and scripted keys, and to watch each presented frame.
+// Only tools/ and tests/ include this; the game never does.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace sim_hooks {
+
+constexpr int kFrameWidth = 640;   // pixels
+constexpr int kFrameHeight = 480;  // pixels
+
+// Fills keys[0..255] (1 held, 0 not) for the given frame (1 for the first pass of the loop).
+// Replaces the real keyboard for ReadKeyboard and IsKeyDown.
+using KeySource = std::function<void(int frame, std::uint8_t keys[256])>;
+// Called at the end of every PresentFrame with that frame's number (1 for the first).
+using FrameHook = std::function<void(int frame)>;
+// Whether the picture of the given frame is to be captured (asked before it is presented).
+using CaptureFilter = std::function<bool(int frame)>;
+
+struct SimOptions {
+    bool headless = false;   // offscreen video, software renderer, dummy audio
+    bool no_wait = false;    // PresentFrame never waits
+    bool fixed_seed = false;
+    std::uint64_t seed = 0;  // used when fixed_seed is set
+    bool no_render = false;  // drawing checks its arguments but rasterises nothing
+    KeySource key_source;    // empty: the real keyboard
+    FrameHook frame_hook;    // empty: none
+    CaptureFilter capture;   // empty: no frame is captured
+};
+
+// Replaces all options; takes effect at the next InitPlatform (the key source, hook and capture
+// filter at once).
+void SetSimOptions(const SimOptions& options);
+// Back to a plain interactive kit.
+void ClearSimOptions();
+
+// --- from inside the frame hook ---
+
+// The next ProcessMessage returns non-zero, so the program leaves its loop.
+void RequestQuit();
+// The frame just presented as 640 x 480 RGBA (row by row, 4 bytes a pixel, alpha 255), or
+// nullptr when it was not captured.
+const std::uint8_t* CapturedFrame();
+// The sound handles played during this frame, in the order of the calls.
+const std::vector<int>& SoundsPlayedThisFrame();
+// The path of the music playing, or nullptr when none is.
+const char* MusicPlaying();
+
+// The number of frames presented since InitPlatform.
+int PresentedFrames();
+
+}  // namespace sim_hooks
