@@ -1,0 +1,21 @@
+// The game's pictures, drawn afresh on every call, and the contact sheet that shows them all.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/assetgen/raster.h"
+
+namespace assetgen {
+
+struct Picture {
+    std::string name;  // file name under Graphics/, e.g. "Unit.png"
+    Image image;
+};
+
+// Every picture the game loads. Needs the lettering font to be open.
+std::vector<Picture> DrawAllPictures();
+// All pictures on one sheet with their names, and a mock play field to judge how they read.
+Image DrawContactSheet(const std::vector<Picture>& pictures);
+
+}  // namespace assetgen
