@@ -19,7 +19,7 @@ public:
     // The member name; the next value (or object/array) belongs to it.
     void Key(const char* name) {
         Separate();
-        String(name);
+        Quoted(name);
         out_ += ':';
         after_key_ = true;
     }
@@ -44,21 +44,7 @@ public:
     }
     void String(const char* text) {
         Separate();
-        out_ += '"';
-        for (const char* p = text ? text : ""; *p; ++p) {
-            unsigned char c = static_cast<unsigned char>(*p);
-            if (c == '"' || c == '\\') {
-                out_ += '\\';
-                out_ += static_cast<char>(c);
-            } else if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out_ += buf;
-            } else {
-                out_ += static_cast<char>(c);
-            }
-        }
-        out_ += '"';
+        Quoted(text);
     }
 
     // Shorthands for "name": value.
@@ -72,6 +58,23 @@ public:
     static constexpr int kMaxDepth = 32;
 
 private:
+    void Quoted(const char* text) {
+        out_ += '"';
+        for (const char* p = text ? text : ""; *p; ++p) {
+            const auto c = static_cast<unsigned char>(*p);
+            if (c == '"' || c == '\\') {
+                out_ += '\\';
+                out_ += static_cast<char>(c);
+            } else if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out_ += buf;
+            } else {
+                out_ += static_cast<char>(c);
+            }
+        }
+        out_ += '"';
+    }
     void Number(double value, const char* format) {
         // JSON has no NaN or infinity: they are written as strings so a dump stays readable.
         if (std::isnan(value)) { String("NaN"); return; }
@@ -81,6 +84,7 @@ private:
         std::snprintf(buf, sizeof buf, format, value);
         out_ += buf;
     }
+    // The comma before every item of an object or array but its first.
     void Separate() {
         if (after_key_) {
             after_key_ = false;

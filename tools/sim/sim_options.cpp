@@ -1,0 +1,213 @@
+// Parsing of the simulator's command line and key scripts, with every number bounds-checked.
+#include "tools/sim/sim_options.h"
+
+#include <cctype>
+#include <fstream>
+
+const char* const kSimUsage =
+    "usage: blazewick-sim [--seed N] [--frames N] [--keys FILE] [--dump FILE] [--dump-every K]\n"
+    "                     [--dump-keys] [--shot FRAME:PATH.png]... [--workdir DIR]\n";
+
+namespace {
+
+// Whole decimal number within 0..max, nothing else in the text.
+bool ParseUnsigned(std::string_view text, std::uint64_t max, std::uint64_t& value) {
+    if (text.empty() || text.size() > 20) return false;
+    std::uint64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
+        if (v > (max - digit) / 10) return false;
+        v = v * 10 + digit;
+    }
+    value = v;
+    return true;
+}
+
+bool ParseInt(std::string_view text, int min, int max, int& value) {
+    std::uint64_t v = 0;
+    if (!ParseUnsigned(text, static_cast<std::uint64_t>(max), v) || v < static_cast<std::uint64_t>(min))
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+ParseOutcome ParseSimArgs(int argc, const char* const* argv, SimConfig& config, std::string& error) {
+    config = SimConfig{};
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") return ParseOutcome::Help;
+        if (arg == "--dump-keys") {
+            config.dump_keys = true;
+            continue;
+        }
+        const bool takes_value = arg == "--seed" || arg == "--frames" || arg == "--keys" ||
+                                 arg == "--dump" || arg == "--dump-every" || arg == "--shot" ||
+                                 arg == "--workdir";
+        if (!takes_value) {
+            error = "unknown option '" + std::string(arg) + "'";
+            return ParseOutcome::Bad;
+        }
+        if (i + 1 >= argc) {
+            error = std::string(arg) + " needs a value";
+            return ParseOutcome::Bad;
+        }
+        const std::string_view value = argv[++i];
+        if (arg == "--seed") {
+            if (!ParseUnsigned(value, UINT64_MAX, config.seed)) {
+                error = "--seed wants a whole number 0.." + std::to_string(UINT64_MAX) + ", not '" +
+                        std::string(value) + "'";
+                return ParseOutcome::Bad;
+            }
+        } else if (arg == "--frames") {
+            if (!ParseInt(value, 1, kMaxSimFrames, config.frames)) {
+                error = "--frames wants a whole number 1.." + std::to_string(kMaxSimFrames) + ", not '" +
+                        std::string(value) + "'";
+                return ParseOutcome::Bad;
+            }
+        } else if (arg == "--dump-every") {
+            if (!ParseInt(value, 1, kMaxSimFrames, config.dump_every)) {
+                error = "--dump-every wants a whole number 1.." + std::to_string(kMaxSimFrames) +
+                        ", not '" + std::string(value) + "'";
+                return ParseOutcome::Bad;
+            }
+        } else if (arg == "--shot") {
+            const std::size_t colon = value.find(':');
+            SimShot shot{};
+            if (colon == std::string_view::npos || colon + 1 >= value.size() ||
+                !ParseInt(value.substr(0, colon), 1, kMaxSimFrames, shot.frame)) {
+                error = "--shot wants FRAME:PATH.png with FRAME 1.." + std::to_string(kMaxSimFrames) +
+                        ", not '" + std::string(value) + "'";
+                return ParseOutcome::Bad;
+            }
+            shot.path = std::string(value.substr(colon + 1));
+            config.shots.push_back(shot);
+        } else if (value.empty()) {
+            error = std::string(arg) + " needs a non-empty path";
+            return ParseOutcome::Bad;
+        } else if (arg == "--keys") {
+            config.keys_path = value;
+        } else if (arg == "--dump") {
+            config.dump_path = value;
+        } else {
+            config.workdir = value;
+        }
+    }
+    for (const SimShot& shot : config.shots)
+        if (shot.frame > config.frames) {
+            error = "--shot frame " + std::to_string(shot.frame) + " comes after the last frame (" +
+                    std::to_string(config.frames) + ")";
+            return ParseOutcome::Bad;
+        }
+    return ParseOutcome::Run;
+}
+
+int KeyCodeFromToken(std::string_view token) {
+    struct Named {
+        const char* name;
+        int code;
+    };
+    static constexpr Named kNames[] = {
+        {"Escape", 1}, {"Z", 44},    {"X", 45},     {"C", 46},     {"Space", 57},
+        {"Up", 200},   {"Down", 208}, {"Left", 203}, {"Right", 205},
+    };
+    for (const Named& n : kNames)
+        if (EqualsNoCase(token, n.name)) return n.code;
+    int code = -1;
+    if (ParseInt(token, 0, 255, code)) return code;
+    return -1;
+}
+
+void KeyScript::KeysFor(int frame, std::uint8_t keys[256]) const {
+    for (int i = 0; i < 256; ++i) keys[i] = 0;
+    for (const KeySpan& span : spans)
+        if (frame >= span.first && frame <= span.last) keys[span.code] = 1;
+}
+
+bool ParseKeyScript(std::string_view text, KeyScript& script, std::string& error) {
+    script.spans.clear();
+    int line_number = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++line_number;
+        const std::size_t hash = line.find('#');
+        if (hash != std::string_view::npos) line = line.substr(0, hash);
+
+        std::vector<std::string_view> tokens;
+        std::size_t p = 0;
+        while (p < line.size()) {
+            while (p < line.size() && std::isspace(static_cast<unsigned char>(line[p]))) ++p;
+            std::size_t q = p;
+            while (q < line.size() && !std::isspace(static_cast<unsigned char>(line[q]))) ++q;
+            if (q > p) tokens.push_back(line.substr(p, q - p));
+            p = q;
+        }
+        if (tokens.empty()) continue;
+
+        const std::string where = "line " + std::to_string(line_number) + ": ";
+        if (tokens.size() < 3) {
+            error = where + "expected FIRST LAST KEY [KEY...]";
+            script.spans.clear();
+            return false;
+        }
+        int first = 0, last = 0;
+        if (!ParseInt(tokens[0], 1, kMaxSimFrames, first) || !ParseInt(tokens[1], 1, kMaxSimFrames, last)) {
+            error = where + "frames must be whole numbers 1.." + std::to_string(kMaxSimFrames);
+            script.spans.clear();
+            return false;
+        }
+        if (first > last) {
+            error = where + "the first frame comes after the last";
+            script.spans.clear();
+            return false;
+        }
+        for (std::size_t t = 2; t < tokens.size(); ++t) {
+            const int code = KeyCodeFromToken(tokens[t]);
+            if (code < 0) {
+                error = where + "unknown key '" + std::string(tokens[t]) +
+                        "' (a name: Escape Z X C Space Up Down Left Right, or a code 0..255)";
+                script.spans.clear();
+                return false;
+            }
+            script.spans.push_back(KeySpan{first, last, code});
+        }
+    }
+    return true;
+}
+
+bool LoadKeyScript(const std::string& path, KeyScript& script, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read key script '" + path + "'";
+        return false;
+    }
+    std::string text;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxKeyScriptBytes) {
+            error = "key script '" + path + "' is larger than " + std::to_string(kMaxKeyScriptBytes) +
+                    " bytes";
+            return false;
+        }
+    }
+    if (!ParseKeyScript(text, script, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,55 @@
+// The simulator's command line and key script: parsed with bounds into plain records; a bad
+// argument or script line is reported, never guessed at.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SimShot {
+    int frame;         // 1 for the first pass
+    std::string path;  // PNG written with the frame's picture
+};
+
+struct SimConfig {
+    std::uint64_t seed = 1;
+    int frames = 600;      // passes of the main loop
+    std::string keys_path;  // empty: no key is ever held
+    std::string dump_path;  // empty: no dump
+    int dump_every = 1;     // every K-th frame, and always the last
+    bool dump_keys = false;  // the 256-entry key arrays too
+    std::vector<SimShot> shots;
+    std::string workdir;  // empty: stay where started
+};
+
+enum class ParseOutcome { Run, Help, Bad };
+
+constexpr int kMaxSimFrames = 100000000;  // about 19 days of play at 60 frames a second
+constexpr int kExitBadUsage = 2;
+
+extern const char* const kSimUsage;
+
+// Fills `config` from argv[1..argc-1]; on Bad, `error` says what was wrong.
+ParseOutcome ParseSimArgs(int argc, const char* const* argv, SimConfig& config, std::string& error);
+
+struct KeySpan {
+    int first;  // frames first..last inclusive
+    int last;
+    int code;   // 0..255
+};
+
+struct KeyScript {
+    std::vector<KeySpan> spans;
+    // keys[0..255] for the frame: 1 where a span holds the key.
+    void KeysFor(int frame, std::uint8_t keys[256]) const;
+};
+
+constexpr std::size_t kMaxKeyScriptBytes = 64u << 20;  // a script larger than this is refused
+
+// Lines "FIRST LAST KEY [KEY...]", '#' to the end of a line is a comment. On failure `error`
+// names the line and the fault, and `script` is left empty.
+bool ParseKeyScript(std::string_view text, KeyScript& script, std::string& error);
+bool LoadKeyScript(const std::string& path, KeyScript& script, std::string& error);
+// A key name (Escape Z X C Space Up Down Left Right, any case) or a code 0..255; -1 otherwise.
+int KeyCodeFromToken(std::string_view token);
