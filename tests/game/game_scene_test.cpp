@@ -1,0 +1,203 @@
+// A run's set-up and tear-down: sounds, music, pictures, fresh records, the best-score file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "game/game_scene.h"
+#include "game/hiscore.h"
+#include "tests/game/game_records.h"
+
+namespace {
+
+using fake_kit::CallsNamed;
+using Args = std::vector<double>;
+
+std::string ReadFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class GameSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetGameRecords(); }
+    void TearDown() override { FinishGame(); }  // leaves no run loaded for the next test
+    TempWorkingDirectory dir_;
+};
+
+const char* const kEffects[] = {
+    "Sound/Siren1.mp3",      "Sound/button02a.mp3",  "Sound/coin04.mp3",
+    "Sound/launch01.mp3",    "Sound/damage1.mp3",    "Sound/damage3.mp3",
+    "Sound/damage6.mp3",     "Sound/shoot01.mp3",    "Sound/powerup10.mp3",
+    "Sound/powerup04.mp3",   "Sound/damage7.mp3",    "Sound/explosion01.mp3",
+    "Sound/explosion02.mp3", "Sound/laser02.mp3",    "Sound/Crrect_answer3.mp3",
+    "Sound/powerdown03.mp3",
+};
+
+TEST_F(GameSceneTest, EachEffectHasItsOwnSlotEvenWhenOneFails) {
+    fake_kit::FailPath("Sound/coin04.mp3");
+    InitGame();
+    const auto loads = CallsNamed("LoadSoundFile");
+    ASSERT_EQ(loads.size(), 16u);
+    for (int slot = 0; slot < 16; ++slot) {
+        EXPECT_EQ(loads[slot].text, kEffects[slot]);
+        if (slot == 2) {
+            EXPECT_EQ(sound_slots.slots[slot], -1);
+        } else {
+            EXPECT_EQ(sound_slots.slots[slot], fake_kit::SoundHandleFor(kEffects[slot])) << slot;
+        }
+    }
+}
+
+TEST_F(GameSceneTest, TheTrackIsDrawnFromFive) {
+    const char* const tracks[] = {"Sound/nv_01.mp3", "Sound/tw023.mp3", "Sound/tw028.mp3",
+                                  "Sound/tw045.mp3", "Sound/tw010.mp3"};
+    for (int pick = 0; pick <= 4; ++pick) {
+        ResetGameRecords();
+        fake_kit::QueueRandom({pick});
+        InitGame();
+        const auto randoms = CallsNamed("RandomUpTo");
+        ASSERT_FALSE(randoms.empty());
+        EXPECT_EQ(randoms[0].args, Args{4});
+        const auto music = CallsNamed("PlayMusicFile");
+        ASSERT_EQ(music.size(), 1u);
+        EXPECT_EQ(music[0].text, tracks[pick]);
+        EXPECT_EQ(music[0].args, Args{3});
+        EXPECT_EQ(music_fade.mode, MusicFadeIn);
+        FinishGame();
+    }
+}
+
+TEST_F(GameSceneTest, PicturesLoadInOrderAndAreReleasedInReverse) {
+    InitGame();
+    const auto grids = CallsNamed("LoadImageGrid");
+    ASSERT_EQ(grids.size(), 5u);
+    EXPECT_EQ(grids[0].text, "Graphics/Unit.png");
+    EXPECT_EQ(grids[0].args, (Args{16, 4, 4, 32, 32, 0}));
+    EXPECT_EQ(grids[1].text, "Graphics/UnitVanish.png");
+    EXPECT_EQ(grids[2].text, "Graphics/Shot.png");
+    EXPECT_EQ(grids[2].args, (Args{16, 4, 4, 16, 16, 0}));
+    EXPECT_EQ(grids[3].text, "Graphics/Effect.png");
+    EXPECT_EQ(grids[3].args, (Args{32, 8, 8, 64, 64, 0}));
+    EXPECT_EQ(grids[4].text, "Graphics/Item.png");
+    EXPECT_EQ(grids[4].args, (Args{16, 4, 4, 16, 16, 0}));
+    const char* const pictures[] = {
+        "Graphics/LifeGauge.png", "Graphics/BackGround.png", "Graphics/Score.png",
+        "Graphics/ShotLv.png",    "Graphics/LevelUp.png",    "Graphics/GameStart.png",
+        "Graphics/BomEffect.png", "Graphics/Boss.png",       "Graphics/BossVanish.png",
+        "Graphics/Emergency.png"};
+    const auto files = CallsNamed("LoadImageFile");
+    ASSERT_EQ(files.size(), 10u);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(files[i].text, pictures[i]);
+    EXPECT_EQ(game_images.emergency_image, fake_kit::ImageHandleFor("Graphics/Emergency.png"));
+    EXPECT_EQ(game_images.item_images[15], game_images.item_images[0] + 15);
+    EXPECT_EQ(fake_kit::LiveImageCount(), 16 + 16 + 16 + 32 + 16 + 10);
+
+    fake_kit::ClearCalls();
+    FinishGame();
+    EXPECT_EQ(fake_kit::LiveImageCount(), 0);
+    const auto deletes = CallsNamed("DeleteImage");
+    ASSERT_EQ(deletes.size(), 106u);
+    EXPECT_EQ(deletes[0].args[0], game_images.emergency_image);
+    EXPECT_EQ(deletes[9].args[0], game_images.life_gauge_image);
+    EXPECT_EQ(deletes[10].args[0], game_images.item_images[0]);
+    EXPECT_EQ(deletes[26].args[0], game_images.effect_images[0]);
+    EXPECT_EQ(deletes[105].args[0], game_images.unit_images[15]);
+    EXPECT_EQ(fake_kit::LiveSoundCount(), 0);
+}
+
+TEST_F(GameSceneTest, ARunStartsFromFreshRecordsButKeepsTheScrollAndTheBest) {
+    game_progress = GameProgress{4321, 0, 57, 0, 9, 9, 9, BannerHidden, BannerWarning,
+                                 300.0f, 6.5f, 123.0f};
+    bomb_state = BombState{5, 6, 700, 20, 1};
+    boss_state.active = true;
+    boss_state.x = 100.0f;
+    boss_state.speed = 3.0f;
+    enemy_pool[7].active = true;
+    enemy_pool[7].hit_flash = true;
+    enemy_pool[7].kind = 3;
+    item_pool[49].active = true;
+    effect_pool[99].active = true;
+    player_shots[0].active = true;
+    enemy_shots[199].active = true;
+    enemy_shots[199].max_speed = 25.0f;
+    std::ofstream(kHighScorePath) << "9000";
+
+    InitGame();
+    EXPECT_EQ(game_progress.score, 0);
+    EXPECT_EQ(game_progress.high_score, 9000);
+    EXPECT_EQ(game_progress.level, 1);
+    EXPECT_EQ(game_progress.level_timer, -50.0f);
+    EXPECT_EQ(game_progress.scroll_speed, 1.0f);
+    EXPECT_EQ(game_progress.scroll_y, 123.0f);
+    EXPECT_EQ(game_progress.banner_state, BannerEnter);
+    EXPECT_EQ(game_progress.banner_kind, BannerGameStart);
+    EXPECT_EQ(game_progress.banner_x, -640);
+    EXPECT_EQ(bomb_state.active, 0);
+    EXPECT_EQ(bomb_state.diameter, 0);
+    EXPECT_FALSE(boss_state.active);
+    EXPECT_EQ(boss_state.x, 0.0f);
+    EXPECT_EQ(boss_state.speed, 0.0f);
+    EXPECT_FALSE(enemy_pool[7].active);
+    EXPECT_FALSE(enemy_pool[7].hit_flash);
+    EXPECT_EQ(enemy_pool[7].kind, 0);
+    EXPECT_FALSE(item_pool[49].active);
+    EXPECT_FALSE(effect_pool[99].active);
+    EXPECT_FALSE(player_shots[0].active);
+    EXPECT_FALSE(enemy_shots[199].active);
+    EXPECT_EQ(enemy_shots[199].max_speed, 0.0f);
+    EXPECT_EQ(screen_fade.state, FadeIn);
+    EXPECT_EQ(screen_fade.color, MakeColor(255, 255, 255));
+    EXPECT_EQ(screen_fade.duration, 30);
+}
+
+TEST_F(GameSceneTest, AnEmptyFileKeepsTheBestOfThePreviousRun) {
+    std::ofstream(kHighScorePath).close();
+    game_progress.high_score = 2500;
+    InitGame();
+    EXPECT_EQ(game_progress.high_score, 2500);
+}
+
+TEST_F(GameSceneTest, TheEndOfARunStoresTheBestAndHandsOverTheScore) {
+    std::ofstream(kHighScorePath) << "300\n";
+    InitGame();
+    AddScore(250);
+    FinishGame();
+    EXPECT_EQ(ReadFile(kHighScorePath), "300");  // rewritten without the line break
+    EXPECT_EQ(result_state.final_score, 250);
+
+    InitGame();
+    AddScore(420);
+    FinishGame();
+    EXPECT_EQ(ReadFile(kHighScorePath), "420");
+    EXPECT_EQ(result_state.final_score, 420);
+}
+
+TEST_F(GameSceneTest, AFirstRunWithoutAFileStartsAtZeroAndWritesItsScore) {
+    InitGame();
+    EXPECT_EQ(game_progress.high_score, 0);
+    AddScore(75);
+    FinishGame();
+    EXPECT_EQ(ReadFile(kHighScorePath), "75");
+}
+
+TEST_F(GameSceneTest, AFinishWithoutARunTouchesNeitherPicturesNorTheFile) {
+    std::ofstream(kHighScorePath) << "5000";
+    game_progress.high_score = 0;
+    FinishGame();
+    EXPECT_TRUE(CallsNamed("DeleteImage").empty());
+    EXPECT_EQ(ReadFile(kHighScorePath), "5000");
+
+    // And a second finish after a run's own finish does nothing again.
+    InitGame();
+    FinishGame();
+    fake_kit::ClearCalls();
+    FinishGame();
+    EXPECT_TRUE(fake_kit::Calls().empty());
+}
+
+}  // namespace
