@@ -106,14 +106,18 @@ Mask RenderText(const char* text, int pixel_size, int tracking) {
     return out;
 }
 
-Mask FitText(const char* text, int max_w, int max_h, int tracking) {
-    Mask best;
-    for (int size = 6; size <= 400; ++size) {
+int FitSize(const char* text, int max_w, int max_h, int tracking) {
+    int best = 1;
+    for (int size = 2; size <= 400; ++size) {
         Mask m = RenderText(text, size, tracking);
         if (m.w > max_w || m.h > max_h) break;
-        best = std::move(m);
+        best = size;
     }
     return best;
+}
+
+Mask FitText(const char* text, int max_w, int max_h, int tracking) {
+    return RenderText(text, FitSize(text, max_w, max_h, tracking), tracking);
 }
 
 void DrawLettering(Image& img, const Mask& m, int x, int y, const LetterStyle& style) {

@@ -24,7 +24,9 @@ void CloseFont();
 
 // The text at `pixel_size` with `tracking` extra pixels between letters.
 Mask RenderText(const char* text, int pixel_size, int tracking = 0);
-// The largest size whose ink fits max_w x max_h.
+// The largest pixel size whose ink fits max_w x max_h (at least 1).
+int FitSize(const char* text, int max_w, int max_h, int tracking = 0);
+// The text at that size.
 Mask FitText(const char* text, int max_w, int max_h, int tracking = 0);
 
 struct LetterStyle {

@@ -240,38 +240,44 @@ struct Blast {
 
 void DrawBlastFrame(Image& c, int frame, const Blast& b) {
     float t = static_cast<float>(frame) / 7.0f;
-    float grow = std::sqrt(0.15f + 0.85f * t);
-    float r = b.max_radius * grow;
-    float fade = 1.0f - t * t;
-    // Shock ring, bright early, thin and gone by the end.
-    float ring_r = std::min(r * 1.25f, 31.0f);
-    Fill(c, Full(c), Ring(Circle(32, 32, ring_r - 1.5f), 3.0f * (1.0f - t) + 0.6f),
-         WithAlpha(b.ring, 0.9f * (1.0f - t)));
-    // Fireball made of lobes; cools from white through orange to red as it fades.
-    Rgba core = Mix(b.core, b.mid, t), mid = Mix(b.mid, b.edge, t);
-    float ball = r * (0.85f - 0.35f * t);
+    float r = b.max_radius * (0.35f + 0.65f * std::sqrt(t));
+    float fade = std::clamp(1.15f - 1.1f * t * t, 0.0f, 1.0f);
+    // Colours cool from white through the middle colour to the edge colour as it burns out.
+    float heat = std::min(1.0f, t * 1.5f);
+    Rgba hot = Mix(b.core, b.mid, heat), cool = Mix(b.mid, b.edge, std::min(1.0f, 0.3f + t));
+    // A soft glow around everything.
+    Fill(c, Full(c), Circle(32, 32, std::min(r * 1.2f, 31.5f)),
+         Radial(32, 32, std::min(r * 1.2f, 31.5f), WithAlpha(b.mid, 0.55f * fade), WithAlpha(b.mid, 0.0f)));
+    // Shock ring, only while the blast is young.
+    if (t < 0.65f) {
+        float ring_r = std::min(r * 1.15f, 30.0f);
+        Fill(c, Full(c), Ring(Circle(32, 32, ring_r), 2.6f * (1.0f - t)),
+             WithAlpha(b.ring, 0.85f * (1.0f - t / 0.65f)));
+    }
+    float ball = r * (0.75f - 0.25f * t);
     for (int i = 0; i < b.lobes; ++i) {
         float a = Hash01(static_cast<std::uint32_t>(i), 1, b.seed) * 2.0f * kPi;
-        float d = ball * (0.25f + 0.35f * Hash01(static_cast<std::uint32_t>(i), 2, b.seed));
-        float lr = ball * (0.45f + 0.25f * Hash01(static_cast<std::uint32_t>(i), 3, b.seed));
+        float d = ball * (0.2f + 0.4f * Hash01(static_cast<std::uint32_t>(i), 2, b.seed)) * (0.6f + t);
+        float lr = ball * (0.40f + 0.25f * Hash01(static_cast<std::uint32_t>(i), 3, b.seed));
         float lx = 32 + d * std::cos(a), ly = 32 + d * std::sin(a);
-        if (b.smoke && t > 0.3f)
-            Fill(c, Full(c), Circle(lx + 1.5f, ly + 2.0f, lr * 1.1f),
-                 Hex(0x302830, 0.5f * (1.0f - t)));
+        if (b.smoke && t > 0.35f)
+            Fill(c, Full(c), Circle(lx + 1.5f, ly + 2.0f, lr * 1.15f),
+                 Radial(lx, ly, lr * 1.15f, Hex(0x40363c, 0.65f * fade), Hex(0x2a2430, 0.2f * fade)));
         Fill(c, Full(c), Circle(lx, ly, lr),
-             Radial(lx, ly, lr, WithAlpha(mid, fade), WithAlpha(b.edge, fade * 0.7f)));
+             Radial(lx - lr * 0.2f, ly - lr * 0.2f, lr * 1.1f, WithAlpha(hot, fade), WithAlpha(cool, 0.85f * fade)));
     }
-    if (t < 0.85f)
-        Fill(c, Full(c), Circle(32, 32, ball * 0.55f * (1.0f - t)),
-             Radial(32, 32, ball * 0.55f, WithAlpha(core, fade), WithAlpha(mid, fade)));
+    // The white-hot heart shrinks away.
+    if (t < 0.7f)
+        Fill(c, Full(c), Circle(32, 32, ball * 0.6f * (1.0f - t)),
+             Radial(32, 32, ball * 0.6f, WithAlpha(b.core, 1.0f), WithAlpha(hot, 0.8f)));
     // Sparks fly outwards.
     for (int i = 0; i < b.sparks; ++i) {
         float a = Hash01(static_cast<std::uint32_t>(i), 4, b.seed) * 2.0f * kPi;
         float speed = 0.6f + 0.4f * Hash01(static_cast<std::uint32_t>(i), 5, b.seed);
-        float d1 = std::min(r * 1.3f * speed, 29.0f), d0 = d1 * (0.55f + 0.3f * t);
+        float d1 = std::min(r * 1.35f * speed, 30.0f), d0 = d1 * (0.6f + 0.25f * t);
         Fill(c, Full(c),
              Capsule(32 + d0 * std::cos(a), 32 + d0 * std::sin(a), 32 + d1 * std::cos(a),
-                     32 + d1 * std::sin(a), 0.9f * (1.0f - 0.5f * t)),
+                     32 + d1 * std::sin(a), 1.0f * (1.0f - 0.4f * t)),
              WithAlpha(b.spark, fade));
     }
 }
@@ -279,9 +285,9 @@ void DrawBlastFrame(Image& c, int frame, const Blast& b) {
 Image DrawEffectSheet() {
     Image sheet(512, 512);
     const Blast blasts[3] = {
-        {15, Hex(0xffffff), Hex(0xffc040), Hex(0xd03010), Hex(0xfff0c0), Hex(0xffe080), 5, 6, false, 11},
-        {24, Hex(0xffffff), Hex(0x80d0ff), Hex(0xf06020), Hex(0xc0e8ff), Hex(0xa0e0ff), 7, 10, true, 23},
-        {30, Hex(0xffffe0), Hex(0xffa030), Hex(0xb01808), Hex(0xffd0a0), Hex(0xffd060), 9, 14, true, 37},
+        {15, Hex(0xffffff), Hex(0xffc838), Hex(0xe04010), Hex(0xfff4c0), Hex(0xfff0a0), 5, 7, false, 11},
+        {25, Hex(0xffffff), Hex(0x9ad8ff), Hex(0xf07020), Hex(0xd8f0ff), Hex(0xc0ecff), 7, 12, true, 23},
+        {29, Hex(0xffffe8), Hex(0xffb030), Hex(0xc82008), Hex(0xffe0b0), Hex(0xffe070), 9, 16, true, 37},
     };
     for (int row = 0; row < 3; ++row)
         for (int f = 0; f < 8; ++f) {
@@ -351,6 +357,24 @@ Image DrawBombDisc() {
 
 // --- heads-up display sheets ---
 
+// One size for a whole set of digits, so that every digit matches: the largest that lets
+// each of them fit the cell.
+int DigitSize(int max_w, int max_h) {
+    int size = 400;
+    for (char d = '0'; d <= '9'; ++d) {
+        char text[2] = {d, 0};
+        size = std::min(size, FitSize(text, max_w, max_h));
+    }
+    return size;
+}
+
+// A digit's mask placed on the common baseline: the ink of a digit sits at the same height
+// as that of "0" (all of them stand on the baseline and reach the figure height).
+Mask Digit(int d, int size) {
+    char text[2] = {static_cast<char>('0' + d), 0};
+    return RenderText(text, size);
+}
+
 // Draws into a cell-sized picture and then copies it, so nothing spills into a neighbour.
 template <class F>
 void InCell(Image& sheet, int x, int y, int w, int h, F draw) {
@@ -400,11 +424,10 @@ Image DrawScoreSheet() {
         DrawLettering(c, m, 2, 4, label);
     });
     // Small digits keep to rows 38-51: rows 52-53 belong to the level label too.
+    int small = DigitSize(9, 11);
     for (int d = 0; d < 10; ++d) {
         InCell(sheet, 12 * d, 38, 12, 14, [&](Image& c) {
-            char text[2] = {static_cast<char>('0' + d), 0};
-            Mask fit = FitText(text, 9, 11);
-            DrawLetteringCentred(c, fit, 0, 0, 12, 14, digit);
+            DrawLetteringCentred(c, Digit(d, small), 0, 0, 12, 14, digit);
         });
     }
     // The level label keeps to rows 54-67.
@@ -412,11 +435,10 @@ Image DrawScoreSheet() {
         Mask m = FitText("LEVEL", 46, 11, 1);
         DrawLettering(c, m, 1, 14 - m.h - 1, label);
     });
+    int large = DigitSize(18, 19);
     for (int d = 0; d < 10; ++d) {
         InCell(sheet, 23 * (d % 5), 70 + 23 * (d / 5), 23, 23, [&](Image& c) {
-            char text[2] = {static_cast<char>('0' + d), 0};
-            Mask m = FitText(text, 18, 19);
-            DrawLetteringCentred(c, m, 0, 0, 23, 23,
+            DrawLetteringCentred(c, Digit(d, large), 0, 0, 23, 23,
                                  Style(Linear(0, 0, Hex(0xffffff), 0, 19, Hex(0xffc040)), Hex(0x2a1000), 1.3f));
         });
     }
@@ -448,13 +470,13 @@ Image DrawWeaponPanel() {
             DrawLettering(c, m, 24, 13 - m.h / 2, s);
         });
     }
+    int level_size = DigitSize(11, 13);
     for (int n = 0; n <= 6; ++n) {
         InCell(sheet, 21 * n, 80, 20, 20, [&](Image& c) {
             Shape box = RoundRect(1, 1, 19, 19, 3.5f);
             Fill(c, Full(c), Grow(box, 0.8f), Hex(0x1a1e28));
             Fill(c, Full(c), box, Linear(0, 1, Hex(0xffffff), 0, 19, Hex(0xb8bec8)));
-            char text[2] = {static_cast<char>('0' + n), 0};
-            Mask m = FitText(text, 11, 13);
+            Mask m = Digit(n, level_size);
             DrawLetteringCentred(c, m, 0, 0, 20, 20, Style(Flat(Hex(n == 6 ? 0xb03000 : 0x262a36)), {}, 0));
         });
     }
@@ -570,10 +592,10 @@ Image DrawEndScore() {
         Mask m = FitText("SCORE", 196, 50, 3);
         DrawLetteringCentred(cell, m, 0, 0, 220, 70, heading);
     });
+    int size = DigitSize(46, 50);
     for (int d = 0; d < 10; ++d) {
         InCell(c, 60 * (d % 5), 70 + 60 * (d / 5), 60, 60, [&](Image& cell) {
-            char text[2] = {static_cast<char>('0' + d), 0};
-            Mask m = FitText(text, 46, 50);
+            Mask m = Digit(d, size);
             LetterStyle s = Style(Linear(0, 0, Hex(0xffffff), 0, 50, Hex(0x70c0ff)), Hex(0x061838), 3.0f);
             s.shadow = Hex(0x000000, 0.5f);
             s.shadow_dx = 2;
@@ -639,7 +661,8 @@ Image DrawContactSheet(const std::vector<Picture>& pictures) {
         shelf = std::max(shelf, p.image.h + 20);
     }
     int mock_y = y + shelf + 30;
-    Image sheet(kWidth, mock_y + 490, Hex(0x202024));
+    int zoom_y = mock_y + 500;
+    Image sheet(kWidth, zoom_y + 420, Hex(0x202024));
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const Picture& p = pictures[i];
         const Place& at = places[i];
@@ -683,6 +706,21 @@ Image DrawContactSheet(const std::vector<Picture>& pictures) {
     blit(find("Effect.png"), 0, 64, 512, 128, ox + 650, oy + 140);
     blit(find("TitleLogo.png"), 0, 0, 640, 480, ox + 1300, oy);
     blit(find("TitleLogo_Key.png"), 0, 0, 640, 480, ox + 1300, oy);
+    // Enlarged sprites and sheets, pixel for pixel, for a close look.
+    auto zoom = [&](const Image& src, int factor, int dx, int dy) {
+        for (int yy = 0; yy < src.h * factor; ++yy)
+            for (int xx = 0; xx < src.w * factor; ++xx) {
+                bool check = ((xx / 8 + yy / 8) % 2) != 0;
+                sheet.At(dx + xx, dy + yy) = check ? Hex(0x505058) : Hex(0x3a3a40);
+                BlendPixel(sheet, dx + xx, dy + yy, src.At(xx / factor, yy / factor), 1.0f);
+            }
+    };
+    zoom(find("Unit.png"), 3, 10, zoom_y);
+    zoom(find("UnitVanish.png"), 3, 410, zoom_y);
+    zoom(find("Shot.png"), 4, 810, zoom_y);
+    zoom(find("Item.png"), 4, 1080, zoom_y);
+    zoom(find("Score.png"), 3, 1350, zoom_y);
+    zoom(find("ShotLv.png"), 2, 1350 + 400, zoom_y);
     return sheet;
 }
 
