@@ -1,0 +1,221 @@
+// The SDL kit's drawing, checked on the pixels of presented frames.
+#include <numbers>
+
+#include "tests/platform/sdl/headless_kit.h"
+
+namespace {
+
+constexpr std::uint32_t kOpaqueRed = 0xFFFF0000;
+constexpr std::uint32_t kOpaqueGreen = 0xFF00FF00;
+constexpr std::uint32_t kOpaqueBlue = 0xFF0000FF;
+constexpr std::uint32_t kOpaqueWhite = 0xFFFFFFFF;
+// Green in colour, but wholly see-through.
+constexpr std::uint32_t kClearGreen = 0x0000FF00;
+
+const Rgb kBlack{0, 0, 0};
+const Rgb kRed{255, 0, 0};
+const Rgb kGreen{0, 255, 0};
+const Rgb kBlue{0, 0, 255};
+const Rgb kWhite{255, 255, 255};
+
+using KitDrawing = HeadlessKit;
+
+TEST_F(KitDrawing, TransparencyFlagChoosesBetweenThePicturesAlphaAndOpaqueCopy) {
+    // Left half opaque red, right half see-through green.
+    const std::string path =
+        WritePng("half.png", 8, 8, [](int x, int) { return x < 4 ? kOpaqueRed : kClearGreen; });
+    const int image = LoadImageFile(path.c_str(), 0);
+    ASSERT_GT(image, 0);
+    DrawRectangle(0, 0, 640, 480, MakeColor(0, 0, 255), 1);
+    EXPECT_EQ(DrawImage(10, 10, image, 1), 0);
+    EXPECT_EQ(DrawImage(30, 10, image, 0), 0);
+    Present();
+    EXPECT_EQ(last_frame_number_, 1);
+    EXPECT_TRUE(Near(Pixel(11, 11), kRed, 0)) << Pixel(11, 11);
+    EXPECT_TRUE(Near(Pixel(16, 11), kBlue, 0)) << Pixel(16, 11);  // blue shows through
+    EXPECT_TRUE(Near(Pixel(31, 11), kRed, 0)) << Pixel(31, 11);
+    EXPECT_TRUE(Near(Pixel(36, 11), kGreen, 0)) << Pixel(36, 11);  // alpha ignored
+    EXPECT_TRUE(Near(Pixel(38, 11), kBlue, 0)) << Pixel(38, 11);   // right of the picture
+}
+
+TEST_F(KitDrawing, BlendOpacityScalesPicturesAndRectanglesAndModeZeroRestoresIt) {
+    const std::string path = WritePng("white.png", 4, 4, [](int, int) { return kOpaqueWhite; });
+    const int image = LoadImageFile(path.c_str(), 0);
+    ASSERT_GT(image, 0);
+    SetBlendMode(1, 128);
+    DrawImage(0, 0, image, 1);
+    DrawImage(10, 0, image, 0);  // opaque pictures fade too
+    DrawRectangle(20, 0, 24, 4, MakeColor(255, 0, 0), 1);
+    SetBlendMode(1, 0);
+    DrawRectangle(30, 0, 34, 4, MakeColor(255, 255, 255), 1);
+    SetBlendMode(0, 0);
+    DrawImage(40, 0, image, 1);
+    Present();
+    EXPECT_TRUE(Near(Pixel(1, 1), Rgb{128, 128, 128}, 2)) << Pixel(1, 1);
+    EXPECT_TRUE(Near(Pixel(11, 1), Rgb{128, 128, 128}, 2)) << Pixel(11, 1);
+    EXPECT_TRUE(Near(Pixel(21, 1), Rgb{128, 0, 0}, 2)) << Pixel(21, 1);
+    EXPECT_TRUE(Near(Pixel(31, 1), kBlack, 0)) << Pixel(31, 1);
+    EXPECT_TRUE(Near(Pixel(41, 1), kWhite, 0)) << Pixel(41, 1);
+}
+
+TEST_F(KitDrawing, TintMultipliesPicturesUntilReset) {
+    const std::string path = WritePng("white.png", 4, 4, [](int, int) { return kOpaqueWhite; });
+    const int image = LoadImageFile(path.c_str(), 0);
+    SetDrawTint(255, 128, 0);
+    DrawImage(0, 0, image, 1);
+    SetDrawTint(255, 255, 255);
+    DrawImage(10, 0, image, 1);
+    Present();
+    EXPECT_TRUE(Near(Pixel(1, 1), Rgb{255, 128, 0}, 1)) << Pixel(1, 1);
+    EXPECT_TRUE(Near(Pixel(11, 1), kWhite, 0)) << Pixel(11, 1);
+}
+
+TEST_F(KitDrawing, PositiveAngleTurnsClockwiseAboutTheCentre) {
+    // 20 x 10: left half red, right half green. A quarter turn clockwise puts red on top.
+    const std::string path =
+        WritePng("bar.png", 20, 10, [](int x, int) { return x < 10 ? kOpaqueRed : kOpaqueGreen; });
+    const int image = LoadImageFile(path.c_str(), 0);
+    EXPECT_EQ(DrawImageRotated(100, 100, 1.0, std::numbers::pi / 2, image, 1, 0), 0);
+    EXPECT_EQ(DrawImageRotated(300, 100, 2.0, 0.0, image, 1, 0), 0);
+    Present();
+    EXPECT_TRUE(Near(Pixel(100, 93), kRed, 0)) << Pixel(100, 93);
+    EXPECT_TRUE(Near(Pixel(100, 107), kGreen, 0)) << Pixel(100, 107);
+    // Turned, it is 10 wide and 20 tall about (100, 100).
+    EXPECT_TRUE(Near(Pixel(93, 100), kBlack, 0)) << Pixel(93, 100);
+    EXPECT_TRUE(Near(Pixel(100, 111), kBlack, 0)) << Pixel(100, 111);
+    // Scaled 2: 40 x 20 centred on (300, 100).
+    EXPECT_TRUE(Near(Pixel(281, 91), kRed, 0)) << Pixel(281, 91);
+    EXPECT_TRUE(Near(Pixel(318, 108), kGreen, 0)) << Pixel(318, 108);
+    EXPECT_TRUE(Near(Pixel(278, 100), kBlack, 0)) << Pixel(278, 100);
+    EXPECT_TRUE(Near(Pixel(300, 111), kBlack, 0)) << Pixel(300, 111);
+}
+
+TEST_F(KitDrawing, RegionDrawsOnlyTheSourceRectangleAtTheDestination) {
+    // 8 x 8 quadrants: red, green / blue, white.
+    const std::string path = WritePng("quad.png", 8, 8, [](int x, int y) {
+        return y < 4 ? (x < 4 ? kOpaqueRed : kOpaqueGreen) : (x < 4 ? kOpaqueBlue : kOpaqueWhite);
+    });
+    const int image = LoadImageFile(path.c_str(), 0);
+    EXPECT_EQ(DrawImageRegion(50, 50, 4, 0, 4, 4, image, 1, 0), 0);  // the green quadrant
+    EXPECT_EQ(DrawImageRegion(80, 50, 0, 4, 0, 4, image, 1, 0), 0);  // no width: nothing
+    EXPECT_EQ(DrawImageRegion(90, 50, 0, 4, 4, -1, image, 1, 0), 0);  // no height: nothing
+    Present();
+    EXPECT_TRUE(Near(Pixel(50, 50), kGreen, 0)) << Pixel(50, 50);
+    EXPECT_TRUE(Near(Pixel(53, 53), kGreen, 0)) << Pixel(53, 53);
+    EXPECT_TRUE(Near(Pixel(54, 50), kBlack, 0)) << Pixel(54, 50);
+    EXPECT_TRUE(Near(Pixel(50, 54), kBlack, 0)) << Pixel(50, 54);
+    EXPECT_TRUE(Near(Pixel(49, 50), kBlack, 0)) << Pixel(49, 50);
+    EXPECT_TRUE(Near(Pixel(80, 50), kBlack, 0)) << Pixel(80, 50);
+    EXPECT_TRUE(Near(Pixel(90, 50), kBlack, 0)) << Pixel(90, 50);
+}
+
+TEST_F(KitDrawing, RectangleLeavesOutItsRightAndBottomEdges) {
+    DrawRectangle(10, 10, 20, 15, MakeColor(255, 255, 255), 1);
+    DrawRectangle(100, 10, 110, 15, MakeColor(255, 0, 0), 0);
+    DrawRectangle(200, 10, 200, 15, MakeColor(255, 255, 255), 1);  // empty
+    Present();
+    struct Case {
+        int x, y;
+        Rgb want;
+    };
+    const Case cases[] = {
+        {10, 10, kWhite}, {19, 14, kWhite}, {20, 10, kBlack}, {10, 15, kBlack}, {9, 10, kBlack},
+        {10, 9, kBlack},  // filled
+        {100, 10, kRed},  {109, 14, kRed},  {109, 10, kRed},  {104, 12, kBlack}, {110, 12, kBlack},
+        {104, 15, kBlack},  // outline
+        {200, 10, kBlack},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(Near(Pixel(c.x, c.y), c.want, 0)) << c.x << "," << c.y << " is " << Pixel(c.x, c.y);
+}
+
+TEST_F(KitDrawing, UnknownOrDeletedHandlesDrawNothing) {
+    const std::string path = WritePng("white.png", 4, 4, [](int, int) { return kOpaqueWhite; });
+    const int image = LoadImageFile(path.c_str(), 0);
+    ASSERT_GT(image, 0);
+    EXPECT_EQ(DrawImage(0, 0, -1, 1), -1);
+    EXPECT_EQ(DrawImage(0, 0, 0, 1), -1);
+    EXPECT_EQ(DrawImageRotated(5, 5, 1.0, 0.0, -1, 1, 0), -1);
+    EXPECT_EQ(DrawImageRegion(0, 0, 0, 0, 4, 4, -1, 1, 0), -1);
+    EXPECT_EQ(DeleteImage(-1, 0), -1);
+    EXPECT_EQ(DeleteImage(image, 0), 0);
+    EXPECT_EQ(DeleteImage(image, 0), -1);
+    EXPECT_EQ(DrawImage(0, 0, image, 1), -1);
+    EXPECT_EQ(LoadImageFile(PathIn("missing.png").c_str(), 0), -1);
+    Present();
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) ASSERT_TRUE(Near(Pixel(x, y), kBlack, 0)) << x << "," << y;
+}
+
+TEST_F(KitDrawing, GridCellsAreCutRowByRowEachWithItsOwnHandle) {
+    // 3 across, 2 down, 4 x 4 cells; the cell index is written in the red channel.
+    const std::string path = WritePng("grid.png", 12, 8, [](int x, int y) {
+        const std::uint32_t index = static_cast<std::uint32_t>((y / 4) * 3 + x / 4);
+        return 0xFF000000u | ((index * 40u) << 16) | 0xFFu;
+    });
+    int handles[5] = {};
+    ASSERT_EQ(LoadImageGrid(path.c_str(), 5, 3, 2, 4, 4, handles, 0), 0);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_GT(handles[i], 0);
+        for (int j = 0; j < i; ++j) EXPECT_NE(handles[i], handles[j]);
+        DrawImage(i * 10, 0, handles[i], 0);
+    }
+    Present();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(Near(Pixel(i * 10, 0), Rgb{i * 40, 0, 255}, 0)) << i << ": " << Pixel(i * 10, 0);
+        EXPECT_TRUE(Near(Pixel(i * 10 + 4, 0), kBlack, 0)) << "cell " << i << " is 4 wide";
+    }
+    // A sheet too small for its cells loads none of them.
+    int too_many[8];
+    EXPECT_EQ(LoadImageGrid(path.c_str(), 8, 4, 2, 4, 4, too_many, 0), -1);
+    for (int h : too_many) EXPECT_EQ(h, -1);
+}
+
+TEST_F(KitDrawing, TextShowsInItsColourAndNotBelowItsLine) {
+    ASSERT_EQ(SetTextSize(20), 0);
+    EXPECT_EQ(DrawText(10, 10, "HH", MakeColor(0, 255, 0), 0), 0);
+    Present();
+    int lit = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const Rgb c = Pixel(x, y);
+            if (c.r != 0 || c.b != 0) ADD_FAILURE() << "off colour at " << x << "," << y;
+            if (c.g > 128) {
+                ++lit;
+                EXPECT_GE(x, 10);
+                EXPECT_GE(y, 10);
+                EXPECT_LT(y, 10 + 30);
+            }
+        }
+    EXPECT_GT(lit, 20);
+}
+
+TEST_F(KitDrawing, KitStartsAgainAfterShutdownWithAnEmptyImageTable) {
+    const std::string path = WritePng("white.png", 4, 4, [](int, int) { return kOpaqueWhite; });
+    const int image = LoadImageFile(path.c_str(), 0);
+    ASSERT_GT(image, 0);
+    ASSERT_EQ(ShutdownPlatform(), 0);
+    ASSERT_EQ(InitPlatform(), 0);
+    ASSERT_EQ(SetDrawTarget(-2), 0);
+    EXPECT_EQ(DrawImage(0, 0, image, 1), -1);
+    Present();
+    EXPECT_EQ(last_frame_number_, 1);  // frames count again from the new start
+    EXPECT_TRUE(Near(Pixel(1, 1), kBlack, 0));
+}
+
+class NoRenderKit : public HeadlessKit {
+    void Configure(sim_hooks::SimOptions& options) override { options.no_render = true; }
+};
+
+TEST_F(NoRenderKit, ChecksHandlesButPaintsNothing) {
+    const std::string path = WritePng("white.png", 4, 4, [](int, int) { return kOpaqueWhite; });
+    const int image = LoadImageFile(path.c_str(), 0);
+    ASSERT_GT(image, 0);
+    EXPECT_EQ(DrawImage(0, 0, image, 1), 0);
+    EXPECT_EQ(DrawImage(0, 0, -1, 1), -1);
+    EXPECT_EQ(PresentFrame(), 0);
+    EXPECT_EQ(last_frame_number_, 1);
+    EXPECT_TRUE(frame_.empty());  // nothing rasterised, nothing captured
+}
+
+}  // namespace

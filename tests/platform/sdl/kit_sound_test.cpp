@@ -1,0 +1,137 @@
+// The SDL kit's sounds and music, loaded through the asset layer's RWops.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "tests/platform/sdl/headless_kit.h"
+
+namespace {
+
+// A mono 16-bit WAV of a quiet tone.
+std::string WriteWav(const std::string& path, int milliseconds) {
+    constexpr int kRate = 22050;
+    const int samples = kRate * milliseconds / 1000;
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&out](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&out](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + samples * 2);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(kRate);
+    u32(kRate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(samples * 2);
+    for (int i = 0; i < samples; ++i)
+        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(3000 * std::sin(i * 0.05))));
+    return path;
+}
+
+using KitSound = HeadlessKit;
+
+TEST_F(KitSound, AssetReaderDeliversTheFileThroughTheRwops) {
+    const std::string path = PathIn("bytes.bin");
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (int i = 0; i < 1000; ++i) out.put(static_cast<char>(i % 251));
+    }
+    SDL_RWops* rw = sdl_kit::OpenAssetRW(path.c_str());
+    ASSERT_NE(rw, nullptr);
+    EXPECT_EQ(SDL_RWsize(rw), 1000);
+    unsigned char buf[16];
+    EXPECT_EQ(SDL_RWseek(rw, 500, RW_SEEK_SET), 500);
+    EXPECT_EQ(SDL_RWread(rw, buf, 1, 4), 4u);
+    EXPECT_EQ(buf[0], 500 % 251);
+    EXPECT_EQ(SDL_RWtell(rw), 504);
+    EXPECT_EQ(SDL_RWseek(rw, -3, RW_SEEK_END), 997);
+    // Three bytes left: one whole 2-byte object.
+    EXPECT_EQ(SDL_RWread(rw, buf, 2, 8), 1u);
+    EXPECT_EQ(SDL_RWwrite(rw, buf, 1, 1), 0u);
+    EXPECT_EQ(SDL_RWclose(rw), 0);
+    EXPECT_EQ(sdl_kit::OpenAssetRW(PathIn("missing.bin").c_str()), nullptr);
+}
+
+TEST_F(KitSound, EffectsLoadPlayAndReleaseByHandle) {
+    const std::string wav = WriteWav(PathIn("beep.wav"), 200);
+    const int a = LoadSoundFile(wav.c_str(), 3, -1);
+    const int b = LoadSoundFile(wav.c_str(), 3, -1);
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(LoadSoundFile(PathIn("missing.mp3").c_str(), 3, -1), -1);
+    EXPECT_EQ(PlaySoundHandle(b, 1, 1), 0);
+    EXPECT_EQ(PlaySoundHandle(a, 1, 1), 0);
+    EXPECT_EQ(PlaySoundHandle(-1, 1, 1), -1);
+    EXPECT_EQ(PlaySoundHandle(0, 1, 1), -1);
+    Present();
+    EXPECT_EQ(played_, (std::vector<int>{b, a}));
+    Present();
+    EXPECT_TRUE(played_.empty());
+    EXPECT_EQ(DeleteSoundHandle(0, 0), -1);
+    EXPECT_EQ(DeleteSoundHandle(-1, 0), -1);
+    EXPECT_EQ(DeleteSoundHandle(a, 0), 0);
+    EXPECT_EQ(DeleteSoundHandle(a, 0), -1);
+    EXPECT_EQ(PlaySoundHandle(a, 1, 1), -1);
+    EXPECT_EQ(DeleteAllSounds(0), 0);
+    EXPECT_EQ(PlaySoundHandle(b, 1, 1), -1);
+}
+
+TEST_F(KitSound, AFourthOverlappingPlayCutsTheOldest) {
+    const std::string wav = WriteWav(PathIn("long.wav"), 3000);
+    const int h = LoadSoundFile(wav.c_str(), 3, -1);
+    ASSERT_GT(h, 0);
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(PlaySoundHandle(h, 1, 1), 0);
+    Mix_Chunk* chunk = sdl_kit::Kit().sounds[h - 1].chunk;
+    int playing = 0;
+    for (int ch = 0; ch < sdl_kit::kMixChannels; ++ch)
+        if (Mix_Playing(ch) && Mix_GetChunk(ch) == chunk) ++playing;
+    EXPECT_EQ(playing, 3);
+}
+
+TEST_F(KitSound, VolumesFollowLoudnessOnTheMixerScale) {
+    const std::string wav = WriteWav(PathIn("beep.wav"), 100);
+    const int h = LoadSoundFile(wav.c_str(), 3, -1);
+    ASSERT_GT(h, 0);
+    Mix_Chunk* chunk = sdl_kit::Kit().sounds[h - 1].chunk;
+    struct Case {
+        int volume;
+        int mix;
+    };
+    // 128 x sqrt(v / 255), rounded: 5 and 30 stay clearly audible.
+    const Case cases[] = {{0, 0}, {5, 18}, {30, 44}, {128, 91}, {255, 128}, {300, 128}, {-4, 0}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(SetSoundHandleVolume(c.volume, h), 0);
+        EXPECT_EQ(Mix_VolumeChunk(chunk, -1), c.mix) << c.volume;
+        ASSERT_EQ(SetMusicVolume(c.volume), 0);
+        EXPECT_EQ(Mix_VolumeMusic(-1), c.mix) << c.volume;
+    }
+    EXPECT_EQ(SetSoundHandleVolume(10, -1), -1);
+}
+
+TEST_F(KitSound, Mp3EffectsAndMusicStreamThroughTheAssetLayer) {
+    const std::string wav = WriteWav(PathIn("tone.wav"), 500);
+    const std::string mp3 = PathIn("tone.mp3");
+    const std::string command = "lame --quiet '" + wav + "' '" + mp3 + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "lame is not available to make an MP3";
+    const int effect = LoadSoundFile(mp3.c_str(), 3, -1);
+    EXPECT_GT(effect, 0);
+    EXPECT_EQ(PlayMusicFile(mp3.c_str(), 3), 0);
+    Present();
+    EXPECT_EQ(music_, mp3);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(PlayMusicFile(PathIn("missing.mp3").c_str(), 3), -1);
+    Present();
+    EXPECT_EQ(music_, "");  // a failed start leaves no music playing
+    EXPECT_EQ(PlayMusicFile(mp3.c_str(), 3), 0);
+    EXPECT_EQ(StopMusicPlayback(), 0);
+    Present();
+    EXPECT_EQ(music_, "");
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+}  // namespace
