@@ -1,0 +1,157 @@
+// The simulator's command line and key scripts: good input read right, bad input refused.
+#include "tools/sim/sim_options.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+namespace {
+
+ParseOutcome Parse(std::initializer_list<const char*> args, SimConfig& config, std::string& error) {
+    std::vector<const char*> argv{"blazewick-sim"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return ParseSimArgs(static_cast<int>(argv.size()), argv.data(), config, error);
+}
+
+TEST(SimArgs, DefaultsWithoutOptions) {
+    SimConfig config;
+    std::string error;
+    ASSERT_EQ(Parse({}, config, error), ParseOutcome::Run);
+    EXPECT_EQ(config.seed, 1u);
+    EXPECT_EQ(config.frames, 600);
+    EXPECT_EQ(config.dump_every, 1);
+    EXPECT_TRUE(config.keys_path.empty());
+    EXPECT_TRUE(config.dump_path.empty());
+    EXPECT_TRUE(config.shots.empty());
+}
+
+TEST(SimArgs, EveryOptionIsRead) {
+    SimConfig config;
+    std::string error;
+    ASSERT_EQ(Parse({"--seed", "18446744073709551615", "--frames", "900", "--keys", "k.txt",
+                     "--dump", "d.jsonl", "--dump-every", "10", "--dump-keys", "--shot",
+                     "5:a.png", "--shot", "900:dir/b:c.png", "--workdir", "w"},
+                    config, error),
+              ParseOutcome::Run)
+        << error;
+    EXPECT_EQ(config.seed, 18446744073709551615u);
+    EXPECT_EQ(config.frames, 900);
+    EXPECT_EQ(config.keys_path, "k.txt");
+    EXPECT_EQ(config.dump_path, "d.jsonl");
+    EXPECT_EQ(config.dump_every, 10);
+    EXPECT_TRUE(config.dump_keys);
+    ASSERT_EQ(config.shots.size(), 2u);
+    EXPECT_EQ(config.shots[0].frame, 5);
+    EXPECT_EQ(config.shots[0].path, "a.png");
+    EXPECT_EQ(config.shots[1].frame, 900);
+    EXPECT_EQ(config.shots[1].path, "dir/b:c.png");
+    EXPECT_EQ(config.workdir, "w");
+}
+
+TEST(SimArgs, BadArgumentsAreRefusedWithAMessage) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"--frames", "0"},
+        {"--frames", "-5"},
+        {"--frames", "100000001"},
+        {"--frames", "99999999999999999999999"},
+        {"--frames", "12x"},
+        {"--frames", ""},
+        {"--frames"},
+        {"--seed", "18446744073709551616"},
+        {"--seed", "-1"},
+        {"--dump-every", "0"},
+        {"--shot", "10"},
+        {"--shot", "0:a.png"},
+        {"--shot", "7:"},
+        {"--shot", "601:late.png"},  // after the default 600 frames
+        {"--keys", ""},
+        {"--bogus"},
+    };
+    for (const auto& args : bad) {
+        std::vector<const char*> argv{"blazewick-sim"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        SimConfig config;
+        std::string error;
+        EXPECT_EQ(ParseSimArgs(static_cast<int>(argv.size()), argv.data(), config, error),
+                  ParseOutcome::Bad)
+            << args[0] << " " << (args.size() > 1 ? args[1] : "");
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(KeyScript, LinesHoldTheirKeysOnTheirFramesInclusive) {
+    KeyScript script;
+    std::string error;
+    ASSERT_TRUE(ParseKeyScript("# a run\n"
+                               "10 12 Space   # leave the title\n"
+                               "\n"
+                               "   \t\n"
+                               "11 11 z Left 208 0\r\n"
+                               "20 20 ESCAPE\n"
+                               "30 40 255",
+                               script, error))
+        << error;
+    struct Case {
+        int frame;
+        std::vector<int> held;
+    };
+    const Case cases[] = {
+        {9, {}},           {10, {57}},  {11, {0, 44, 57, 203, 208}}, {12, {57}},
+        {13, {}},          {20, {1}},   {30, {255}},                 {40, {255}},
+        {41, {}},
+    };
+    for (const Case& c : cases) {
+        std::uint8_t keys[256];
+        script.KeysFor(c.frame, keys);
+        std::vector<int> held;
+        for (int k = 0; k < 256; ++k)
+            if (keys[k]) held.push_back(k);
+        EXPECT_EQ(held, c.held) << "frame " << c.frame;
+    }
+}
+
+TEST(KeyScript, BadLinesNameTheLineAndLeaveNoSpans) {
+    struct Case {
+        const char* text;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"1 2\n", "line 1"},
+        {"1 Space\n", "line 1"},
+        {"# ok\n5 3 Z\n", "line 2"},
+        {"0 3 Z\n", "line 1"},
+        {"1 2 Z\n3 4 Enter\n", "line 2"},
+        {"1 2 256\n", "line 1"},
+        {"1 2 -1\n", "line 1"},
+        {"a 2 Z\n", "line 1"},
+        {"1 99999999999999999999 Z\n", "line 1"},
+        {"1.5 2 Z\n", "line 1"},
+    };
+    for (const Case& c : cases) {
+        KeyScript script;
+        std::string error;
+        EXPECT_FALSE(ParseKeyScript(c.text, script, error)) << c.text;
+        EXPECT_NE(error.find(c.line), std::string::npos) << c.text << " -> " << error;
+        EXPECT_TRUE(script.spans.empty());
+    }
+}
+
+TEST(KeyScript, NamesAndCodes) {
+    EXPECT_EQ(KeyCodeFromToken("Escape"), 1);
+    EXPECT_EQ(KeyCodeFromToken("space"), 57);
+    EXPECT_EQ(KeyCodeFromToken("Right"), 205);
+    EXPECT_EQ(KeyCodeFromToken("Down"), 208);
+    EXPECT_EQ(KeyCodeFromToken("46"), 46);
+    EXPECT_EQ(KeyCodeFromToken("0"), 0);
+    EXPECT_EQ(KeyCodeFromToken("Spacebar"), -1);
+    EXPECT_EQ(KeyCodeFromToken(""), -1);
+}
+
+TEST(KeyScript, MissingFileIsAnError) {
+    KeyScript script;
+    std::string error;
+    EXPECT_FALSE(LoadKeyScript("/nonexistent/keys.txt", script, error));
+    EXPECT_NE(error.find("/nonexistent/keys.txt"), std::string::npos);
+}
+
+}  // namespace
