@@ -1,6 +1,7 @@
 // blazewick-assetgen: writes every picture and sound of the game, and their archives, into
 // one output folder. Usage: blazewick-assetgen OUT_DIR [--pictures] [--effects] [--music]
 // [--no-pack]; with no part named, all of them. Same bytes on every run.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,8 @@
 #include "tools/assetgen/lettering.h"
 #include "tools/assetgen/pictures.h"
 #include "tools/assetgen/png_writer.h"
+#include "tools/assetgen/sounds.h"
+#include "tools/pack/archive_writer.h"
 
 namespace {
 
@@ -33,6 +36,52 @@ bool WritePictures(const std::filesystem::path& out) {
                              assetgen::EncodePng(assetgen::DrawContactSheet(pictures))) && ok;
     assetgen::CloseFont();
     return ok;
+}
+
+// Effects at 96 kbit/s, music at 112: plenty for mono at 44.1 kHz.
+constexpr int kEffectKbps = 96;
+constexpr int kMusicKbps = 112;
+
+bool WriteSounds(const std::filesystem::path& out, const std::vector<assetgen::Sound>& sounds, int kbps) {
+    bool ok = true;
+    for (const assetgen::Sound& s : sounds) {
+        std::vector<unsigned char> mp3 = assetgen::EncodeMp3(s.pcm, kbps);
+        if (mp3.empty()) {
+            std::fprintf(stderr, "assetgen: cannot encode %s\n", s.name.c_str());
+            ok = false;
+            continue;
+        }
+        ok = assetgen::WriteFile((out / "Sound" / s.name).string(), mp3) && ok;
+    }
+    return ok;
+}
+
+// Packs every file of out/<folder> into out/<folder>.data, members named relative to the folder.
+bool PackFolder(const std::filesystem::path& out, const char* folder) {
+    std::vector<PackInput> inputs;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(out / folder))
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& path : files) {
+        PackInput in;
+        in.path = path.filename().string();
+        std::FILE* f = std::fopen(path.string().c_str(), "rb");
+        if (!f) return false;
+        unsigned char buffer[65536];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) in.data.insert(in.data.end(), buffer, buffer + n);
+        std::fclose(f);
+        inputs.push_back(std::move(in));
+    }
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    std::string archive = (out / (std::string(folder) + ".data")).string();
+    if (!BuildArchive(inputs, PackOptions{}, &bytes, &error) || !WriteArchiveFile(archive, bytes, &error)) {
+        std::fprintf(stderr, "assetgen: cannot pack %s: %s\n", folder, error.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -63,11 +112,20 @@ int main(int argc, char** argv) {
     bool ok = true;
     if (pictures) {
         ok = WritePictures(out) && ok;
-        std::printf("assetgen: pictures %.2f s\n", Seconds(start));
+        std::printf("assetgen: pictures done at %.2f s\n", Seconds(start));
     }
-    (void)effects;
-    (void)music;
-    (void)pack;
+    if (effects) {
+        ok = WriteSounds(out, assetgen::MakeEffects(), kEffectKbps) && ok;
+        std::printf("assetgen: effects done at %.2f s\n", Seconds(start));
+    }
+    if (music) {
+        ok = WriteSounds(out, assetgen::MakeMusic(), kMusicKbps) && ok;
+        std::printf("assetgen: music done at %.2f s\n", Seconds(start));
+    }
+    if (pack && ok) {
+        ok = PackFolder(out, "Graphics") && PackFolder(out, "Sound");
+        std::printf("assetgen: archives done at %.2f s\n", Seconds(start));
+    }
     std::printf("assetgen: done in %.2f s\n", Seconds(start));
     return ok ? 0 : 1;
 }
