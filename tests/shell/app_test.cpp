@@ -49,6 +49,7 @@ TEST_F(AppTest, AKitThatCannotStartEndsTheProgramWithNoFurtherCalls) {
 
 TEST_F(AppTest, EscapeBeforeTheFirstFrameQuitsWithoutInitialisingAScene) {
     fake_kit::SetKey(KeyEscape, true);
+    fake_kit::QuitAtMessage(3);  // so a loop that ignored Escape would still end
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(CallNames(), Concat({kStartUp, {"ProcessMessage", "IsKeyDown"}, kShutdown}));
     EXPECT_EQ(fake_kit::Calls()[7].args, std::vector<double>{KeyEscape});
