@@ -1,14 +1,68 @@
-// The shared geometry routines; no state.
+// The shared rules of overlap, aim, heading and the homing search; no state.
 #include "game/player/geometry.h"
 
-bool BoxesOverlap(std::int32_t /*x1*/, std::int32_t /*y1*/, std::int32_t /*w1*/,
-                  std::int32_t /*h1*/, std::int32_t /*x2*/, std::int32_t /*y2*/,
-                  std::int32_t /*w2*/, std::int32_t /*h2*/) {
-    return false;  // not built yet
+#include <cmath>
+
+#include "game/boss/boss.h"
+#include "game/enemies/enemy.h"
+
+namespace {
+
+constexpr float kTargetRange = 1000.0f;  // pixels; an enemy at exactly this distance is out
+
+}  // namespace
+
+bool BoxesOverlap(std::int32_t x1, std::int32_t y1, std::int32_t w1, std::int32_t h1,
+                  std::int32_t x2, std::int32_t y2, std::int32_t w2, std::int32_t h2) {
+    // Halves truncate, so an even size covers w + 1 pixels and an odd size w; edges that meet
+    // on the same pixel overlap.
+    const std::int32_t hw1 = w1 / 2;
+    const std::int32_t hh1 = h1 / 2;
+    const std::int32_t hw2 = w2 / 2;
+    const std::int32_t hh2 = h2 / 2;
+    if (y1 - hh1 > y2 + hh2) return false;
+    if (y1 + hh1 < y2 - hh2) return false;
+    if (x1 - hw1 > x2 + hw2) return false;
+    if (x1 + hw1 < x2 - hw2) return false;
+    return true;
 }
-std::int32_t AimAngle(float /*x*/, float /*y*/, float /*tx*/, float /*ty*/) {
-    return 0;  // not built yet
+
+std::int32_t AimAngle(float x, float y, float tx, float ty) {
+    // Only the target is truncated; the mover keeps its fractions.
+    const float target_x = static_cast<float>(static_cast<std::int32_t>(tx));
+    const float target_y = static_cast<float>(static_cast<std::int32_t>(ty));
+    const float dx = x - target_x;
+    const float dy = y - target_y;
+    // The arc tangent is rounded to float before it becomes degrees.
+    const float radians = static_cast<float>(std::atan2(static_cast<double>(dy),
+                                                        static_cast<double>(dx)));
+    return static_cast<std::int32_t>(static_cast<double>(radians) / kPi * 180.0);
 }
-void MoveAlongHeading(float& /*x*/, float& /*y*/, std::int32_t /*angle*/, float /*speed*/) {
-}  // not built yet
-std::int32_t NearestTarget(float /*x*/, float /*y*/) { return kTargetNone; }  // not built yet
+
+void MoveAlongHeading(float& x, float& y, std::int32_t angle, float speed) {
+    const double r = DegreesToRadians(angle);
+    // Each product is formed in double and rounded to float before the float subtraction.
+    y = y - static_cast<float>(std::sin(r) * static_cast<double>(speed));
+    x = x - static_cast<float>(std::cos(r) * static_cast<double>(speed));
+}
+
+std::int32_t NearestTarget(float x, float y) {
+    float best = kTargetRange;
+    std::int32_t result = kTargetNone;
+    for (std::int32_t i = 0; i < kEnemyCount; ++i) {
+        const Enemy& enemy = enemy_pool[i];
+        if (!enemy.active) continue;
+        const float dx = x - static_cast<float>(static_cast<std::int32_t>(enemy.x));
+        const float dy = y - static_cast<float>(static_cast<std::int32_t>(enemy.y));
+        const float sum = dx * dx + dy * dy;  // single precision
+        const float distance = static_cast<float>(std::sqrt(static_cast<double>(sum)));
+        // Strictly closer: of two at the same distance the lower index stays.
+        if (distance < best) {
+            best = distance;
+            result = i;
+        }
+    }
+    // The boss is the fallback only, however close it is.
+    if (result == kTargetNone && boss_state.active) result = kTargetBoss;
+    return result;
+}

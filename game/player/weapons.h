@@ -19,5 +19,6 @@ extern const std::int32_t SpreadAngles[kTopWeaponLevel + 1][2 * kTopWeaponLevel 
 
 // One frame of Z held: counts toward the next volley and fires it.
 void FireWeapon();
-// X just pressed: the next weapon, wrapping after the homing launcher.
+// Runs every frame; when X has just been pressed, the next weapon, wrapping after the homing
+// launcher.
 void SwitchWeapon();
