@@ -49,7 +49,7 @@ const Song kSongs[] = {
      "x--x--x-x---x-x-x--x--x-x-------", "r.r.r.rfr.r.r.ro", "x...x...x...x...",
      "....x.......x...", "..x...x...x...x.", true, 0.8f, 11},
     // Result: calm and warm, slow.
-    {"tw036.mp3", 84, 65, kMajor, {0, 2, 3, 4}, 12, "ABA", Wave::Triangle, 4000,
+    {"tw036.mp3", 84, 65, kMajor, {0, 2, 3, 4}, 16, "ABAB", Wave::Triangle, 4000,
      "x---x---x-x-x---x-------x---x---", "r-------f---r---", "x.......x.......",
      "........x.......", "x.x.x.x.x.x.x.x.", true, 0.45f, 23},
     // Stage: driving minor rock.
