@@ -1,10 +1,56 @@
-// The simulator's dump of enemy_pool, item_pool, written at the end of each dumped frame.
+// The simulator's dump of enemy_pool and item_pool, written at the end of each dumped frame.
+#include "game/enemies/enemy.h"
+#include "game/enemies/item.h"
 #include "tools/sim/dump.h"
 
-// Each record is a member named after its global (json.Key("enemy_pool") then an
-// object with one member per field, under the field's own name). Pools list only their active
-// records, as an array of objects, each with an added "index" member (its place in the pool).
-// Floats go through json.Float, doubles through json.Double, so they read back exactly.
+// Each pool is a member named after its global, an array of its active records only; each
+// record is an object with its place in the pool as "index" and one member per field, under
+// the field's own name. Floats go through json.Float so they read back exactly.
 void DumpEnemyRecords(JsonWriter& json) {
-    (void)json;
+    json.Key("enemy_pool");
+    json.BeginArray();
+    for (int index = 0; index < kEnemyCount; ++index) {
+        const Enemy& e = enemy_pool[index];
+        if (!e.active) continue;
+        json.BeginObject();
+        json.IntMember("index", index);
+        json.FloatMember("x", e.x);
+        json.FloatMember("y", e.y);
+        json.IntMember("width", e.width);
+        json.IntMember("height", e.height);
+        json.IntMember("kind", e.kind);
+        json.FloatMember("speed", e.speed);
+        json.BoolMember("active", e.active);
+        json.BoolMember("hit_flash", e.hit_flash);
+        json.IntMember("hp", e.hp);
+        json.IntMember("contact_damage", e.contact_damage);
+        json.IntMember("drop", e.drop);
+        json.IntMember("score_value", e.score_value);
+        json.IntMember("angle", e.angle);
+        json.IntMember("fire_pattern", e.fire_pattern);
+        json.IntMember("fire_interval", e.fire_interval);
+        json.IntMember("fire_timer", e.fire_timer);
+        json.EndObject();
+    }
+    json.EndArray();
+
+    json.Key("item_pool");
+    json.BeginArray();
+    for (int index = 0; index < kItemCount; ++index) {
+        const Item& i = item_pool[index];
+        if (!i.active) continue;
+        json.BeginObject();
+        json.IntMember("index", index);
+        json.FloatMember("x", i.x);
+        json.FloatMember("y", i.y);
+        json.FloatMember("speed_x", i.speed_x);
+        json.FloatMember("speed_y", i.speed_y);
+        json.IntMember("kind", i.kind);
+        json.IntMember("angle", i.angle);
+        json.IntMember("width", i.width);
+        json.IntMember("height", i.height);
+        json.BoolMember("active", i.active);
+        json.EndObject();
+    }
+    json.EndArray();
 }
