@@ -41,7 +41,9 @@ TEST_F(SpawnScheduleTest, WaveComesWhenTheTimerRemainderMatchesLevelOverFive) {
         {1, 0.0f, true},      // the first wave of a run
         {1, 100.0f, true},    {1, 700.0f, true},  {1, 101.0f, false}, {1, 99.9f, false},
         {1, -50.0f, false},   // the first 50 frames: negative remainders
-        {1, -1.0f, false},    {4, 200.0f, true},  {4, 201.0f, false},
+        {1, -1.0f, false},    {5, -1.0f, false},  {9, -99.0f, false}, // the remainder keeps the sign
+        {1, -0.5f, true},     // truncated toward zero, not down
+        {4, 200.0f, true},  {4, 201.0f, false},
         {5, 1.0f, true},      {5, 101.0f, true},  {5, 100.0f, false}, {9, 701.0f, true},
         {9, 1.0f, true},      // the boss fight's first frame still sees the level-up's remainder
         {9, 0.0f, false},     // later boss frames hold the timer at 0
