@@ -11,14 +11,16 @@ using namespace archive_format;
 
 namespace {
 
-constexpr int kHashBits = 16;
-constexpr std::uint32_t kHashSize = 1u << kHashBits;
+// The hash table grows with the member (about one bucket per two positions, 2^12 to 2^20):
+// in data that does not repeat, chains then hold few unrelated positions to walk.
+constexpr int kMinHashBits = 12;
+constexpr int kMaxHashBits = 20;
 constexpr std::int32_t kNone = -1;
 
-std::uint32_t Hash4(const std::uint8_t* p) {
-    std::uint32_t v;
-    std::memcpy(&v, p, 4);
-    return (v * 2654435761u) >> (32 - kHashBits);
+int HashBitsFor(std::size_t size) {
+    int bits = kMinHashBits;
+    while (bits < kMaxHashBits && (std::size_t{1} << (bits + 1)) <= size) ++bits;
+    return bits;
 }
 
 std::uint32_t MatchLength(const std::uint8_t* a, const std::uint8_t* b, std::uint32_t limit) {
@@ -50,7 +52,14 @@ struct Finder {
     std::vector<std::int32_t> head;
     std::vector<std::int32_t> prev;
     int chain_length;
+    int hash_bits;
     std::uint32_t inserted = 0;  // positions below this are in the chains
+
+    std::uint32_t Hash4(const std::uint8_t* p) const {
+        std::uint32_t v;
+        std::memcpy(&v, p, 4);
+        return (v * 2654435761u) >> (32 - hash_bits);
+    }
 
     void InsertUpTo(std::uint32_t end) {
         for (; inserted < end && inserted + 4 <= size; ++inserted) {
@@ -127,8 +136,9 @@ bool CompressMember(const std::uint8_t* data, std::size_t size, std::vector<std:
     // Sizes are 32-bit fields; the header alone makes tiny members grow.
     if (size <= kPackedHeaderSize || size > 0xFFFFFFF0u) return false;
     const std::uint8_t escape = LeastFrequentByte(data, size);
-    Finder finder{data, static_cast<std::uint32_t>(size), std::vector<std::int32_t>(kHashSize, kNone),
-                  std::vector<std::int32_t>(size, kNone), chain_length};
+    const int hash_bits = HashBitsFor(size);
+    Finder finder{data, static_cast<std::uint32_t>(size), std::vector<std::int32_t>(std::size_t{1} << hash_bits, kNone),
+                  std::vector<std::int32_t>(size, kNone), chain_length, hash_bits};
     std::vector<std::uint8_t> tokens;
     tokens.reserve(size / 2 + 16);
     const std::uint32_t n = static_cast<std::uint32_t>(size);
