@@ -643,7 +643,7 @@ std::vector<Picture> DrawAllPictures() {
 }
 
 Image DrawContactSheet(const std::vector<Picture>& pictures) {
-    const int kWidth = 1960;
+    const int kWidth = 2060;
     // Shelf packing at 1x, each picture over a checker board with its name above it.
     struct Place {
         int x, y;
@@ -710,6 +710,7 @@ Image DrawContactSheet(const std::vector<Picture>& pictures) {
     auto zoom = [&](const Image& src, int factor, int dx, int dy) {
         for (int yy = 0; yy < src.h * factor; ++yy)
             for (int xx = 0; xx < src.w * factor; ++xx) {
+                if (dx + xx >= sheet.w || dy + yy >= sheet.h) continue;
                 bool check = ((xx / 8 + yy / 8) % 2) != 0;
                 sheet.At(dx + xx, dy + yy) = check ? Hex(0x505058) : Hex(0x3a3a40);
                 BlendPixel(sheet, dx + xx, dy + yy, src.At(xx / factor, yy / factor), 1.0f);
@@ -720,7 +721,7 @@ Image DrawContactSheet(const std::vector<Picture>& pictures) {
     zoom(find("Shot.png"), 4, 810, zoom_y);
     zoom(find("Item.png"), 4, 1080, zoom_y);
     zoom(find("Score.png"), 3, 1350, zoom_y);
-    zoom(find("ShotLv.png"), 2, 1350 + 400, zoom_y);
+    zoom(find("ShotLv.png"), 2, 1745, zoom_y);
     return sheet;
 }
 
