@@ -196,11 +196,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, RetargetTest,
                                            RetargetCase{6, false, false, ShotSpread, -1}));
 
 TEST_F(ProjectileTest, AShotOverlappingTwoEnemiesHitsBothAndLeavesTwoBursts) {
-    PlaceEnemy(2, 230.0f, 200.0f);
-    PlaceEnemy(5, 250.0f, 200.0f);
+    Enemy& left = PlaceEnemy(2, 230.0f, 200.0f);
+    Enemy& right = PlaceEnemy(5, 250.0f, 200.0f);
     Projectile& shot = ParkedShot(player_shots[0], ShotStraight, 240.5f, 200.5f);
     UpdateProjectile(shot);
     EXPECT_FALSE(shot.active);
+    EXPECT_EQ(left.hp, 97);
+    EXPECT_EQ(right.hp, 97);
     EXPECT_EQ(Plays(kSlotHit), 2);
     ASSERT_EQ(ActiveEffects(), 2);
     for (int i = 0; i < 2; ++i) {
@@ -211,7 +213,7 @@ TEST_F(ProjectileTest, AShotOverlappingTwoEnemiesHitsBothAndLeavesTwoBursts) {
 }
 
 TEST_F(ProjectileTest, AShotLeavingThroughTheTopStillHitsWhatItOverlaps) {
-    PlaceEnemy(0, 240.0f, -20.0f);
+    Enemy& enemy = PlaceEnemy(0, 240.0f, -20.0f);
     Projectile& shot = player_shots[0];
     LaunchProjectile(shot, 240.0f, -12.0f, ShotStraight, 1, 90);
     shot.speed = 4.0f;  // to y = -17
@@ -219,7 +221,33 @@ TEST_F(ProjectileTest, AShotLeavingThroughTheTopStillHitsWhatItOverlaps) {
     EXPECT_EQ(shot.y, -17.0f);
     EXPECT_FALSE(shot.active);
     EXPECT_EQ(Plays(kSlotHit), 1);
+    EXPECT_EQ(enemy.hp, 99);
 }
+
+struct BossDamageCase {
+    std::int32_t kind;
+    std::int32_t damage;
+    std::int32_t boss_loses;
+};
+
+class BossDamageTest : public ProjectileTest,
+                       public ::testing::WithParamInterface<BossDamageCase> {};
+
+TEST_P(BossDamageTest, HomingShotsHitTheBossHalfAgainAsHard) {
+    const BossDamageCase c = GetParam();
+    PlaceBoss(240.0f, 100.0f);
+    Projectile& shot = ParkedShot(player_shots[0], c.kind, 240.0f, 110.0f, c.damage);
+    ASSERT_EQ(shot.kind, c.kind);
+    UpdateProjectile(shot);
+    EXPECT_FALSE(shot.active);
+    EXPECT_EQ(3000 - boss_state.hp, c.boss_loses);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BossDamageTest,
+                         ::testing::Values(BossDamageCase{ShotHoming, 7, 10},
+                                           BossDamageCase{ShotHoming, 9, 13},
+                                           BossDamageCase{ShotStraight, 7, 7},
+                                           BossDamageCase{ShotSpread, 7, 7}));
 
 struct BoundsCase {
     float x, y;
