@@ -122,6 +122,7 @@ int SetWindowCaption(const char* caption) {
 int SetLogFileEnabled(int enabled) {
     Kit().log_enabled = enabled != 0;
     ApplyLogSetting();
+    SetAssetLogEnabled(enabled != 0);  // the archive layer's complaints go to the same log
     return 0;
 }
 
