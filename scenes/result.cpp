@@ -1,6 +1,4 @@
-// Owns result_state: the result's pictures, the rising content and the leaving flag, set by
-// InitResult; `scroll` is never reset, so each visit continues the background where the last
-// one stopped, and `final_score` is written by the game scene as a run ends.
+// Owns result_state: set by InitResult, except `scroll` (kept across visits) and `final_score` (the game's).
 #include "scenes/result.h"
 
 #include "platform/kit.h"

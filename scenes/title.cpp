@@ -1,5 +1,4 @@
-// Owns title_state: the title's pictures, background scroll, prompt blink and the leaving flag;
-// set afresh by InitTitle every time the title starts.
+// Owns title_state: pictures, scroll, prompt blink and leaving flag, set afresh by InitTitle.
 #include "scenes/title.h"
 
 #include "platform/kit.h"

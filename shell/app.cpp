@@ -1,6 +1,4 @@
-// The program itself: starts the kit, runs the frame loop until the player quits, and shuts
-// everything down in a fixed order. It owns no record; it puts the scene manager in its start
-// state on every run.
+// The program: kit start-up, the frame loop and shutdown; owns no record, restarts the manager each run.
 #include "shell/app.h"
 
 #include "platform/kit.h"

@@ -1,5 +1,4 @@
-// Owns keyboard_state, the once-a-frame snapshot of all 256 keys; zero at program start and
-// never cleared afterwards, not even when the scene changes.
+// Owns keyboard_state, the per-frame snapshot of all 256 keys: zero at program start, never cleared.
 #include "shell/keyboard.h"
 
 #include <cstring>

@@ -1,6 +1,4 @@
-// Owns scene_manager (which scene runs, which is requested, whether its init is still due) and
-// screen_fade (the full-window cover); the manager is set to the title by RunProgram, the fade
-// is zero at program start and replaced by every new fade.
+// Owns scene_manager and screen_fade: the manager is set to the title by each run; a fade replaces the last.
 #include "shell/scene_manager.h"
 
 #include "game/game_scene.h"

@@ -1,5 +1,4 @@
-// Owns sound_slots (the effects a scene has loaded) and music_fade (the music volume and its
-// fade); both zero at program start and emptied by ReleaseAudio at the end of every scene.
+// Owns sound_slots and music_fade: zero at program start, emptied by ReleaseAudio as every scene ends.
 #include "shell/sound.h"
 
 #include "platform/kit.h"
