@@ -6,7 +6,9 @@
 
 const char* const kSimUsage =
     "usage: blazewick-sim [--seed N] [--frames N] [--keys FILE] [--dump FILE] [--dump-every K]\n"
-    "                     [--dump-keys] [--shot FRAME:PATH.png]... [--workdir DIR]\n";
+    "                     [--dump-keys] [--shot FRAME:PATH.png]... [--workdir DIR]\n"
+    "                     [--bot SEED] [--no-render] [--soak] [--digests FILE]\n"
+    "                     [--expect-digests FILE] [--digest-every K] [--realtime] [--timing]\n";
 
 namespace {
 
@@ -51,9 +53,17 @@ ParseOutcome ParseSimArgs(int argc, const char* const* argv, SimConfig& config, 
             config.dump_keys = true;
             continue;
         }
+        if (arg == "--no-render" || arg == "--soak" || arg == "--realtime" || arg == "--timing") {
+            if (arg == "--no-render") config.no_render = true;
+            if (arg == "--soak") config.soak = true;
+            if (arg == "--realtime") config.realtime = config.timing = true;
+            if (arg == "--timing") config.timing = true;
+            continue;
+        }
         const bool takes_value = arg == "--seed" || arg == "--frames" || arg == "--keys" ||
                                  arg == "--dump" || arg == "--dump-every" || arg == "--shot" ||
-                                 arg == "--workdir";
+                                 arg == "--workdir" || arg == "--bot" || arg == "--digests" ||
+                                 arg == "--expect-digests" || arg == "--digest-every";
         if (!takes_value) {
             error = "unknown option '" + std::string(arg) + "'";
             return ParseOutcome::Bad;
@@ -73,6 +83,19 @@ ParseOutcome ParseSimArgs(int argc, const char* const* argv, SimConfig& config, 
             if (!ParseInt(value, 1, kMaxSimFrames, config.frames)) {
                 error = "--frames wants a whole number 1.." + std::to_string(kMaxSimFrames) + ", not '" +
                         std::string(value) + "'";
+                return ParseOutcome::Bad;
+            }
+        } else if (arg == "--bot") {
+            if (!ParseUnsigned(value, UINT64_MAX, config.bot_seed)) {
+                error = "--bot wants a whole number 0.." + std::to_string(UINT64_MAX) + ", not '" +
+                        std::string(value) + "'";
+                return ParseOutcome::Bad;
+            }
+            config.bot = true;
+        } else if (arg == "--digest-every") {
+            if (!ParseInt(value, 1, kMaxSimFrames, config.digest_every)) {
+                error = "--digest-every wants a whole number 1.." + std::to_string(kMaxSimFrames) +
+                        ", not '" + std::string(value) + "'";
                 return ParseOutcome::Bad;
             }
         } else if (arg == "--dump-every") {
@@ -99,6 +122,10 @@ ParseOutcome ParseSimArgs(int argc, const char* const* argv, SimConfig& config, 
             config.keys_path = value;
         } else if (arg == "--dump") {
             config.dump_path = value;
+        } else if (arg == "--digests") {
+            config.digests_path = value;
+        } else if (arg == "--expect-digests") {
+            config.expect_path = value;
         } else {
             config.workdir = value;
         }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,17 @@ struct SimConfig {
     bool dump_keys = false;  // the 256-entry key arrays too
     std::vector<SimShot> shots;
     std::string workdir;  // empty: stay where started
+    bool bot = false;            // the bot chooses the keys (the key script is added to them)
+    std::uint64_t bot_seed = 0;  // the bot's own generator
+    bool no_render = false;      // every drawing call is made, nothing is rasterised
+    bool soak = false;           // invariants checked after every frame; the first failure stops
+    std::string digests_path;     // "FRAME RECORD DIGEST" lines written here
+    std::string expect_path;      // digests compared with these; the first difference stops
+    int digest_every = 300;       // frames between digests, and always the last
+    bool realtime = false;        // PresentFrame waits as in the game
+    bool timing = false;          // start-up, game-init stall and frame intervals printed
+    // Called after every presented frame, after the simulator's own work (for in-process tests).
+    std::function<void(int frame)> observer;
 };
 
 enum class ParseOutcome { Run, Help, Bad };
