@@ -136,6 +136,7 @@ int InitPlatform() {
     KitState& k = Kit();
     if (k.initialised) return -1;
     ClearRuntime();
+    k.played.reserve(1024);  // the frame's sounds for the simulator: room enough never to grow in play
     ApplyLogSetting();
     const bool headless = k.sim.headless;
     if (headless) {

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Replays one recorded run and compares its digests, or records them anew.
+#   run_replay.sh SIM ASSET_DIR NAME check      rendered, against NAME.digests
+#   run_replay.sh SIM ASSET_DIR NAME no-render  the same without rasterising anything
+#   run_replay.sh SIM ASSET_DIR NAME update     writes NAME.digests
+# NAME.args holds the simulator's options (seed, frames, keys or bot); the run starts in a fresh
+# folder holding only the asset archives, so no best score is carried in from elsewhere.
+set -euo pipefail
+sim=$1 assets=$2 name=$3 mode=$4
+here=$(cd "$(dirname "$0")" && pwd)
+cd "$here"
+[[ -f "$name.args" ]] || { echo "no replay named '$name'" >&2; exit 2; }
+read -r -a args < "$name.args"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$assets/Graphics.data" "$assets/Sound.data" "$work/"
+case "$mode" in
+  check)     "$sim" "${args[@]}" --workdir "$work" --expect-digests "$name.digests" >/dev/null ;;
+  no-render) "$sim" "${args[@]}" --workdir "$work" --expect-digests "$name.digests" --no-render >/dev/null ;;
+  update)    "$sim" "${args[@]}" --workdir "$work" --digests "$name.digests" --no-render >/dev/null
+             echo "$name: $(wc -l < "$name.digests") digests written" ;;
+  *) echo "unknown mode '$mode'" >&2; exit 2 ;;
+esac
