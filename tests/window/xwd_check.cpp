@@ -1,0 +1,136 @@
+// Reads two window dumps in X's XWD format (as written by `xwd -id`) and checks that they
+// show a running game: 640 x 480, both halves not black, the panel on the right darker than
+// the play field on average, and the two pictures different (the game moved between them).
+// Prints the measured figures; exit 0 when every check holds, 1 otherwise, 2 on a bad file.
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kWidth = 640;
+constexpr std::uint32_t kHeight = 480;
+constexpr std::uint32_t kFieldWidth = 480;  // the play field; the panel is the rest
+constexpr std::size_t kHeaderWords = 25;
+constexpr std::size_t kColorEntryBytes = 12;
+constexpr std::size_t kMaxFileBytes = 64u << 20;
+
+struct Picture {
+    std::uint32_t width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;  // 3 bytes a pixel
+};
+
+std::uint32_t Big32(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 | std::uint32_t{b[at + 2]} << 8 |
+           b[at + 3];
+}
+
+int Shift(std::uint32_t mask) {
+    int s = 0;
+    while (mask && !(mask & 1u)) {
+        mask >>= 1;
+        ++s;
+    }
+    return s;
+}
+
+bool Load(const char* path, Picture& pic) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::vector<std::uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (b.size() < kHeaderWords * 4 || b.size() > kMaxFileBytes) return false;
+    std::uint32_t h[kHeaderWords];
+    for (std::size_t i = 0; i < kHeaderWords; ++i) h[i] = Big32(b, i * 4);
+    const std::uint32_t header_size = h[0], format = h[2], width = h[4], height = h[5];
+    const std::uint32_t byte_order = h[7], bpp = h[11], bytes_per_line = h[12];
+    const std::uint32_t rmask = h[14], gmask = h[15], bmask = h[16], ncolors = h[19];
+    if (format != 2 || (bpp != 32 && bpp != 24) || width == 0 || height == 0 || width > 8192 ||
+        height > 8192 || ncolors > 65536)
+        return false;
+    const std::size_t data = std::size_t{header_size} + std::size_t{ncolors} * kColorEntryBytes;
+    if (bytes_per_line < width * (bpp / 8) || data + std::size_t{bytes_per_line} * height > b.size())
+        return false;
+    pic.width = width;
+    pic.height = height;
+    pic.rgb.resize(std::size_t{width} * height * 3);
+    const int rs = Shift(rmask), gs = Shift(gmask), bs = Shift(bmask);
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::size_t at = data + std::size_t{y} * bytes_per_line + std::size_t{x} * (bpp / 8);
+            std::uint32_t v = 0;
+            for (std::uint32_t k = 0; k < bpp / 8; ++k) {
+                const std::uint32_t byte = b[at + k];
+                v |= byte_order == 0 ? byte << (8 * k) : byte << (8 * (bpp / 8 - 1 - k));
+            }
+            std::uint8_t* out = &pic.rgb[(std::size_t{y} * width + x) * 3];
+            out[0] = static_cast<std::uint8_t>((v & rmask) >> rs);
+            out[1] = static_cast<std::uint8_t>((v & gmask) >> gs);
+            out[2] = static_cast<std::uint8_t>((v & bmask) >> bs);
+        }
+    return true;
+}
+
+struct Region {
+    double mean;         // mean of r + g + b over the region, 0..765
+    double non_black;    // share of pixels that are not black
+    int median;          // median of r + g + b: the background, where most pixels are
+};
+
+Region Measure(const Picture& p, std::uint32_t x0, std::uint32_t x1) {
+    double sum = 0.0, lit = 0.0, n = 0.0;
+    std::vector<std::size_t> counts(766, 0);
+    for (std::uint32_t y = 0; y < p.height; ++y)
+        for (std::uint32_t x = x0; x < x1; ++x) {
+            const std::uint8_t* c = &p.rgb[(std::size_t{y} * p.width + x) * 3];
+            const int s = c[0] + c[1] + c[2];
+            sum += s;
+            ++counts[static_cast<std::size_t>(s)];
+            lit += s > 0 ? 1.0 : 0.0;
+            n += 1.0;
+        }
+    int median = 0;
+    double seen = 0.0;
+    while (median < 765 && (seen += static_cast<double>(counts[static_cast<std::size_t>(median)])) < n / 2)
+        ++median;
+    return {sum / n, lit / n, median};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: xwd_check FIRST.xwd SECOND.xwd\n");
+        return 2;
+    }
+    Picture a, b;
+    if (!Load(argv[1], a) || !Load(argv[2], b)) {
+        std::fprintf(stderr, "xwd_check: cannot read the window dumps\n");
+        return 2;
+    }
+    bool ok = true;
+    auto check = [&ok](bool holds, const char* what) {
+        std::printf("%s: %s\n", holds ? "ok  " : "FAIL", what);
+        ok = ok && holds;
+    };
+    check(a.width == kWidth && a.height == kHeight && b.width == kWidth && b.height == kHeight,
+          "both pictures are 640 x 480");
+    if (!ok) return 1;
+    const Region field = Measure(a, 0, kFieldWidth);
+    const Region panel = Measure(a, kFieldWidth, kWidth);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < a.rgb.size(); i += 3)
+        if (a.rgb[i] != b.rgb[i] || a.rgb[i + 1] != b.rgb[i + 1] || a.rgb[i + 2] != b.rgb[i + 2])
+            ++differing;
+    std::printf("play field: mean %.1f, median %d, lit %.3f; panel: mean %.1f, median %d, lit %.3f; "
+                "pixels changed %zu\n",
+                field.mean, field.median, field.non_black, panel.mean, panel.median, panel.non_black,
+                differing);
+    check(field.non_black > 0.5, "most of the play field is lit");
+    check(panel.non_black > 0.2, "the panel shows something");
+    // The panel is the play field's background at half brightness under the display.
+    check(panel.median < field.median, "the panel's background is darker than the play field's");
+    check(differing > 1000, "the two pictures differ (the game is running)");
+    return ok ? 0 : 1;
+}
