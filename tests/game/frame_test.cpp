@@ -8,6 +8,7 @@
 #include "game/game_images.h"
 #include "game/game_progress.h"
 #include "game/game_scene.h"
+#include "shell/keyboard.h"
 #include "tests/game/game_records.h"
 
 namespace {
@@ -155,3 +156,51 @@ TEST_F(FrameTest, DrawGamePaintsBackToFront) {
 }
 
 }  // namespace
+
+// Whole frames of a run set up by InitGame: the order of the update's steps.
+class GameFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetGameRecords();
+        InitGame();
+    }
+    void TearDown() override { FinishGame(); }
+    TempWorkingDirectory dir_;
+};
+
+TEST_F(GameFrameTest, AShotFiredByTheShipFliesInTheSameFrame) {
+    keyboard_state.current[KeyZ] = 1;
+    player_state.fire_counter = 100;  // the gun is ready
+    UpdateGame();
+    ASSERT_TRUE(player_shots[0].active);
+    // Launched at rest; the projectile step that follows the ship has already sped it up.
+    EXPECT_GT(player_shots[0].speed, 0.0f);
+}
+
+TEST_F(GameFrameTest, TheBossDestroyedInAFrameRaisesTheLevelInThatFrame) {
+    game_progress.level = 9;
+    game_progress.level_timer = 0.0f;
+    StartBoss();
+    boss_state.x = 240.0f;
+    boss_state.y = 100.0f;
+    boss_state.hp = 0;  // the next hit destroys it
+    LaunchProjectile(player_shots[0], 240.0f, 100.0f, ShotStraight, 1, 90);
+    UpdateGame();
+    EXPECT_FALSE(boss_state.active);
+    EXPECT_EQ(game_progress.level, 10);
+    EXPECT_FLOAT_EQ(game_progress.level_timer, 1.0f);
+}
+
+TEST_F(GameFrameTest, ABossArrivingInAFrameFirstMovesInTheNext) {
+    game_progress.level = 8;
+    game_progress.level_timer = 750.0f;
+    UpdateGame();
+    ASSERT_EQ(game_progress.level, 9);
+    ASSERT_TRUE(boss_state.active);
+    const BossState arrived = boss_state;
+    boss_state = BossState{};
+    StartBoss();
+    EXPECT_EQ(arrived.x, boss_state.x);
+    EXPECT_EQ(arrived.y, boss_state.y);
+    EXPECT_EQ(arrived.speed, boss_state.speed);
+}

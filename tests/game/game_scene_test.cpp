@@ -72,6 +72,24 @@ TEST_F(GameSceneTest, TheTrackIsDrawnFromFive) {
     }
 }
 
+TEST_F(GameSceneTest, SoundsComeFirstThenTheTrackThenThePictures) {
+    InitGame();
+    std::vector<std::string> ops;
+    for (const fake_kit::Call& call : fake_kit::Calls()) {
+        const std::string& op = call.op;
+        if (op != "LoadSoundFile" && op != "RandomUpTo" && op != "PlayMusicFile" &&
+            op != "SetMusicVolume" && op != "LoadImageGrid" && op != "LoadImageFile")
+            continue;
+        if (ops.empty() || ops.back() != op) ops.push_back(op);  // runs of one op count once
+    }
+    EXPECT_EQ(ops, (std::vector<std::string>{"LoadSoundFile", "RandomUpTo", "PlayMusicFile",
+                                             "SetMusicVolume", "LoadImageGrid",
+                                             "LoadImageFile"}));
+    const auto volumes = CallsNamed("SetMusicVolume");
+    ASSERT_FALSE(volumes.empty());
+    EXPECT_EQ(volumes[0].args, Args{0});  // silent until the fade-in raises it
+}
+
 TEST_F(GameSceneTest, PicturesLoadInOrderAndAreReleasedInReverse) {
     InitGame();
     const auto grids = CallsNamed("LoadImageGrid");
