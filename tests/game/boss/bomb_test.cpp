@@ -163,7 +163,7 @@ class BombStrikeTest : public BombTest, public ::testing::WithParamInterface<Str
 TEST_P(BombStrikeTest, ABulletVanishesInTheFirstFrameItsCentreIsWithinTheRadius) {
     const StrikeCase& c = GetParam();
     ArmAtShip();
-    PlaceBullet(3, 240.0f + c.dx, 300.0f + c.dy);
+    PlaceBullet(3, 240.0f + c.dx, 300.0f + c.dy).speed = 4.0f;  // already under way
     fake_kit::ClearCalls();
     int erased_in = 0;
     for (int frame = 1; frame <= 36 && erased_in == 0; ++frame) {
@@ -179,6 +179,7 @@ TEST_P(BombStrikeTest, ABulletVanishesInTheFirstFrameItsCentreIsWithinTheRadius)
         EXPECT_EQ(shot.width, 0);
         EXPECT_EQ(shot.height, 0);
         EXPECT_EQ(shot.image, 0);
+        EXPECT_EQ(shot.speed, 0.0f);
         EXPECT_EQ(shot.max_speed, 0.0f);
     }
 }

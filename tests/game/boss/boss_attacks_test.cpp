@@ -191,6 +191,32 @@ TEST_F(BossAttacksTest, TheVolleyFollowsTheStepCurrentAfterTheMove) {
     EXPECT_FALSE(enemy_shots[3].active);
 }
 
+TEST_F(BossAttacksTest, ContactIsTestedWhereTheMoveLeftTheBossThenTheVolleyFollows) {
+    PlaceBoss(9, 240.0f, 64.0f, 1);  // ToLeft; its box starts at x 162
+    boss_state.speed = 2.7f;         // 3.0 this frame: the box moves to 159
+    boss_state.fire_timer = boss_state.fire_interval;
+    player_state.width = 20;
+    player_state.height = 20;
+    player_state.x = 150.0f;  // its box ends at x 160
+    player_state.y = 64.0f;
+    fake_kit::ClearCalls();
+    UpdateBoss();
+    ASSERT_EQ(boss_state.x, 237.0f);
+    std::vector<int> slots;
+    for (const auto& call : fake_kit::CallsNamed("PlaySoundHandle"))
+        slots.push_back(static_cast<int>(call.args[0]) - boss_test::kHandleBase);
+    EXPECT_EQ(slots, (std::vector<int>{kSlotContact, kSlotVolley}));
+}
+
+TEST_F(BossAttacksTest, KindNineTossesACoin) {
+    PlaceBoss(99);
+    fake_kit::QueueRandom({1});
+    FireBossVolley();
+    const auto draws = fake_kit::CallsNamed("RandomUpTo");
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].args[0], 1);
+}
+
 TEST_F(BossAttacksTest, KindSevenCallsInOneEnemyOfAKindFromOneToThree) {
     PlaceBoss(79, 300.0f, 64.0f);
     fake_kit::QueueRandom({2});

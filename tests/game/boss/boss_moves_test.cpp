@@ -2,6 +2,8 @@
 // row ends and the player-relative headings.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/boss/boss.h"
 #include "game/boss/boss_moves.h"
 #include "game/player/player.h"
@@ -107,6 +109,60 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BossTimedStepTest,
                                            TimedCase{89, 5, 31},     // AvoidPlayer
                                            TimedCase{89, 6, 31},
                                            TimedCase{99, 7, 61}));
+
+struct RowCase {
+    std::int32_t level;
+    std::vector<std::int32_t> row;  // the entries up to the terminator
+};
+
+class BossRowTest : public BossFixture, public ::testing::WithParamInterface<RowCase> {};
+
+// The whole fight from arrival: the steps come in the order of the kind's row, each travel
+// ends on its own line, and after the last entry the row starts again behind the descent.
+TEST_P(BossRowTest, TheBossWalksItsRowTwiceWithTheDescentOnlyOnce) {
+    const RowCase& c = GetParam();
+    game_progress.level = c.level;
+    player_state.x = 200.0f;
+    StartBoss();
+    std::vector<std::int32_t> want = c.row;
+    want.insert(want.end(), c.row.begin() + 1, c.row.end());
+
+    std::vector<std::int32_t> walked = {BossMoveTable[boss_state.kind][boss_state.step]};
+    for (int frame = 0; frame < 20000 && walked.size() < want.size(); ++frame) {
+        UpdateBoss();
+        // Every frame of a step gains speed; only its last one ends at rest.
+        if (boss_state.speed != 0.0f) continue;
+        const std::int32_t ended = walked.back();
+        if (ended == Enter || ended == Rise) {
+            EXPECT_EQ(boss_state.y, 64.0f) << walked.size();
+        }
+        if (ended == Dive) {
+            EXPECT_EQ(boss_state.y, 448.0f) << walked.size();
+        }
+        if (ended == ToLeft) {
+            EXPECT_EQ(boss_state.x, 80.0f) << walked.size();
+        }
+        if (ended == ToRight) {
+            EXPECT_EQ(boss_state.x, 400.0f) << walked.size();
+        }
+        walked.push_back(BossMoveTable[boss_state.kind][boss_state.step]);
+    }
+    EXPECT_EQ(walked, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, BossRowTest,
+    ::testing::Values(
+        RowCase{9, {Enter, ToLeft, ToRight}},
+        RowCase{19, {Enter, ToLeft, Dive, Rise, ToRight, Dive, Rise}},
+        RowCase{29, {Enter, AvoidPlayer, ChasePlayer}},
+        RowCase{39, {Enter, ToLeft, ToRight, ChasePlayer, Dive, Rise}},
+        RowCase{49, {Enter, ToLeft, ToRight}},
+        RowCase{59, {Enter, Dive, Rise, ChasePlayer}},
+        RowCase{69, {Enter, ChasePlayer}},
+        RowCase{79, {Enter, ToRight, ToLeft}},
+        RowCase{89, {Enter, ToLeft, Dive, ToRight, Rise, AvoidPlayer, ChasePlayer, Dive, Rise}},
+        RowCase{99, {Enter, ToLeft, ToRight, ChasePlayer, Dive, ToRight, ToLeft, ChasePlayer, Rise}}));
 
 TEST_F(BossMovesTest, AKindSixBossChasesForeverWithAFreshTimerEachTime) {
     PlaceBoss(69, 240.0f, 64.0f, 1);

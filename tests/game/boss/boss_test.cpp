@@ -63,8 +63,13 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BossArrivalTest,
                          ::testing::Values(
                              //          level kind hp    cap    contact fire step
                              ArrivalCase{9,    0,   3000, 3.0f,  5,      30,  500},
+                             ArrivalCase{19,   1,   3300, 4.0f,  10,     50,  500},
                              ArrivalCase{29,   2,   3600, 5.0f,  15,     40,  1000},
+                             ArrivalCase{39,   3,   3900, 6.0f,  20,     50,  60},
+                             ArrivalCase{49,   4,   4200, 7.0f,  25,     30,  500},
                              ArrivalCase{59,   5,   4500, 8.0f,  30,     40,  50},
+                             ArrivalCase{69,   6,   4800, 9.0f,  35,     40,  500},
+                             ArrivalCase{79,   7,   5100, 10.0f, 40,     30,  500},
                              ArrivalCase{89,   8,   5400, 11.0f, 45,     40,  30},
                              ArrivalCase{99,   9,   5700, 12.0f, 50,     30,  60}));
 
