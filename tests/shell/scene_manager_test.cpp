@@ -106,6 +106,7 @@ TEST_F(SceneManagerTest, TheSwitchHappensAtTheEndOfTheFrameAndInitOpensTheNext) 
 }
 
 TEST_F(SceneManagerTest, TheOldScenesLastFrameIsCoveredBeforeItFinishes) {
+    music_fade = MusicFade{10.0f, MusicFadeOut};  // the music steps before the scene finishes too
     stand_in.fade_out_at = 1;
     stand_in.fade_frames = 1;
     stand_in.switch_at = 3;
@@ -113,7 +114,7 @@ TEST_F(SceneManagerTest, TheOldScenesLastFrameIsCoveredBeforeItFinishes) {
     Frame();
     Frame();
     EXPECT_EQ(Frame(), (Names{"ReadKeyboard", "A.update", "A.draw", "SetBlendMode", "DrawRectangle",
-                              "SetBlendMode", "A.finish"}));
+                              "SetBlendMode", "SetMusicVolume", "A.finish"}));
     EXPECT_EQ(OverlayOpacity(), 255);
 }
 
