@@ -63,7 +63,7 @@ void ClearRuntime() {
     for (auto& sound : k.sounds) sound = SoundEntry{};
     k.music_path.clear();
     k.music = nullptr;
-    k.music_volume = 255;
+    k.music_volume = 0;  // silent until the game sets a volume: a track never starts loud
     k.captured = false;
     k.played.clear();
 }
