@@ -110,6 +110,19 @@ TEST_F(EnemyDefeatTest, DestructionGivesExperienceAndEnergyByLevel) {
     }
 }
 
+// The destruction sound comes first; the weapon's level-up sound only with the experience after it.
+TEST_F(EnemyDefeatTest, DestructionSoundsBeforeTheWeaponLevelsUp) {
+    player_state.weapon = 0;
+    player_state.weapon_exp[0] = 99;  // one short of the next level
+    Enemy& e = Target(1);
+    DamageEnemy(e, 1);
+    std::vector<int> slots;
+    for (const auto& call : fake_kit::CallsNamed("PlaySoundHandle"))
+        slots.push_back(static_cast<int>(call.args[0]) - kHandleBase);
+    EXPECT_EQ(slots, (std::vector<int>{5, 8}));
+    EXPECT_EQ(player_state.weapon_level[0], 1);
+}
+
 TEST_F(EnemyDefeatTest, DropLeavesItsItemWhereTheEnemyWasPushedTo) {
     struct Case {
         int drop;

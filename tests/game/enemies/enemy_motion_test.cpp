@@ -137,6 +137,22 @@ TEST_F(EnemyMotionTest, ContactPlaysEveryFrameButDamagesOnlyAnUnprotectedShip) {
     EXPECT_EQ(player_state.life, life - 5);
 }
 
+// The contact sound comes before the hit it causes, even the one that destroys the ship.
+TEST_F(EnemyMotionTest, ContactSoundsBeforeTheShipExplodes) {
+    Enemy& e = MakeEnemy(EnemyDart, 1, 240.0f, 96.0f);
+    player_state.x = 240.0f;
+    player_state.y = 100.0f;
+    player_state.life = 4;  // the dart's 5 takes it below zero
+    UpdateEnemy(e);
+    ASSERT_FALSE(player_state.alive);
+    std::vector<int> slots;
+    for (const auto& call : fake_kit::CallsNamed("PlaySoundHandle"))
+        slots.push_back(static_cast<int>(call.args[0]) - kHandleBase);
+    ASSERT_FALSE(slots.empty());
+    EXPECT_EQ(slots.front(), 6);
+    EXPECT_EQ(Plays(6), 1);
+}
+
 TEST_F(EnemyMotionTest, ContactCountsTouchingEdgesOfTruncatedBoxes) {
     // The ship's box and the dart's 30 x 10 box: half widths 15 and the ship's own.
     struct Case {
