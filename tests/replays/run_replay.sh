@@ -6,7 +6,7 @@
 # NAME.args holds the simulator's options (seed, frames, keys or bot); the run starts in a fresh
 # folder holding only the asset archives, so no best score is carried in from elsewhere.
 set -euo pipefail
-sim=$1 assets=$2 name=$3 mode=$4
+sim=$(realpath "$1") assets=$(realpath "$2") name=$3 mode=$4
 here=$(cd "$(dirname "$0")" && pwd)
 cd "$here"
 [[ -f "$name.args" ]] || { echo "no replay named '$name'" >&2; exit 2; }
