@@ -95,6 +95,15 @@ TEST(MoveAlongHeadingTest, MovesAgainstCosineAndSineAndBackwardsForANegativeSpee
     EXPECT_NEAR(x, 97.5f, 1e-4f);
 }
 
+TEST(MoveAlongHeadingTest, RoundsEachStepToFloatBeforeSubtracting) {
+    // A sine taken in float, or a subtraction made in double, lands one float step off in y.
+    float x = 100.0f;
+    float y = 100.0f;
+    MoveAlongHeading(x, y, 33, 20.0f);
+    EXPECT_EQ(x, 83.22659301757812f);
+    EXPECT_EQ(y, 89.10722351074219f);
+}
+
 TEST_F(GeometryTest, NothingInPlayGivesNoTarget) { EXPECT_EQ(NearestTarget(240, 240), -1); }
 
 TEST_F(GeometryTest, TheBossIsChosenOnlyWhenNoEnemyIsInRangeHoweverFar) {

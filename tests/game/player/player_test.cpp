@@ -94,6 +94,35 @@ INSTANTIATE_TEST_SUITE_P(
                       DashCase{KeyRight, 10, 50, false, 0.4f, 53},
                       DashCase{KeyRight, 10, 51, true, 12.0f, 0}));
 
+struct BothAxesCase {
+    std::int32_t energy;        // before the frame with both second presses
+    bool vertical_dashes;
+    std::int32_t energy_after;  // at the end of that frame, Z up
+};
+
+class BothAxesDashTest : public PlayerFixture,
+                         public ::testing::WithParamInterface<BothAxesCase> {};
+
+TEST_P(BothAxesDashTest, TheVerticalDashPaysFromWhatTheHorizontalOneLeft) {
+    const BothAxesCase c = GetParam();
+    ShipAtRest();
+    Frame({KeyRight, KeyDown});
+    Frame();
+    player_state.energy = c.energy;
+    Frame({KeyRight, KeyDown});
+    EXPECT_EQ(player_state.vx, 12.0f);
+    EXPECT_TRUE(player_state.dashing_x);
+    EXPECT_EQ(player_state.dashing_y, c.vertical_dashes);
+    EXPECT_EQ(player_state.vy, c.vertical_dashes ? 12.0f : 0.4f);
+    EXPECT_EQ(player_state.energy, c.energy_after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BothAxesDashTest,
+                         ::testing::Values(BothAxesCase{1000, true, 803},
+                                           BothAxesCase{151, true, 0},     // 51 left: -49 + 3
+                                           BothAxesCase{150, false, 53},   // 50 left: refused
+                                           BothAxesCase{120, false, 23}));
+
 TEST_F(ShipTest, ADashProtectsItsOwnFrameAndNineteenMore) {
     ShipAtRest(100.0f, 240.0f);
     Frame({KeyRight});

@@ -195,6 +195,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, RetargetTest,
                                            RetargetCase{6, false, true, ShotHoming, 51},
                                            RetargetCase{6, false, false, ShotSpread, -1}));
 
+struct BossGoneCase {
+    std::int32_t homing_level;
+    bool enemy_in_play;  // arrived after the launch
+    std::int32_t kind_after;
+    std::int32_t target_after;
+};
+
+class BossGoneTest : public ProjectileTest, public ::testing::WithParamInterface<BossGoneCase> {};
+
+TEST_P(BossGoneTest, AShotChasingTheBossHeadsForItsLastPlaceWhenItIsGone) {
+    const BossGoneCase c = GetParam();
+    player_state.weapon_level[WeaponHoming] = c.homing_level;
+    PlaceBoss(240.0f, 100.0f);
+    Projectile& shot = player_shots[0];
+    LaunchProjectile(shot, 240.0f, 300.0f, ShotHoming, 4, 0);
+    ASSERT_EQ(shot.target, 51);
+    UpdateProjectile(shot);
+    EXPECT_EQ(shot.angle, 90);
+    boss_state.x = 449.9f;  // moved, then destroyed
+    boss_state.active = false;
+    if (c.enemy_in_play) PlaceEnemy(12, 100.0f, 400.0f);
+    UpdateProjectile(shot);
+    EXPECT_EQ(shot.angle, 135);  // from (240, 309) toward (449, 100)
+    EXPECT_EQ(shot.kind, c.kind_after);
+    EXPECT_EQ(shot.target, c.target_after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BossGoneTest,
+                         ::testing::Values(BossGoneCase{5, true, ShotSpread, 51},
+                                           BossGoneCase{6, true, ShotHoming, 12},
+                                           BossGoneCase{6, false, ShotSpread, -1}));
+
 TEST_F(ProjectileTest, AShotOverlappingTwoEnemiesHitsBothAndLeavesTwoBursts) {
     Enemy& left = PlaceEnemy(2, 230.0f, 200.0f);
     Enemy& right = PlaceEnemy(5, 250.0f, 200.0f);
