@@ -92,6 +92,24 @@ TEST_F(EnemyTest, KindValuesByLevel) {
     }
 }
 
+// The speed is worked out in float from the float level; at these levels the double quotient
+// rounded to float at the end lands one step away.
+TEST_F(EnemyTest, SpeedIsWorkedOutInSinglePrecision) {
+    struct Case {
+        int level;
+        std::int32_t kind;
+        float speed;
+    };
+    const Case cases[] = {{18, EnemySpinner, 3.36000013f},  // in double: 3.35999990
+                          {32, EnemySpinner, 3.63999987f},  // in double: 3.64000010
+                          {22, EnemyDart, 4.73333359f},     // in double: 4.73333311
+                          {70, EnemyDart, 6.33333302f}};    // in double: 6.33333349
+    for (const Case& c : cases) {
+        SpawnEnemy(enemy_pool[0], 0.0f, 0.0f, c.level, c.kind);
+        EXPECT_EQ(enemy_pool[0].speed, c.speed) << "level " << c.level << " kind " << c.kind;
+    }
+}
+
 // The whole pixels of the speed decide the descent, so the float value at the thresholds matters.
 TEST_F(EnemyTest, SpeedCrossesWholePixelsAtTheRightLevels) {
     struct Case {

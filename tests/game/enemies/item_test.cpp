@@ -52,6 +52,10 @@ TEST_F(ItemTest, MagnetReachesExactlyOneHundredPixels) {
         {100.0f, 100.0f, true, 180},  {300.5f, 100.0f, false, 270},
         {260.0f, 180.0f, true, 53},   // 60-80-100: the heading truncated to whole degrees
         {260.0f, 180.5f, false, 270},
+        // Squares and sum in float: 100.00000015 in double, yet its float sum is exactly 10000.
+        {172.492431640625f, 196.1422576904297f, true, 105},
+        // The other way: 100.0000015 in double, which rounds to 100, but the float sum is past.
+        {295.64678955078125f, 129.1837615966797f, false, 270},
     };
     for (const Case& c : cases) {
         SetUp();
