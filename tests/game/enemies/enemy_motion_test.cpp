@@ -50,6 +50,28 @@ TEST_F(EnemyMotionTest, WeaverSwaysBySineOfItsNewAngleTimesItsFullSpeed) {
     EXPECT_EQ(e.y, 102.0f);  // two whole pixels down
 }
 
+// The sway is rounded to float before the float addition; adding the double sway and rounding
+// the sum once would land one step away at these places.
+TEST_F(EnemyMotionTest, WeaverSwayIsRoundedToFloatBeforeItIsAdded) {
+    struct Case {
+        int level;
+        float x;
+        int angle;  // before the spin
+        float after;
+    };
+    const Case cases[] = {
+        {1, 58.109344482421875f, 92, 60.12940979003906f},     // summed in double: 60.12941360
+        {1, 49.28226852416992f, 276, 47.2769775390625f},      // summed in double: 47.27697372
+        {99, 306.8749694824219f, 262, 302.42449951171875f},   // summed in double: 302.42446899
+    };
+    for (const Case& c : cases) {
+        Enemy& e = MakeEnemy(EnemyWeaver, c.level, c.x, 100.0f);
+        e.angle = c.angle;
+        UpdateEnemy(e);
+        EXPECT_EQ(e.x, c.after) << "level " << c.level << " from " << c.x;
+    }
+}
+
 TEST_F(EnemyMotionTest, WeaverIsKeptWithinTheField) {
     struct Case {
         float x;
