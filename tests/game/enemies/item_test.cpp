@@ -78,6 +78,18 @@ TEST_F(ItemTest, AttractedItemMovesTenPixelsAlongItsWholeDegreeHeading) {
     EXPECT_EQ(item.x, 260.0f - static_cast<float>(std::cos(a) * 10.0));
 }
 
+// Each step is rounded to float before the float subtraction; subtracting the double step and
+// rounding once would give x 136.66505432 and y 162.00248718 here.
+TEST_F(ItemTest, AttractedItemStepsAreRoundedToFloatBeforeTheyMoveIt) {
+    player_state.x = 200.0f;
+    player_state.y = 100.0f;
+    Item& item = Drop(ItemCoin, 129.59397888183594f, 169.0735626220703f);
+    UpdateItem(item);
+    EXPECT_EQ(item.angle, 135);
+    EXPECT_EQ(item.x, 136.6650390625f);
+    EXPECT_EQ(item.y, 162.00250244140625f);
+}
+
 TEST_F(ItemTest, ItemLeftBehindBeyondTheRangeFallsAgain) {
     player_state.x = 200.0f;
     player_state.y = 100.0f;
