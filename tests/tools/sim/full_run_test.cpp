@@ -1,49 +1,18 @@
 // A whole visit of the game in the simulator: the title, a run played from a key script until
 // the ship is destroyed, the result screen with the score, back to the title, and the best
 // score left on disk.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/tools/sim/sim_process.h"
+
 namespace {
 
-class FullRun : public ::testing::Test {
+class FullRun : public SimProcessTest {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("blazewick_full_run_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_ / "work");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-    static std::string ReadFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    int Sim(const std::string& args) const {
-        const std::string command = "cd '" + dir_.string() + "' && '" BLAZEWICK_SIM_PATH
-                                    "' --workdir work " + args + " >sim.out 2>sim.err";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
     // The integer after the first "name": in a dump line, or -1 when there is none.
     static long long IntAfter(const std::string& line, const std::string& name) {
         const std::string key = "\"" + name + "\":";
@@ -51,8 +20,6 @@ protected:
         if (at == std::string::npos) return -1;
         return std::atoll(line.c_str() + at + key.size());
     }
-
-    std::filesystem::path dir_;
 };
 
 TEST_F(FullRun, TitleGameResultAndBackWithTheBestScoreOnDisk) {

@@ -1,62 +1,15 @@
 // Whole headless runs of blazewick-sim: reproducible dumps, key scripts reaching the game,
 // the chosen frames dumped and captured, bad input refused.
 #include <SDL_image.h>
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/tools/sim/sim_process.h"
+
 namespace {
 
-class SimRun : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("blazewick_sim_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_ / "work");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-    void WriteFile(const std::string& name, const std::string& text) const {
-        std::ofstream(Path(name), std::ios::binary) << text;
-    }
-
-    static std::string ReadFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    static std::vector<std::string> Lines(const std::string& text) {
-        std::vector<std::string> lines;
-        std::stringstream s(text);
-        for (std::string line; std::getline(s, line);) lines.push_back(line);
-        return lines;
-    }
-
-    // Runs the simulator in the test's folder (its workdir: work/) and returns its exit code.
-    int Sim(const std::string& args) const {
-        const std::string command = "cd '" + dir_.string() + "' && '" BLAZEWICK_SIM_PATH
-                                    "' --workdir work " + args + " >sim.out 2>sim.err";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    std::filesystem::path dir_;
-};
+using SimRun = SimProcessTest;
 
 TEST_F(SimRun, SameSeedAndKeysGiveTheSameDumpByteForByte) {
     WriteFile("keys.txt", "30 31 Space\n150 200 Z Left\n160 170 X\n");
