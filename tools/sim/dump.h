@@ -2,7 +2,48 @@
 // of the frame's JSON object, in this order: shell, game, player, enemies, boss.
 #pragma once
 
+#include <cstddef>
+
 #include "tools/sim/json_writer.h"
+
+// Every record is a member named after its global, an object with one member per field under
+// the field's own name. Pools list only their active records, as an array of such objects,
+// each with an added "index" member first (its place in the pool). Floats go through
+// json.Float, doubles through json.Double, so they read back exactly.
+
+// The member `name`: an object holding what `fields()` writes.
+template <typename Fields>
+void DumpRecord(JsonWriter& json, const char* name, Fields fields) {
+    json.Key(name);
+    json.BeginObject();
+    fields();
+    json.EndObject();
+}
+
+// The member `name`: the pool's active records in pool order, each an object holding its
+// "index" and then what `fields(record)` writes.
+template <typename Record, std::size_t kCount, typename Fields>
+void DumpActiveRecords(JsonWriter& json, const char* name, const Record (&pool)[kCount], Fields fields) {
+    json.Key(name);
+    json.BeginArray();
+    for (std::size_t index = 0; index < kCount; ++index) {
+        const Record& record = pool[index];
+        if (!record.active) continue;
+        json.BeginObject();
+        json.IntMember("index", static_cast<std::int64_t>(index));
+        fields(record);
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
+// The member `name`: an array of whole numbers.
+void DumpIntArray(JsonWriter& json, const char* name, const auto& values) {
+    json.Key(name);
+    json.BeginArray();
+    for (auto v : values) json.Int(v);
+    json.EndArray();
+}
 
 // scene_manager, screen_fade, keyboard_state, sound_slots, music_fade, title_state,
 // result_state. The 256-entry key arrays only when `with_keys` is set.

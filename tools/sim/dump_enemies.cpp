@@ -3,17 +3,8 @@
 #include "game/enemies/item.h"
 #include "tools/sim/dump.h"
 
-// Each pool is a member named after its global, an array of its active records only; each
-// record is an object with its place in the pool as "index" and one member per field, under
-// the field's own name. Floats go through json.Float so they read back exactly.
 void DumpEnemyRecords(JsonWriter& json) {
-    json.Key("enemy_pool");
-    json.BeginArray();
-    for (int index = 0; index < kEnemyCount; ++index) {
-        const Enemy& e = enemy_pool[index];
-        if (!e.active) continue;
-        json.BeginObject();
-        json.IntMember("index", index);
+    DumpActiveRecords(json, "enemy_pool", enemy_pool, [&json](const Enemy& e) {
         json.FloatMember("x", e.x);
         json.FloatMember("y", e.y);
         json.IntMember("width", e.width);
@@ -30,17 +21,8 @@ void DumpEnemyRecords(JsonWriter& json) {
         json.IntMember("fire_pattern", e.fire_pattern);
         json.IntMember("fire_interval", e.fire_interval);
         json.IntMember("fire_timer", e.fire_timer);
-        json.EndObject();
-    }
-    json.EndArray();
-
-    json.Key("item_pool");
-    json.BeginArray();
-    for (int index = 0; index < kItemCount; ++index) {
-        const Item& i = item_pool[index];
-        if (!i.active) continue;
-        json.BeginObject();
-        json.IntMember("index", index);
+    });
+    DumpActiveRecords(json, "item_pool", item_pool, [&json](const Item& i) {
         json.FloatMember("x", i.x);
         json.FloatMember("y", i.y);
         json.FloatMember("speed_x", i.speed_x);
@@ -50,7 +32,5 @@ void DumpEnemyRecords(JsonWriter& json) {
         json.IntMember("width", i.width);
         json.IntMember("height", i.height);
         json.BoolMember("active", i.active);
-        json.EndObject();
-    }
-    json.EndArray();
+    });
 }

@@ -2,25 +2,20 @@
 #include "game/game_progress.h"
 #include "tools/sim/dump.h"
 
-// Each record is a member named after its global (json.Key("game_progress") then an
-// object with one member per field, under the field's own name). Pools list only their active
-// records, as an array of objects, each with an added "index" member (its place in the pool).
-// Floats go through json.Float, doubles through json.Double, so they read back exactly.
 void DumpGameRecords(JsonWriter& json) {
-    const GameProgress& p = game_progress;
-    json.Key("game_progress");
-    json.BeginObject();
-    json.IntMember("score", p.score);
-    json.IntMember("high_score", p.high_score);
-    json.IntMember("level", p.level);
-    json.IntMember("banner_x", p.banner_x);
-    json.IntMember("banner_speed", p.banner_speed);
-    json.IntMember("banner_hold", p.banner_hold);
-    json.IntMember("banner_alpha", p.banner_alpha);
-    json.IntMember("banner_state", p.banner_state);
-    json.IntMember("banner_kind", p.banner_kind);
-    json.FloatMember("level_timer", p.level_timer);
-    json.FloatMember("scroll_speed", p.scroll_speed);
-    json.FloatMember("scroll_y", p.scroll_y);
-    json.EndObject();
+    DumpRecord(json, "game_progress", [&json] {
+        const GameProgress& p = game_progress;
+        json.IntMember("score", p.score);
+        json.IntMember("high_score", p.high_score);
+        json.IntMember("level", p.level);
+        json.IntMember("banner_x", p.banner_x);
+        json.IntMember("banner_speed", p.banner_speed);
+        json.IntMember("banner_hold", p.banner_hold);
+        json.IntMember("banner_alpha", p.banner_alpha);
+        json.IntMember("banner_state", p.banner_state);
+        json.IntMember("banner_kind", p.banner_kind);
+        json.FloatMember("level_timer", p.level_timer);
+        json.FloatMember("scroll_speed", p.scroll_speed);
+        json.FloatMember("scroll_y", p.scroll_y);
+    });
 }

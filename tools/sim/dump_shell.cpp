@@ -6,76 +6,50 @@
 #include "shell/sound.h"
 #include "tools/sim/dump.h"
 
-namespace {
-
-void IntArray(JsonWriter& json, const char* name, const auto& values) {
-    json.Key(name);
-    json.BeginArray();
-    for (auto v : values) json.Int(v);
-    json.EndArray();
-}
-
-}  // namespace
-
 void DumpShellRecords(JsonWriter& json, bool with_keys) {
-    json.Key("scene_manager");
-    json.BeginObject();
-    json.IntMember("current_scene", scene_manager.current_scene);
-    json.IntMember("next_scene", scene_manager.next_scene);
-    json.BoolMember("init_pending", scene_manager.init_pending);
-    json.EndObject();
-
-    json.Key("screen_fade");
-    json.BeginObject();
-    json.IntMember("color", screen_fade.color);
-    json.IntMember("state", screen_fade.state);
-    json.IntMember("counter", screen_fade.counter);
-    json.IntMember("duration", screen_fade.duration);
-    json.EndObject();
-
+    DumpRecord(json, "scene_manager", [&json] {
+        json.IntMember("current_scene", scene_manager.current_scene);
+        json.IntMember("next_scene", scene_manager.next_scene);
+        json.BoolMember("init_pending", scene_manager.init_pending);
+    });
+    DumpRecord(json, "screen_fade", [&json] {
+        json.IntMember("color", screen_fade.color);
+        json.IntMember("state", screen_fade.state);
+        json.IntMember("counter", screen_fade.counter);
+        json.IntMember("duration", screen_fade.duration);
+    });
     // Without the full arrays, the keys held in this frame's snapshot stand in for them.
-    json.Key("keyboard_state");
-    json.BeginObject();
-    json.Key("held");
-    json.BeginArray();
-    for (int k = 0; k < 256; ++k)
-        if (keyboard_state.current[k] != 0) json.Int(k);
-    json.EndArray();
-    if (with_keys) {
-        IntArray(json, "current", keyboard_state.current);
-        IntArray(json, "previous", keyboard_state.previous);
-        IntArray(json, "frames_since_down", keyboard_state.frames_since_down);
-    }
-    json.EndObject();
-
-    json.Key("sound_slots");
-    json.BeginObject();
-    IntArray(json, "slots", sound_slots.slots);
-    json.EndObject();
-
-    json.Key("music_fade");
-    json.BeginObject();
-    json.FloatMember("volume", music_fade.volume);
-    json.IntMember("mode", music_fade.mode);
-    json.EndObject();
-
-    json.Key("title_state");
-    json.BeginObject();
-    json.IntMember("scroll", title_state.scroll);
-    json.IntMember("prompt_image", title_state.prompt_image);
-    json.IntMember("leaving", title_state.leaving);
-    json.IntMember("prompt_alpha", title_state.prompt_alpha);
-    json.IntMember("background_image", title_state.background_image);
-    json.IntMember("logo_image", title_state.logo_image);
-    json.EndObject();
-
-    json.Key("result_state");
-    json.BeginObject();
-    json.IntMember("scroll", result_state.scroll);
-    json.IntMember("sheet_image", result_state.sheet_image);
-    json.IntMember("slide", result_state.slide);
-    json.BoolMember("leaving", result_state.leaving);
-    json.IntMember("background_image", result_state.background_image);
-    json.IntMember("final_score", result_state.final_score);
-    json.EndObject();
+    DumpRecord(json, "keyboard_state", [&json, with_keys] {
+        json.Key("held");
+        json.BeginArray();
+        for (int k = 0; k < 256; ++k)
+            if (keyboard_state.current[k] != 0) json.Int(k);
+        json.EndArray();
+        if (with_keys) {
+            DumpIntArray(json, "current", keyboard_state.current);
+            DumpIntArray(json, "previous", keyboard_state.previous);
+            DumpIntArray(json, "frames_since_down", keyboard_state.frames_since_down);
+        }
+    });
+    DumpRecord(json, "sound_slots", [&json] { DumpIntArray(json, "slots", sound_slots.slots); });
+    DumpRecord(json, "music_fade", [&json] {
+        json.FloatMember("volume", music_fade.volume);
+        json.IntMember("mode", music_fade.mode);
+    });
+    DumpRecord(json, "title_state", [&json] {
+        json.IntMember("scroll", title_state.scroll);
+        json.IntMember("prompt_image", title_state.prompt_image);
+        json.IntMember("leaving", title_state.leaving);
+        json.IntMember("prompt_alpha", title_state.prompt_alpha);
+        json.IntMember("background_image", title_state.background_image);
+        json.IntMember("logo_image", title_state.logo_image);
+    });
+    DumpRecord(json, "result_state", [&json] {
+        json.IntMember("scroll", result_state.scroll);
+        json.IntMember("sheet_image", result_state.sheet_image);
+        json.IntMember("slide", result_state.slide);
+        json.BoolMember("leaving", result_state.leaving);
+        json.IntMember("background_image", result_state.background_image);
+        json.IntMember("final_score", result_state.final_score);
+    });
 }
