@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "tools/sim/script_lines.h"
+
 std::uint64_t Fnv1a64(std::string_view bytes) {
     std::uint64_t h = 0xcbf29ce484222325ULL;
     for (char c : bytes) {
@@ -63,27 +65,14 @@ std::string FormatDigest(const RecordDigest& d) {
 }
 
 bool ParseDigests(std::string_view text, std::vector<RecordDigest>& out, std::string& error) {
-    int line_number = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        ++line_number;
-        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos)
-            line = line.substr(0, hash);
+    return ForEachScriptLine(text, [&](int line_number, std::string_view line) {
+        // One word more than a good line holds is enough to refuse it.
         std::string_view tokens[4];
         int count = 0;
-        std::size_t p = 0;
-        while (p < line.size() && count < 4) {
-            while (p < line.size() && std::isspace(static_cast<unsigned char>(line[p]))) ++p;
-            std::size_t q = p;
-            while (q < line.size() && !std::isspace(static_cast<unsigned char>(line[q]))) ++q;
-            if (q > p) tokens[count++] = line.substr(p, q - p);
-            p = q;
-        }
-        if (count == 0) continue;
+        ForEachWord(line, [&](std::string_view word) {
+            if (count < 4) tokens[count++] = word;
+        });
+        if (count == 0) return true;
         const std::string where = "line " + std::to_string(line_number) + ": ";
         if (count != 3 || tokens[0].size() > 9 || tokens[2].size() != 16) {
             error = where + "expected FRAME RECORD DIGEST (16 hex digits)";
@@ -108,6 +97,6 @@ bool ParseDigests(std::string_view text, std::vector<RecordDigest>& out, std::st
             d.digest = d.digest << 4 | static_cast<std::uint64_t>(v);
         }
         out.push_back(std::move(d));
-    }
-    return true;
+        return true;
+    });
 }

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <fstream>
 
+#include "tools/sim/script_lines.h"
+
 const char* const kSimUsage =
     "usage: blazewick-sim [--seed N] [--frames N] [--keys FILE] [--dump FILE] [--dump-every K]\n"
     "                     [--dump-keys] [--shot FRAME:PATH.png]... [--workdir DIR]\n"
@@ -163,43 +165,23 @@ void KeyScript::KeysFor(int frame, std::uint8_t keys[256]) const {
 
 bool ParseKeyScript(std::string_view text, KeyScript& script, std::string& error) {
     script.spans.clear();
-    int line_number = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        ++line_number;
-        const std::size_t hash = line.find('#');
-        if (hash != std::string_view::npos) line = line.substr(0, hash);
-
+    const bool read = ForEachScriptLine(text, [&](int line_number, std::string_view line) {
         std::vector<std::string_view> tokens;
-        std::size_t p = 0;
-        while (p < line.size()) {
-            while (p < line.size() && std::isspace(static_cast<unsigned char>(line[p]))) ++p;
-            std::size_t q = p;
-            while (q < line.size() && !std::isspace(static_cast<unsigned char>(line[q]))) ++q;
-            if (q > p) tokens.push_back(line.substr(p, q - p));
-            p = q;
-        }
-        if (tokens.empty()) continue;
+        ForEachWord(line, [&](std::string_view word) { tokens.push_back(word); });
+        if (tokens.empty()) return true;
 
         const std::string where = "line " + std::to_string(line_number) + ": ";
         if (tokens.size() < 3) {
             error = where + "expected FIRST LAST KEY [KEY...]";
-            script.spans.clear();
             return false;
         }
         int first = 0, last = 0;
         if (!ParseInt(tokens[0], 1, kMaxSimFrames, first) || !ParseInt(tokens[1], 1, kMaxSimFrames, last)) {
             error = where + "frames must be whole numbers 1.." + std::to_string(kMaxSimFrames);
-            script.spans.clear();
             return false;
         }
         if (first > last) {
             error = where + "the first frame comes after the last";
-            script.spans.clear();
             return false;
         }
         for (std::size_t t = 2; t < tokens.size(); ++t) {
@@ -207,13 +189,15 @@ bool ParseKeyScript(std::string_view text, KeyScript& script, std::string& error
             if (code < 0) {
                 error = where + "unknown key '" + std::string(tokens[t]) +
                         "' (a name: Escape Z X C Space Up Down Left Right, or a code 0..255)";
-                script.spans.clear();
                 return false;
             }
             script.spans.push_back(KeySpan{first, last, code});
         }
-    }
-    return true;
+        return true;
+    });
+    // A bad line leaves no spans behind.
+    if (!read) script.spans.clear();
+    return read;
 }
 
 bool LoadKeyScript(const std::string& path, KeyScript& script, std::string& error) {
