@@ -118,6 +118,20 @@ Sprite DrawWeaver(Image& c) {
     return {Union(Union(Circle(16, 16, 12.0f), pods), Circle(16, 16, 5)), 16, 16, 14};
 }
 
+// Draws into a cell-sized picture and then copies it, so nothing spills into a neighbour.
+template <class F>
+void InCell(Image& sheet, int x, int y, int w, int h, F draw) {
+    Image c(w, h);
+    draw(c);
+    Composite(sheet, c, x, y);
+}
+
+// Cell `index` of a 64 x 64 sheet of 16 x 16 cells, four a row from the top left.
+template <class F>
+void InSmallCell(Image& sheet, int index, F draw) {
+    InCell(sheet, 16 * (index % 4), 16 * (index / 4), 16, 16, draw);
+}
+
 Image DrawUnitSheet(bool flash) {
     Image sheet(128, 128);
     Sprite (*draws[4])(Image&) = {DrawShip, DrawSpinner, DrawDart, DrawWeaver};
@@ -137,37 +151,32 @@ Image DrawUnitSheet(bool flash) {
 
 Image DrawShotSheet() {
     Image sheet(64, 64);
-    auto cell = [&](int index, auto draw) {
-        Image c(16, 16);
-        draw(c);
-        Composite(sheet, c, 16 * (index % 4), 16 * (index / 4));
-    };
     // 0: the straight gun's bolt, about 5 x 10, cool cyan with a soft halo.
-    cell(0, [](Image& c) {
+    InSmallCell(sheet, 0, [](Image& c) {
         Fill(c, Full(c), Capsule(8, 3, 8, 13, 3.4f), Hex(0x2080ff, 0.35f));
         Fill(c, Full(c), Capsule(8, 3.5f, 8, 12.5f, 2.3f), Linear(0, 3, Hex(0xe0fbff), 0, 13, Hex(0x30b0ff)));
         Fill(c, Full(c), Capsule(8, 4, 8, 9, 1.0f), Hex(0xffffff));
     });
     // 1: the spread and homing shot, 8 x 8, a green-cyan diamond.
-    cell(1, [](Image& c) {
+    InSmallCell(sheet, 1, [](Image& c) {
         Fill(c, Full(c), Circle(8, 8, 5.5f), Hex(0x20f0a0, 0.30f));
         Shape diamond = Polygon({8, 3.5f, 12.5f, 8, 8, 12.5f, 3.5f, 8});
         Fill(c, Full(c), Grow(diamond, 0.6f), Hex(0x06402a));
         Fill(c, Full(c), diamond, Radial(7, 7, 5, Hex(0xf0fff0), Hex(0x30d890)));
     });
     // 3: the enemies' round bullet, 8 x 8: white hot core, pink ring, black rim.
-    cell(3, [](Image& c) {
+    InSmallCell(sheet, 3, [](Image& c) {
         Fill(c, Full(c), Circle(8, 8, 5.6f), Hex(0x1a0010));
         Fill(c, Full(c), Circle(8, 8, 4.6f), Hex(0xff2a78));
         Fill(c, Full(c), Circle(8, 8, 3.0f), Radial(7.4f, 7.4f, 3.2f, Hex(0xffffff), Hex(0xffd0e8)));
     });
     // 4 and 5: bars, 16 x 5: orange, and the fast one in electric magenta with streaks.
-    cell(4, [](Image& c) {
+    InSmallCell(sheet, 4, [](Image& c) {
         Fill(c, Full(c), Capsule(3.2f, 8, 12.8f, 8, 3.4f), Hex(0x200600));
         Fill(c, Full(c), Capsule(3.2f, 8, 12.8f, 8, 2.5f), Hex(0xff6a10));
         Fill(c, Full(c), Capsule(3.6f, 8, 12.4f, 8, 1.2f), Hex(0xffffe0));
     });
-    cell(5, [](Image& c) {
+    InSmallCell(sheet, 5, [](Image& c) {
         Fill(c, Full(c), Capsule(3.2f, 8, 12.8f, 8, 3.4f), Hex(0x1c0020));
         Fill(c, Full(c), Capsule(3.2f, 8, 12.8f, 8, 2.5f), Hex(0xf030ff));
         Fill(c, Full(c), Capsule(3.6f, 8, 12.4f, 8, 1.2f), Hex(0xffffff));
@@ -181,24 +190,19 @@ Image DrawShotSheet() {
 
 Image DrawItemSheet() {
     Image sheet(64, 64);
-    auto cell = [&](int index, auto draw) {
-        Image c(16, 16);
-        draw(c);
-        Composite(sheet, c, 16 * (index % 4), 16 * (index / 4));
-    };
-    cell(0, [](Image& c) {  // life: a red heart
+    InSmallCell(sheet, 0, [](Image& c) {  // life: a red heart
         Shape heart = Union(Union(Circle(5.4f, 6.2f, 3.5f), Circle(10.6f, 6.2f, 3.5f)),
                             Polygon({2.2f, 7.4f, 13.8f, 7.4f, 8, 14.0f}));
         DrawShaded(c, Full(c), heart, kHeartTones, 8, 8, 7);
         Fill(c, Full(c), Circle(5.0f, 5.4f, 1.1f), Hex(0xffffff, 0.9f));
     });
-    cell(1, [](Image& c) {  // energy: a yellow bolt on a blue disc
+    InSmallCell(sheet, 1, [](Image& c) {  // energy: a yellow bolt on a blue disc
         DrawShaded(c, Full(c), Circle(8, 8, 6.6f), kEnergyTones, 8, 8, 7);
         Shape bolt = Polygon({9.5f, 2, 4.5f, 9, 7.6f, 9, 6.2f, 14, 11.5f, 6.6f, 8.4f, 6.6f});
         Fill(c, Full(c), Grow(bolt, 0.7f), Hex(0x101830));
         Fill(c, Full(c), bolt, Linear(0, 2, Hex(0xffffc0), 0, 14, Hex(0xffc000)));
     });
-    cell(2, [](Image& c) {  // bomb: a round bomb with a lit fuse
+    InSmallCell(sheet, 2, [](Image& c) {  // bomb: a round bomb with a lit fuse
         Fill(c, Full(c), Capsule(10.5f, 4.5f, 12.5f, 2.5f, 0.7f), Hex(0xc0a070));
         DrawShaded(c, Full(c), Circle(7.2f, 9.2f, 5.6f), kBombTones, 7.2f, 9.2f, 6);
         Fill(c, Full(c), RoundRect(8.2f, 3.0f, 11.6f, 6.4f, 0.8f), kMetalTones.outline);
@@ -207,17 +211,17 @@ Image DrawItemSheet() {
         Fill(c, Full(c), spark, Hex(0xffe040));
         Fill(c, Full(c), Circle(13.2f, 2.4f, 1.0f), Hex(0xffffff));
     });
-    cell(3, [](Image& c) {  // power: an orange capsule marked P
+    InSmallCell(sheet, 3, [](Image& c) {  // power: an orange capsule marked P
         DrawShaded(c, Full(c), RoundRect(1.8f, 1.8f, 14.2f, 14.2f, 3.2f), kPowerTones, 8, 8, 7);
         Mask p = FitText("P", 8, 9);
         DrawLetteringCentred(c, p, 1, 1, 15, 15, {Flat(Hex(0xffffff)), Hex(0x401400), 1.0f});
     });
-    cell(4, [](Image& c) {  // coin: gold with a slot mark
+    InSmallCell(sheet, 4, [](Image& c) {  // coin: gold with a slot mark
         DrawShaded(c, Full(c), Ellipse(8, 8, 5.8f, 6.8f), kGoldTones, 8, 8, 7);
         Fill(c, Full(c), Ring(Ellipse(8, 8, 3.6f, 4.6f), 0.9f), Hex(0xa86a00));
         Fill(c, Full(c), RoundRect(7.1f, 5.0f, 8.9f, 11.0f, 0.8f), Hex(0xfff0a0));
     });
-    cell(15, [](Image& c) {  // level-timer marker: an arrow pointing into the panel
+    InSmallCell(sheet, 15, [](Image& c) {  // level-timer marker: an arrow pointing into the panel
         Shape arrow = Polygon({2.5f, 3, 14, 8, 2.5f, 13, 5, 8});
         Fill(c, Full(c), Grow(arrow, 1.0f), Hex(0x101010));
         Fill(c, Full(c), arrow, Linear(0, 3, Hex(0xffffff), 0, 13, Hex(0xffd040)));
@@ -290,11 +294,8 @@ Image DrawEffectSheet() {
         {29, Hex(0xffffe8), Hex(0xffb030), Hex(0xc82008), Hex(0xffe0b0), Hex(0xffe070), 9, 16, true, 37},
     };
     for (int row = 0; row < 3; ++row)
-        for (int f = 0; f < 8; ++f) {
-            Image c(64, 64);
-            DrawBlastFrame(c, f, blasts[row]);
-            Composite(sheet, c, 64 * f, 64 * row);
-        }
+        for (int f = 0; f < 8; ++f)
+            InCell(sheet, 64 * f, 64 * row, 64, 64, [&](Image& c) { DrawBlastFrame(c, f, blasts[row]); });
     return sheet;
 }
 
@@ -373,14 +374,6 @@ int DigitSize(int max_w, int max_h) {
 Mask Digit(int d, int size) {
     char text[2] = {static_cast<char>('0' + d), 0};
     return RenderText(text, size);
-}
-
-// Draws into a cell-sized picture and then copies it, so nothing spills into a neighbour.
-template <class F>
-void InCell(Image& sheet, int x, int y, int w, int h, F draw) {
-    Image c(w, h);
-    draw(c);
-    Composite(sheet, c, x, y);
 }
 
 LetterStyle Style(Paint fill, Rgba outline, float width) {
