@@ -10,14 +10,6 @@ namespace {
 
 constexpr float kEffectPeak = 0.891f;  // -1 dBFS: loud, yet clear of clipping after encoding
 
-// Runs f(t seconds, sample index) for `seconds` and returns the samples.
-template <class F>
-Samples Render(double seconds, F f) {
-    Samples s(static_cast<std::size_t>(SecondsToSamples(seconds)));
-    for (std::size_t i = 0; i < s.size(); ++i) s[i] = f(static_cast<double>(i) / kSampleRate, i);
-    return s;
-}
-
 double Lerp(double a, double b, double t) { return a + (b - a) * std::clamp(t, 0.0, 1.0); }
 // Exponential glide from a to b over `time` seconds.
 double Glide(double a, double b, double t, double time) {

@@ -113,90 +113,64 @@ Samples Lead(Wave w, double midi, double seconds, double cutoff) {
     double hz = NoteHz(midi);
     Osc a, b;
     Svf f;
-    double total = seconds + 0.12;
-    Samples s(static_cast<std::size_t>(SecondsToSamples(total)));
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        double t = static_cast<double>(i) / kSampleRate;
+    return Render(seconds + 0.12, [&](double t, std::size_t) {
         double vib = t > 0.15 ? 1.0 + 0.004 * std::sin(kTwoPi * 5.5 * t) : 1.0;
         float v = 0.6f * a.Next(w, hz * vib) + 0.4f * b.Next(w, hz * vib * 1.004);
         double cut = cutoff * (0.6 + 0.8 * std::exp(-t / 0.12));
-        s[i] = f.Low(v, cut, 0.35f) * Adsr(t, 0.008, 0.12, 0.7f, seconds, 0.1);
-    }
-    return s;
+        return f.Low(v, cut, 0.35f) * Adsr(t, 0.008, 0.12, 0.7f, seconds, 0.1);
+    });
 }
 
 Samples Bass(double midi, double seconds) {
     double hz = NoteHz(midi);
     Osc a, sub;
     Svf f;
-    Samples s(static_cast<std::size_t>(SecondsToSamples(seconds + 0.05)));
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        double t = static_cast<double>(i) / kSampleRate;
+    return Render(seconds + 0.05, [&](double t, std::size_t) {
         float v = 0.6f * a.Next(Wave::Saw, hz) + 0.6f * sub.Next(Wave::Sine, hz);
         double cut = 250.0 + 900.0 * std::exp(-t / 0.08);
-        s[i] = f.Low(v, cut, 0.3f) * Adsr(t, 0.004, 0.1, 0.75f, seconds, 0.04);
-    }
-    return s;
+        return f.Low(v, cut, 0.3f) * Adsr(t, 0.004, 0.1, 0.75f, seconds, 0.04);
+    });
 }
 
 Samples Pad(double midi, double seconds) {
     double hz = NoteHz(midi);
     Osc a, b, c;
     Svf f;
-    Samples s(static_cast<std::size_t>(SecondsToSamples(seconds + 0.5)));
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        double t = static_cast<double>(i) / kSampleRate;
+    return Render(seconds + 0.5, [&](double t, std::size_t) {
         float v = a.Next(Wave::Saw, hz * 0.997) + b.Next(Wave::Saw, hz * 1.003) + 0.5f * c.Next(Wave::Triangle, hz * 2.0);
-        s[i] = f.Low(v, 1300.0, 0.5f) * Adsr(t, 0.25, 0.3, 0.8f, seconds, 0.45) * 0.35f;
-    }
-    return s;
+        return f.Low(v, 1300.0, 0.5f) * Adsr(t, 0.25, 0.3, 0.8f, seconds, 0.45) * 0.35f;
+    });
 }
 
 Samples Arp(double midi) {
     double hz = NoteHz(midi);
     Osc a;
-    Samples s(static_cast<std::size_t>(SecondsToSamples(0.3)));
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        double t = static_cast<double>(i) / kSampleRate;
-        s[i] = a.Next(Wave::Pulse25, hz) * Pluck(t, 0.002, 0.06);
-    }
-    return s;
+    return Render(0.3, [&](double t, std::size_t) { return a.Next(Wave::Pulse25, hz) * Pluck(t, 0.002, 0.06); });
 }
 
 Samples Kick() {
     Osc a;
-    Samples s(static_cast<std::size_t>(SecondsToSamples(0.35)));
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        double t = static_cast<double>(i) / kSampleRate;
+    return Render(0.35, [&](double t, std::size_t) {
         double hz = 45.0 + 110.0 * std::exp(-t / 0.03);
-        s[i] = a.Next(Wave::Sine, hz) * Pluck(t, 0.001, 0.12);
-    }
-    return s;
+        return a.Next(Wave::Sine, hz) * Pluck(t, 0.001, 0.12);
+    });
 }
 
 Samples Snare(std::uint32_t seed) {
     Osc a;
     Noise n(seed);
     Svf f;
-    Samples s(static_cast<std::size_t>(SecondsToSamples(0.25)));
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        double t = static_cast<double>(i) / kSampleRate;
+    return Render(0.25, [&](double t, std::size_t) {
         float body = a.Next(Wave::Triangle, 190.0 * (1.0 + 0.5 * std::exp(-t / 0.01))) * Pluck(t, 0.001, 0.04);
         float rattle = f.Band(n.Next(), 2200, 0.6f) * Pluck(t, 0.001, 0.07);
-        s[i] = 0.6f * body + 1.2f * rattle;
-    }
-    return s;
+        return 0.6f * body + 1.2f * rattle;
+    });
 }
 
 Samples Hat(std::uint32_t seed) {
     Noise n(seed);
     Svf f;
-    Samples s(static_cast<std::size_t>(SecondsToSamples(0.08)));
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        double t = static_cast<double>(i) / kSampleRate;
-        s[i] = f.High(n.Next(), 7000, 0.4f) * Pluck(t, 0.0005, 0.018);
-    }
-    return s;
+    return Render(0.08, [&](double t, std::size_t) { return f.High(n.Next(), 7000, 0.4f) * Pluck(t, 0.0005, 0.018); });
 }
 
 // The melody of one four-bar phrase: two two-bar halves of the rhythm, with scale steps chosen

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +16,14 @@ constexpr double kTwoPi = 6.283185307179586;
 
 inline double NoteHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
 inline int SecondsToSamples(double s) { return static_cast<int>(s * kSampleRate); }
+
+// Runs f(t seconds, sample index) for `seconds` and returns the samples.
+template <class F>
+Samples Render(double seconds, F f) {
+    Samples s(static_cast<std::size_t>(SecondsToSamples(seconds)));
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = f(static_cast<double>(i) / kSampleRate, i);
+    return s;
+}
 
 // White noise from a fixed seed: the same sequence on every run.
 struct Noise {
