@@ -14,6 +14,7 @@
 #include "game/player/projectile.h"
 #include "shell/keyboard.h"
 #include "shell/scene_manager.h"
+#include "tests/tools/bot/game_records.h"
 #include "tools/sim/bot.h"
 
 namespace {
@@ -21,23 +22,11 @@ namespace {
 class Bot : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::memset(&player_state, 0, sizeof player_state);
-        std::memset(enemy_shots, 0, sizeof enemy_shots);
-        std::memset(enemy_pool, 0, sizeof enemy_pool);
-        std::memset(item_pool, 0, sizeof item_pool);
-        std::memset(&boss_state, 0, sizeof boss_state);
-        std::memset(&bomb_state, 0, sizeof bomb_state);
-        scene_manager.current_scene = SceneGame;
-        scene_manager.init_pending = false;
-        player_state.alive = true;
-        player_state.x = 240.0f;
+        ResetGameRecords();
         player_state.y = 400.0f;
         player_state.width = 10;
         player_state.height = 10;
         player_state.speed = 8.0f;
-        player_state.life = 1000;
-        player_state.energy = 1000;
-        player_state.bombs = 1;
         StartBot(7, false);
     }
 

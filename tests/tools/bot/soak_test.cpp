@@ -20,6 +20,7 @@
 #include "game/player/projectile.h"
 #include "shell/scene_manager.h"
 #include "shell/sound.h"
+#include "tests/tools/bot/game_records.h"
 #include "tools/sim/soak.h"
 
 namespace {
@@ -42,24 +43,8 @@ protected:
 
     // A run in play with every number at one of its limits.
     static void Reset() {
-        std::memset(&player_state, 0, sizeof player_state);
-        std::memset(player_shots, 0, sizeof player_shots);
-        std::memset(enemy_shots, 0, sizeof enemy_shots);
-        std::memset(enemy_pool, 0, sizeof enemy_pool);
-        std::memset(item_pool, 0, sizeof item_pool);
-        std::memset(effect_pool, 0, sizeof effect_pool);
-        std::memset(&boss_state, 0, sizeof boss_state);
-        std::memset(&bomb_state, 0, sizeof bomb_state);
-        std::memset(&game_progress, 0, sizeof game_progress);
-        music_fade = MusicFade{};
-        scene_manager.current_scene = SceneGame;
-        scene_manager.init_pending = false;
-        player_state.alive = true;
-        player_state.x = 240.0f;
+        ResetGameRecords();
         player_state.y = 464.0f;
-        player_state.life = 1000;
-        player_state.energy = 1000;
-        player_state.bombs = 1;
         game_progress.level = 1;
         enemy_pool[3].active = true;
         enemy_pool[3].kind = EnemyWeaver;
