@@ -98,16 +98,7 @@ bool run_loaded = false;
 
 template <int kCount>
 void ClearShots(Projectile (&pool)[kCount]) {
-    for (Projectile& shot : pool) {
-        shot.x = 0.0f;
-        shot.y = 0.0f;
-        shot.width = 0;
-        shot.height = 0;
-        shot.image = 0;
-        shot.speed = 0.0f;
-        shot.max_speed = 0.0f;
-        shot.active = false;
-    }
+    for (Projectile& shot : pool) ClearProjectile(shot);
 }
 
 void ClearPools() {

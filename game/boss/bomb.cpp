@@ -76,15 +76,7 @@ void UpdateBomb() {
     for (Projectile& shot : enemy_shots) {
         if (!shot.active || !InsideDisc(shot.x, shot.y, radius)) continue;
         PlaySlot(kSlotStrike);
-        // Erased, not merely stopped: the record is free again from now on.
-        shot.x = 0.0f;
-        shot.y = 0.0f;
-        shot.width = 0;
-        shot.height = 0;
-        shot.image = 0;
-        shot.speed = 0.0f;
-        shot.max_speed = 0.0f;
-        shot.active = false;
+        ClearProjectile(shot);  // erased, not merely stopped: the record is free again
     }
 }
 

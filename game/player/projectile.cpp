@@ -145,6 +145,17 @@ void HitShip(Projectile& bullet) {
 Projectile* FirstFreePlayerShot() { return FirstFree(player_shots); }
 Projectile* FirstFreeEnemyShot() { return FirstFree(enemy_shots); }
 
+void ClearProjectile(Projectile& shot) {
+    shot.x = 0.0f;
+    shot.y = 0.0f;
+    shot.width = 0;
+    shot.height = 0;
+    shot.image = 0;
+    shot.speed = 0.0f;
+    shot.max_speed = 0.0f;
+    shot.active = false;
+}
+
 void LaunchProjectile(Projectile& shot, float x, float y, std::int32_t kind, std::int32_t damage,
                       std::int32_t angle) {
     if (kind < 0 || kind >= kProjectileKindCount) return;  // no such kind: nothing is launched

@@ -40,6 +40,9 @@ extern Projectile enemy_shots[kEnemyShotCount];
 Projectile* FirstFreePlayerShot();
 Projectile* FirstFreeEnemyShot();
 
+// Frees `shot` with its place, shape, picture and speeds back to 0 (kind, damage, angle and
+// target stay: a launch sets them all again).
+void ClearProjectile(Projectile& shot);
 // Gives `shot` the shape, speed, picture and damage of `kind` at (x, y) and makes it active.
 void LaunchProjectile(Projectile& shot, float x, float y, std::int32_t kind,
                       std::int32_t damage, std::int32_t angle);

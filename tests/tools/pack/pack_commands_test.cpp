@@ -69,13 +69,13 @@ TEST_F(PackCommands, SameTreeGivesTheSameBytes) {
 
 TEST_F(PackCommands, NamesThatCannotBeStoredAreRefused) {
     for (const char* bad : {"src1/a\\b.png", "src2/A.png|src2/a.png", "src3/x\ty"}) {
-        std::string spec = bad;
-        const std::string root = spec.substr(0, 4);
+        std::string layout = bad;
+        const std::string root = layout.substr(0, 4);
         std::size_t pos = 0;
-        while (pos <= spec.size()) {
-            std::size_t bar = spec.find('|', pos);
-            if (bar == std::string::npos) bar = spec.size();
-            WriteFile(spec.substr(pos, bar - pos), Text("x"));
+        while (pos <= layout.size()) {
+            std::size_t bar = layout.find('|', pos);
+            if (bar == std::string::npos) bar = layout.size();
+            WriteFile(layout.substr(pos, bar - pos), Text("x"));
             pos = bar + 1;
         }
         EXPECT_EQ(Run({"create", root + ".data", root}), 1) << bad;
