@@ -270,7 +270,9 @@ void PlayFrame(int frame) {
 
     // The strongest weapon, now and then another one for a while; homing at the boss once
     // it hits hard enough, since it finds the boss wherever it is.
-    if (b.trial_frames > 0) {
+    if (b.kept_weapon >= 0) {
+        b.want_weapon = b.kept_weapon;
+    } else if (b.trial_frames > 0) {
         --b.trial_frames;
     } else {
         int want = 0;
@@ -304,7 +306,10 @@ void StartBot(std::uint64_t seed, bool gives_up) {
     bot_state.last_frame = -1;
     for (int& f : bot_state.released_at) f = -1000;
     bot_state.gives_up = gives_up;
+    bot_state.kept_weapon = -1;
 }
+
+void KeepBotWeapon(int weapon) { bot_state.kept_weapon = weapon >= 0 && weapon <= 2 ? weapon : -1; }
 
 void BotKeysFor(int frame, std::uint8_t keys[256]) {
     BotState& b = bot_state;

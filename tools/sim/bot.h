@@ -27,6 +27,7 @@ struct BotState {
     int switch_cooldown;     // frames before X may be pressed again
     int want_weapon;         // the weapon X is pressed towards
     int trial_frames;        // frames left with a weapon tried for a change
+    int kept_weapon;         // 0..2: the only weapon used; -1: the bot chooses
     bool boss_seen;          // the boss was active at the last look
     int run_level;           // highest level of the current run
     bool in_game;
@@ -42,6 +43,8 @@ extern BotState bot_state;
 // `gives_up`, every run the bot stops steering after 2,000 to 20,000 frames of its choosing,
 // so runs end and the result screen and a new run follow.
 void StartBot(std::uint64_t seed, bool gives_up);
+// Keeps the bot to one weapon (0..2), so that weapon alone gains levels; -1 lets it choose.
+void KeepBotWeapon(int weapon);
 // Fills keys[0..255] for `frame` from the game's records as they stand now; the same frame
 // asked twice gives the same keys.
 void BotKeysFor(int frame, std::uint8_t keys[256]);

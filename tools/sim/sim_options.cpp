@@ -9,7 +9,7 @@
 const char* const kSimUsage =
     "usage: blazewick-sim [--seed N] [--frames N] [--keys FILE] [--dump FILE] [--dump-every K]\n"
     "                     [--dump-keys] [--shot FRAME:PATH.png]... [--workdir DIR]\n"
-    "                     [--bot SEED] [--no-render] [--soak] [--digests FILE]\n"
+    "                     [--bot SEED] [--bot-weapon W] [--no-render] [--soak] [--digests FILE]\n"
     "                     [--expect-digests FILE] [--digest-every K] [--realtime] [--timing]\n";
 
 namespace {
@@ -21,7 +21,7 @@ bool ParseUnsigned(std::string_view text, std::uint64_t max, std::uint64_t& valu
     for (char c : text) {
         if (c < '0' || c > '9') return false;
         const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
-        if (v > (max - digit) / 10) return false;
+        if (digit > max || v > (max - digit) / 10) return false;  // max - digit must not wrap
         v = v * 10 + digit;
     }
     value = v;
@@ -64,7 +64,8 @@ ParseOutcome ParseSimArgs(int argc, const char* const* argv, SimConfig& config, 
         }
         const bool takes_value = arg == "--seed" || arg == "--frames" || arg == "--keys" ||
                                  arg == "--dump" || arg == "--dump-every" || arg == "--shot" ||
-                                 arg == "--workdir" || arg == "--bot" || arg == "--digests" ||
+                                 arg == "--workdir" || arg == "--bot" || arg == "--bot-weapon" ||
+                                 arg == "--digests" ||
                                  arg == "--expect-digests" || arg == "--digest-every";
         if (!takes_value) {
             error = "unknown option '" + std::string(arg) + "'";
@@ -94,6 +95,12 @@ ParseOutcome ParseSimArgs(int argc, const char* const* argv, SimConfig& config, 
                 return ParseOutcome::Bad;
             }
             config.bot = true;
+        } else if (arg == "--bot-weapon") {
+            if (!ParseInt(value, 0, 2, config.bot_weapon)) {
+                error = "--bot-weapon wants 0 (straight), 1 (spread) or 2 (homing), not '" +
+                        std::string(value) + "'";
+                return ParseOutcome::Bad;
+            }
         } else if (arg == "--digest-every") {
             if (!ParseInt(value, 1, kMaxSimFrames, config.digest_every)) {
                 error = "--digest-every wants a whole number 1.." + std::to_string(kMaxSimFrames) +

@@ -315,7 +315,10 @@ int RunSimulation(const SimConfig& config, std::string& error) {
             if (shot.frame == frame) return true;
         return false;
     };
-    if (config.bot) StartBot(config.bot_seed, config.soak);
+    if (config.bot) {
+        StartBot(config.bot_seed, config.soak);
+        KeepBotWeapon(config.bot_weapon);
+    }
     if (config.soak) StartSoak();
     if (config.timing) {
         run.timing.scene_before = -1;

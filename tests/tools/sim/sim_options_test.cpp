@@ -23,6 +23,7 @@ TEST(SimArgs, DefaultsWithoutOptions) {
     EXPECT_TRUE(config.keys_path.empty());
     EXPECT_TRUE(config.dump_path.empty());
     EXPECT_TRUE(config.shots.empty());
+    EXPECT_EQ(config.bot_weapon, -1);
 }
 
 TEST(SimArgs, EveryOptionIsRead) {
@@ -48,6 +49,19 @@ TEST(SimArgs, EveryOptionIsRead) {
     EXPECT_EQ(config.workdir, "w");
 }
 
+TEST(SimArgs, TheBotCanBeKeptToOneWeapon) {
+    for (int weapon = 0; weapon <= 2; ++weapon) {
+        SimConfig config;
+        std::string error;
+        const std::string text = std::to_string(weapon);
+        ASSERT_EQ(Parse({"--bot", "4", "--bot-weapon", text.c_str()}, config, error),
+                  ParseOutcome::Run)
+            << error;
+        EXPECT_TRUE(config.bot);
+        EXPECT_EQ(config.bot_weapon, weapon);
+    }
+}
+
 TEST(SimArgs, BadArgumentsAreRefusedWithAMessage) {
     const std::vector<std::vector<const char*>> bad = {
         {"--frames", "0"},
@@ -65,6 +79,8 @@ TEST(SimArgs, BadArgumentsAreRefusedWithAMessage) {
         {"--shot", "7:"},
         {"--shot", "601:late.png"},  // after the default 600 frames
         {"--keys", ""},
+        {"--bot-weapon", "3"},
+        {"--bot-weapon", "-1"},
         {"--bogus"},
     };
     for (const auto& args : bad) {
