@@ -5,6 +5,8 @@
 #   run_replay.sh SIM ASSET_DIR NAME update     writes NAME.digests
 # NAME.args holds the simulator's options (seed, frames, keys or bot); the run starts in a fresh
 # folder holding only the asset archives, so no best score is carried in from elsewhere.
+# NAME.expect, when present, holds lines the simulator must print (the bot's summary): what the
+# replay is there to cover, so a replay recorded anew cannot quietly stop covering it.
 set -euo pipefail
 sim=$(realpath "$1") assets=$(realpath "$2") name=$3 mode=$4
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,10 +16,21 @@ read -r -a args < "$name.args"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$assets/Graphics.data" "$assets/Sound.data" "$work/"
+out="$work/printed"
 case "$mode" in
-  check)     "$sim" "${args[@]}" --workdir "$work" --expect-digests "$name.digests" >/dev/null ;;
-  no-render) "$sim" "${args[@]}" --workdir "$work" --expect-digests "$name.digests" --no-render >/dev/null ;;
-  update)    "$sim" "${args[@]}" --workdir "$work" --digests "$name.digests" --no-render >/dev/null
+  check)     "$sim" "${args[@]}" --workdir "$work" --expect-digests "$name.digests" >"$out" ;;
+  no-render) "$sim" "${args[@]}" --workdir "$work" --expect-digests "$name.digests" --no-render >"$out" ;;
+  update)    "$sim" "${args[@]}" --workdir "$work" --digests "$name.digests" --no-render >"$out"
              echo "$name: $(wc -l < "$name.digests") digests written" ;;
   *) echo "unknown mode '$mode'" >&2; exit 2 ;;
 esac
+if [[ -f "$name.expect" ]]; then
+  while IFS= read -r line; do
+    [[ -z "$line" ]] && continue
+    grep -qxF -- "$line" "$out" || {
+      echo "$name: the run did not print the line '$line'; it printed:" >&2
+      cat "$out" >&2
+      exit 1
+    }
+  done < "$name.expect"
+fi

@@ -38,6 +38,9 @@ constexpr int kTrialOdds = 1500;        // one chance in this many per frame to 
 constexpr int kTrialFrames = 300;       // how long a tried weapon is kept
 constexpr int kSwitchCooldown = 2;      // frames between presses of X (each press must be new)
 constexpr int kBossBombsKept = 1;       // bombs kept back for emergencies in a boss fight
+constexpr int kFedLevel = 2;            // a fed weapon is fired itself from this level on
+constexpr int kFeedingGunLevel = 4;     // the level a gun reaches before it feeds another
+constexpr int kFeedFrames = 24;         // frames the fed weapon stays selected after a volley
 constexpr float kHomeY = 390.0f;        // where the ship waits when nothing calls it elsewhere
 constexpr float kBossBelow = 130.0f;    // pixels kept below the boss's centre
 constexpr int kCarefulMin = 2000;       // game frames a giving-up bot plays well, at least
@@ -197,6 +200,28 @@ bool MayPress(int key, int frame) {
 
 void Hold(int key) { bot_state.keys[key] = 1; }
 
+// One frame of feeding: the strongest other gun fires one volley, then the fed weapon stays
+// selected, with the fire key up, while the volley's shots are on their way. Returns whether
+// to hold the fire key.
+bool FeedFrame(bool may_fire) {
+    BotState& b = bot_state;
+    const PlayerState& s = player_state;
+    int gun = b.fed_weapon == 1 ? 0 : 1;  // the spread gun, unless another hits harder
+    for (int w = 0; w < kWeaponCount; ++w)
+        if (w != b.fed_weapon && s.weapon_level[w] > s.weapon_level[gun]) gun = w;
+    // The gun climbs first, on its own kills, until its volleys destroy enough to share.
+    if (s.weapon_level[gun] < kFeedingGunLevel) {
+        b.want_weapon = gun;
+        return may_fire && s.weapon == gun;
+    }
+    // The volley left last frame: the counter went back to 0 with the key held.
+    if (s.weapon == gun && b.held[KeyZ] && s.fire_counter == 0) b.feed_frames = kFeedFrames;
+    if (b.feed_frames > 0) --b.feed_frames;
+    const bool firing = may_fire && b.feed_frames == 0;
+    b.want_weapon = firing ? gun : b.fed_weapon;
+    return firing && s.weapon == gun;
+}
+
 void PlayFrame(int frame) {
     BotState& b = bot_state;
     const PlayerState& s = player_state;
@@ -266,11 +291,16 @@ void PlayFrame(int frame) {
     // Fire while there is energy; let the key go to win it back.
     if (b.resting && s.energy > kFireAbove) b.resting = false;
     if (!b.resting && s.energy < kRestBelow) b.resting = true;
-    if (!b.resting) Hold(KeyZ);
+    bool fire = !b.resting;
 
-    // The strongest weapon, now and then another one for a while; homing at the boss once
-    // it hits hard enough, since it finds the boss wherever it is.
-    if (b.kept_weapon >= 0) {
+    // A fed weapon first; otherwise the strongest weapon, now and then another one for a
+    // while, and homing at the boss once it hits hard enough, since it finds the boss wherever
+    // it is.
+    if (b.fed_weapon >= 0 && s.weapon_level[b.fed_weapon] < kFedLevel) {
+        fire = FeedFrame(fire);
+    } else if (b.fed_weapon >= 0) {
+        b.want_weapon = b.fed_weapon;
+    } else if (b.kept_weapon >= 0) {
         b.want_weapon = b.kept_weapon;
     } else if (b.trial_frames > 0) {
         --b.trial_frames;
@@ -285,6 +315,7 @@ void PlayFrame(int frame) {
             b.trial_frames = kTrialFrames;
         }
     }
+    if (fire) Hold(KeyZ);
     if (b.switch_cooldown > 0) {
         --b.switch_cooldown;
     } else if (s.weapon != b.want_weapon) {
@@ -307,9 +338,12 @@ void StartBot(std::uint64_t seed, bool gives_up) {
     for (int& f : bot_state.released_at) f = -1000;
     bot_state.gives_up = gives_up;
     bot_state.kept_weapon = -1;
+    bot_state.fed_weapon = -1;
 }
 
 void KeepBotWeapon(int weapon) { bot_state.kept_weapon = weapon >= 0 && weapon <= 2 ? weapon : -1; }
+
+void FeedBotWeapon(int weapon) { bot_state.fed_weapon = weapon >= 0 && weapon <= 2 ? weapon : -1; }
 
 void BotKeysFor(int frame, std::uint8_t keys[256]) {
     BotState& b = bot_state;
@@ -354,6 +388,9 @@ void ObserveBotFrame() {
     ++st.game_frames;
     if (game_progress.level > b.run_level) b.run_level = game_progress.level;
     if (b.run_level > st.best_level) st.best_level = b.run_level;
+    for (int w = 0; w < kWeaponCount; ++w)
+        if (player_state.weapon_level[w] > st.top_weapon_level[w])
+            st.top_weapon_level[w] = player_state.weapon_level[w];
     if (b.boss_seen && !boss_state.active && player_state.alive) ++st.bosses_beaten;
     b.boss_seen = boss_state.active;
 }

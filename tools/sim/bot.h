@@ -11,6 +11,7 @@ struct BotStats {
     int bosses_beaten;   // bosses that left while the ship was alive
     int level_sum;       // the last level of each finished or current run, summed
     long long game_frames;  // frames spent in the game scene
+    int top_weapon_level[3];  // the highest level each weapon reached in any run
 };
 
 struct BotState {
@@ -28,6 +29,8 @@ struct BotState {
     int want_weapon;         // the weapon X is pressed towards
     int trial_frames;        // frames left with a weapon tried for a change
     int kept_weapon;         // 0..2: the only weapon used; -1: the bot chooses
+    int fed_weapon;          // 0..2: the weapon given the experience of the others; -1: none
+    int feed_frames;         // frames left with the fed weapon selected after a volley
     bool boss_seen;          // the boss was active at the last look
     int run_level;           // highest level of the current run
     bool in_game;
@@ -45,6 +48,11 @@ extern BotState bot_state;
 void StartBot(std::uint64_t seed, bool gives_up);
 // Keeps the bot to one weapon (0..2), so that weapon alone gains levels; -1 lets it choose.
 void KeepBotWeapon(int weapon);
+// Raises one weapon (0..2) on the others' kills: until it reaches level 2 the bot fires its
+// strongest other gun and selects the fed weapon as soon as each volley has left, so the
+// enemies those shots destroy give their experience to it; from level 2 on the bot keeps to
+// it. This is how the homing launcher, harmless at level 0, climbs. -1 turns it off.
+void FeedBotWeapon(int weapon);
 // Fills keys[0..255] for `frame` from the game's records as they stand now; the same frame
 // asked twice gives the same keys.
 void BotKeysFor(int frame, std::uint8_t keys[256]);

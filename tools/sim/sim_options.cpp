@@ -9,7 +9,7 @@
 const char* const kSimUsage =
     "usage: blazewick-sim [--seed N] [--frames N] [--keys FILE] [--dump FILE] [--dump-every K]\n"
     "                     [--dump-keys] [--shot FRAME:PATH.png]... [--workdir DIR]\n"
-    "                     [--bot SEED] [--bot-weapon W] [--no-render] [--soak] [--digests FILE]\n"
+    "                     [--bot SEED] [--bot-weapon W] [--bot-feed W] [--no-render] [--soak] [--digests FILE]\n"
     "                     [--expect-digests FILE] [--digest-every K] [--realtime] [--timing]\n";
 
 namespace {
@@ -65,6 +65,7 @@ ParseOutcome ParseSimArgs(int argc, const char* const* argv, SimConfig& config, 
         const bool takes_value = arg == "--seed" || arg == "--frames" || arg == "--keys" ||
                                  arg == "--dump" || arg == "--dump-every" || arg == "--shot" ||
                                  arg == "--workdir" || arg == "--bot" || arg == "--bot-weapon" ||
+                                 arg == "--bot-feed" ||
                                  arg == "--digests" ||
                                  arg == "--expect-digests" || arg == "--digest-every";
         if (!takes_value) {
@@ -98,6 +99,12 @@ ParseOutcome ParseSimArgs(int argc, const char* const* argv, SimConfig& config, 
         } else if (arg == "--bot-weapon") {
             if (!ParseInt(value, 0, 2, config.bot_weapon)) {
                 error = "--bot-weapon wants 0 (straight), 1 (spread) or 2 (homing), not '" +
+                        std::string(value) + "'";
+                return ParseOutcome::Bad;
+            }
+        } else if (arg == "--bot-feed") {
+            if (!ParseInt(value, 0, 2, config.bot_feed)) {
+                error = "--bot-feed wants 0 (straight), 1 (spread) or 2 (homing), not '" +
                         std::string(value) + "'";
                 return ParseOutcome::Bad;
             }
@@ -138,6 +145,10 @@ ParseOutcome ParseSimArgs(int argc, const char* const* argv, SimConfig& config, 
         } else {
             config.workdir = value;
         }
+    }
+    if (config.bot_weapon >= 0 && config.bot_feed >= 0) {
+        error = "--bot-weapon and --bot-feed cannot be used together";
+        return ParseOutcome::Bad;
     }
     for (const SimShot& shot : config.shots)
         if (shot.frame > config.frames) {

@@ -25,6 +25,7 @@ struct SimConfig {
     bool bot = false;            // the bot chooses the keys (the key script is added to them)
     std::uint64_t bot_seed = 0;  // the bot's own generator
     int bot_weapon = -1;         // 0..2: the bot keeps to this weapon; -1: it chooses
+    int bot_feed = -1;           // 0..2: the bot raises this weapon on the others' kills; -1: none
     bool no_render = false;      // every drawing call is made, nothing is rasterised
     bool soak = false;           // invariants checked after every frame; the first failure stops
     std::string digests_path;     // "FRAME RECORD DIGEST" lines written here

@@ -318,6 +318,7 @@ int RunSimulation(const SimConfig& config, std::string& error) {
     if (config.bot) {
         StartBot(config.bot_seed, config.soak);
         KeepBotWeapon(config.bot_weapon);
+        FeedBotWeapon(config.bot_feed);
     }
     if (config.soak) StartSoak();
     if (config.timing) {
@@ -353,6 +354,8 @@ int RunSimulation(const SimConfig& config, std::string& error) {
         std::printf("bot: runs %d, best level %d, bosses beaten %d, mean level %.1f, game frames %lld\n",
                     b.runs, b.best_level, b.bosses_beaten,
                     b.runs > 0 ? static_cast<double>(finished_levels) / b.runs : 0.0, b.game_frames);
+        std::printf("bot: top weapon levels: straight %d, spread %d, homing %d\n",
+                    b.top_weapon_level[0], b.top_weapon_level[1], b.top_weapon_level[2]);
     }
     if (config.soak)
         std::printf("soak: %lld frames checked, %d result screens, best score on disk %d\n",

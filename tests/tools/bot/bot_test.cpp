@@ -1,6 +1,6 @@
 // The bot's choices from hand-set game records: Space on the front screens, a dodge from a
 // bullet coming down on the ship, the fire key rested and resumed, bombs spent on the boss,
-// and the same keys for the same seed.
+// a weapon fed on another gun's volleys, and the same keys for the same seed.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +11,7 @@
 #include "game/enemies/enemy.h"
 #include "game/enemies/item.h"
 #include "game/player/player.h"
+#include "game/player/weapons.h"
 #include "game/player/projectile.h"
 #include "shell/keyboard.h"
 #include "shell/scene_manager.h"
@@ -85,6 +86,63 @@ TEST_F(Bot, DodgesAColumnOfBulletsComingStraightDownOnTheShip) {
         ASSERT_EQ(player_state.life, 1000) << "hit in frame " << frame << " at x " << player_state.x;
     }
     EXPECT_NE(player_state.x, 240.0f);
+}
+
+// Plays `frames` frames of the real ship step with the bot's keys, energy kept full, and counts
+// the volleys each weapon fired and the frames each weapon was selected.
+struct WeaponTally {
+    int volleys[kWeaponCount];
+    int selected[kWeaponCount];
+};
+
+WeaponTally PlayShipFrames(int first_frame, int frames) {
+    WeaponTally tally{};
+    for (int frame = first_frame; frame < first_frame + frames; ++frame) {
+        std::uint8_t keys[256];
+        BotKeysFor(frame, keys);
+        std::memcpy(keyboard_state.previous, keyboard_state.current, 256);
+        for (int k = 0; k < 256; ++k) {
+            keyboard_state.current[k] = keys[k];
+            keyboard_state.frames_since_down[k] = kMaxFramesSinceDown;
+        }
+        player_state.energy = kMaxEnergy;
+        const std::int32_t firing = player_state.weapon;  // the switch comes after the fire step
+        UpdatePlayer();
+        bool fired = false;
+        for (Projectile& shot : player_shots) {
+            fired = fired || shot.active;
+            shot.active = false;
+        }
+        if (fired) ++tally.volleys[firing];
+        ++tally.selected[player_state.weapon];
+    }
+    return tally;
+}
+
+TEST_F(Bot, FeedsAWeaponOnAnotherGunsVolleysUntilItHitsOnItsOwn) {
+    FeedBotWeapon(WeaponHoming);
+    player_state.weapon_level[WeaponSpread] = 4;
+    const WeaponTally feeding = PlayShipFrames(100, 400);
+    // Spread volleys come, the harmless launcher never fires, and it is selected for long
+    // stretches while the volleys are in flight.
+    EXPECT_GE(feeding.volleys[WeaponSpread], 5);
+    EXPECT_EQ(feeding.volleys[WeaponHoming], 0);
+    EXPECT_EQ(feeding.volleys[WeaponStraight], 0);
+    EXPECT_GE(feeding.selected[WeaponHoming], 400 / 3);
+
+    // Until the gun has climbed, the gun alone is fired and selected.
+    player_state.weapon_level[WeaponSpread] = 3;
+    PlayShipFrames(500, 30);  // time to switch back to the gun
+    const WeaponTally climbing = PlayShipFrames(530, 200);
+    EXPECT_EQ(climbing.selected[WeaponSpread], 200);
+    EXPECT_GE(climbing.volleys[WeaponSpread], 9);
+
+    // From level 2 on the fed weapon fires itself.
+    player_state.weapon_level[WeaponHoming] = 2;
+    PlayShipFrames(730, 30);
+    const WeaponTally fed = PlayShipFrames(760, 200);
+    EXPECT_EQ(fed.selected[WeaponHoming], 200);
+    EXPECT_GE(fed.volleys[WeaponHoming], 200 / 11 - 1);
 }
 
 TEST_F(Bot, StaysPutWhenNothingThreatensAndTheTargetIsOverhead) {

@@ -49,16 +49,22 @@ TEST(SimArgs, EveryOptionIsRead) {
     EXPECT_EQ(config.workdir, "w");
 }
 
-TEST(SimArgs, TheBotCanBeKeptToOneWeapon) {
+TEST(SimArgs, TheBotCanBeKeptToOneWeaponOrFeedOne) {
     for (int weapon = 0; weapon <= 2; ++weapon) {
-        SimConfig config;
+        SimConfig kept;
+        SimConfig fed;
         std::string error;
         const std::string text = std::to_string(weapon);
-        ASSERT_EQ(Parse({"--bot", "4", "--bot-weapon", text.c_str()}, config, error),
+        ASSERT_EQ(Parse({"--bot", "4", "--bot-weapon", text.c_str()}, kept, error),
                   ParseOutcome::Run)
             << error;
-        EXPECT_TRUE(config.bot);
-        EXPECT_EQ(config.bot_weapon, weapon);
+        EXPECT_TRUE(kept.bot);
+        EXPECT_EQ(kept.bot_weapon, weapon);
+        EXPECT_EQ(kept.bot_feed, -1);
+        ASSERT_EQ(Parse({"--bot", "4", "--bot-feed", text.c_str()}, fed, error), ParseOutcome::Run)
+            << error;
+        EXPECT_EQ(fed.bot_feed, weapon);
+        EXPECT_EQ(fed.bot_weapon, -1);
     }
 }
 
@@ -81,6 +87,8 @@ TEST(SimArgs, BadArgumentsAreRefusedWithAMessage) {
         {"--keys", ""},
         {"--bot-weapon", "3"},
         {"--bot-weapon", "-1"},
+        {"--bot-feed", "3"},
+        {"--bot-weapon", "1", "--bot-feed", "2"},  // keeping one weapon and feeding one clash
         {"--bogus"},
     };
     for (const auto& args : bad) {
