@@ -37,7 +37,11 @@ struct SimTiming {
     double game_first_frame_ms;    // the frame that ran the game scene's init
     bool game_entered;
     std::int32_t scene_before;
-    std::vector<double> intervals_ms;  // frame to frame, from the second frame on
+    std::vector<double> intervals_ms;  // frame to frame, from the second frame on; the first
+                                       // kMaxTimedFrames only, for the percentiles
+    long long intervals;               // every interval, for the frame count and the rate
+    double intervals_total_ms;
+    double max_ms;
 };
 
 struct SimRun {
@@ -126,8 +130,11 @@ void TimeFrame(SimRun& run, int frame) {
     const double ms = std::chrono::duration<double, std::milli>(now - t.last).count();
     if (frame == 1) {
         t.startup_ms = std::chrono::duration<double, std::milli>(now - process_loaded).count();
-    } else if (t.intervals_ms.size() < kMaxTimedFrames) {
-        t.intervals_ms.push_back(ms);
+    } else {
+        if (t.intervals_ms.size() < kMaxTimedFrames) t.intervals_ms.push_back(ms);
+        ++t.intervals;
+        t.intervals_total_ms += ms;
+        if (ms > t.max_ms) t.max_ms = ms;
     }
     // The switch happens at the very end of a frame, so the game's init runs in the next one.
     if (t.scene_before == SceneGame && !t.game_entered && frame > 1) {
@@ -147,15 +154,14 @@ double Percentile(std::vector<double> values, double p) {
 
 void PrintTiming(const SimRun& run) {
     const SimTiming& t = run.timing;
-    double total = 0.0;
-    for (double ms : t.intervals_ms) total += ms;
-    const double fps = total > 0.0 ? 1000.0 * static_cast<double>(t.intervals_ms.size()) / total : 0.0;
+    const double fps =
+        t.intervals_total_ms > 0.0 ? 1000.0 * static_cast<double>(t.intervals) / t.intervals_total_ms : 0.0;
     std::printf("startup_ms %.2f\n", t.startup_ms);
     if (t.game_entered)
         std::printf("game_first_frame_ms %.2f\n", t.game_first_frame_ms);
-    std::printf("frames %zu fps %.2f p50_ms %.3f p99_ms %.3f max_ms %.3f\n", t.intervals_ms.size() + 1,
-                fps, Percentile(t.intervals_ms, 0.50), Percentile(t.intervals_ms, 0.99),
-                t.intervals_ms.empty() ? 0.0 : *std::max_element(t.intervals_ms.begin(), t.intervals_ms.end()));
+    // The rate and the worst interval cover every frame; the percentiles the first million.
+    std::printf("frames %lld fps %.2f p50_ms %.3f p99_ms %.3f max_ms %.3f\n", t.intervals + 1, fps,
+                Percentile(t.intervals_ms, 0.50), Percentile(t.intervals_ms, 0.99), t.max_ms);
 }
 
 void DumpFrame(SimRun& run, int frame) {
