@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test: once plainly, once under
-# AddressSanitizer + UndefinedBehaviorSanitizer.
+# Installs what is missing, then builds and runs every test three times: plainly with GCC,
+# under AddressSanitizer + UndefinedBehaviorSanitizer + LeakSanitizer, and with clang, so the
+# replays must give the same digests on both compilers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-for preset in default asan; do
+for preset in default asan clang; do
   echo "== $preset build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"

@@ -1,7 +1,5 @@
 // The best-score file: what reads as which score, and a replacement that never loses the old
 // file.
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -105,17 +103,15 @@ TEST_F(HighScoreFileTest, AMissingDirectoryIsReportedAndCreatesNothing) {
     EXPECT_FALSE(std::filesystem::exists("no_such_dir"));
 }
 
-TEST_F(HighScoreFileTest, AnUnwritableDirectoryLeavesTheOldFile) {
-    WriteFile(kHighScorePath, "555");
-    ASSERT_EQ(chmod(".", 0555), 0);
-    if (access(".", W_OK) == 0) {
-        chmod(".", 0755);
-        GTEST_SKIP() << "directory permissions do not bind this user";
-    }
-    EXPECT_FALSE(WriteHighScore(kHighScorePath, 4200));
-    chmod(".", 0755);
-    EXPECT_EQ(ReadFile(kHighScorePath), "555");
-    EXPECT_FALSE(std::filesystem::exists("Hiscore.sav.tmp"));
+// Places that refuse writes to everyone, root included: a folder that is really a regular
+// file, and a file system that holds no files of ours.
+TEST_F(HighScoreFileTest, AnUnwritablePlaceIsReportedAndChangesNothing) {
+    WriteFile("blocker", "555");
+    for (const char* path : {"blocker/Hiscore.sav", "/proc/Hiscore.sav"})
+        EXPECT_FALSE(WriteHighScore(path, 4200)) << path;
+    EXPECT_EQ(ReadFile("blocker"), "555");
+    EXPECT_FALSE(std::filesystem::exists("/proc/Hiscore.sav"));
+    EXPECT_FALSE(std::filesystem::exists("/proc/Hiscore.sav.tmp"));
 }
 
 }  // namespace

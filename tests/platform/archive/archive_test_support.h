@@ -34,6 +34,18 @@ inline Bytes Filler(std::size_t size, int kind, std::uint32_t seed) {
     return out;
 }
 
+// prefix, n written with at least `digits` digits, suffix: "v" 3 ".data" gives "v3.data". Built by
+// appending, since GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + std::to_string(n).
+inline std::string Numbered(const char* prefix, int n, const char* suffix = "", int digits = 1) {
+    std::string out(prefix);
+    std::string number = std::to_string(n);
+    if (number.size() < static_cast<std::size_t>(digits))
+        out.append(static_cast<std::size_t>(digits) - number.size(), '0');
+    out += number;
+    out += suffix;
+    return out;
+}
+
 inline PackInput File(const std::string& path, Bytes data) {
     PackInput in;
     in.path = path;

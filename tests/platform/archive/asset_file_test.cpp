@@ -82,7 +82,7 @@ TEST_F(ArchiveLayout, OldVersionsHave40ByteEntriesAndStoreEverything) {
         const std::size_t entries = (plain.directory_table() - plain.entry_table()) / plain.entry_size();
         EXPECT_EQ(plain.entry_size(), version >= 2 ? 44u : 40u);
         EXPECT_EQ(entries * plain.entry_size(), plain.directory_table() - plain.entry_table());
-        const std::string name = "v" + std::to_string(version) + ".data";
+        const std::string name = Numbered("v", version, ".data");
         WriteFile(name, bytes);
         bool any_compressed = false;
         for (const ListedItem& item : ListOf(name.c_str())) {
@@ -219,7 +219,7 @@ TEST_F(AssetPaths, MembersOfOneArchiveShareItAndIdleArchivesAreRecycled) {
     EXPECT_EQ(OpenAssetArchiveCount(), 1u);  // kept for the next open
     // More archives than the table holds: idle ones make room.
     for (int i = 0; i < 520; ++i) {
-        const std::string name = "A" + std::to_string(i);
+        const std::string name = Numbered("A", i);
         WriteFile(name + ".data", Build({File("m", Text(name))}));
         EXPECT_EQ(ReadAll((name + "/m").c_str()), name);
     }

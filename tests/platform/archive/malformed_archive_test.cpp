@@ -158,10 +158,10 @@ TEST_F(DirectoryLoops, FoldersSharingOneRecordCannotMultiplyAListing) {
     // Forty folders, each a chain link; pointing them all at one record would otherwise make
     // a listing visit the same entries over and over.
     std::vector<PackInput> tree;
-    for (int i = 0; i < 40; ++i) tree.push_back(File("d" + std::to_string(i / 10) + std::to_string(i % 10) + "/f", Text("f")));
+    for (int i = 0; i < 40; ++i) tree.push_back(File(Numbered("d", i, "/f", 2), Text("f")));
     PlainArchive plain(Build(tree));
     for (int i = 0; i < 40; ++i)
-        plain.Set32(plain.EntryNamed("d" + std::to_string(i / 10) + std::to_string(i % 10)) + kEntryOffset,
+        plain.Set32(plain.EntryNamed(Numbered("d", i, "", 2)) + kEntryOffset,
                     kDirectoryRecordSize);
     WriteFile("S.data", plain.Scrambled());
     int seen = 0;
