@@ -61,15 +61,18 @@ Samples Launch() {
     });
 }
 
-// Shot hit: a tiny metallic tick.
+// Shot hit: a tiny metallic tick with a short ring, so it carries without a sharp peak.
 Samples HitTick() {
-    Osc o;
+    Osc o, ring_a, ring_b;
     Noise n(4);
     Svf f;
-    return Render(0.07, [&](double t, std::size_t) {
+    return Render(0.12, [&](double t, std::size_t) {
         float click = o.Next(Wave::Square, Glide(2400, 1200, t, 0.05)) * Pluck(t, 0.0005, 0.012);
         float hiss = f.High(n.Next(), 3000, 0.5f) * Pluck(t, 0.0005, 0.01);
-        return click * 0.6f + hiss;
+        // Two inharmonic partials, as a struck plate rings.
+        float ring = (ring_a.Next(Wave::Sine, 1870.0) + 0.6f * ring_b.Next(Wave::Sine, 2890.0)) *
+                     Pluck(t, 0.002, 0.03);
+        return click * 0.6f + hiss + ring * 0.35f;
     });
 }
 

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "tools/assetgen/lettering.h"
+#include "tools/assetgen/mix.h"
 #include "tools/assetgen/pictures.h"
 #include "tools/assetgen/png_writer.h"
+#include "tools/assetgen/sound_sheet.h"
 #include "tools/assetgen/sounds.h"
 #include "tools/pack/archive_writer.h"
 
@@ -42,17 +44,45 @@ bool WritePictures(const std::filesystem::path& out) {
 constexpr int kEffectKbps = 96;
 constexpr int kMusicKbps = 112;
 
-bool WriteSounds(const std::filesystem::path& out, const std::vector<assetgen::Sound>& sounds, int kbps) {
+// Levels every sound to its mark (effects by the mix table, tracks all alike), then writes it;
+// what was written, as decoded and measured, is kept for the sound sheet.
+bool WriteSounds(const std::filesystem::path& out, const std::vector<assetgen::Sound>& sounds, int kbps,
+                 assetgen::Measure measure, std::vector<assetgen::LevelledSound>* heard) {
     bool ok = true;
+    double drift = 0.0;  // LU the encoder adds, learnt from the sound before
     for (const assetgen::Sound& s : sounds) {
-        std::vector<unsigned char> mp3 = assetgen::EncodeMp3(s.pcm, kbps);
-        if (mp3.empty()) {
-            std::fprintf(stderr, "assetgen: cannot encode %s\n", s.name.c_str());
+        double target = assetgen::kMusicIntegrated;
+        if (measure == assetgen::Measure::MomentaryMax) {
+            const assetgen::EffectLevel* level = assetgen::FindEffectLevel(s.name);
+            if (!level) {
+                std::fprintf(stderr, "assetgen: %s has no row in the mix table\n", s.name.c_str());
+                ok = false;
+                continue;
+            }
+            target = assetgen::EffectFileTarget(*level);
+        }
+        assetgen::LevelledSound l;
+        if (!assetgen::LevelAndEncode(s, measure, target, kbps, &drift, &l)) {
             ok = false;
             continue;
         }
-        ok = assetgen::WriteFile((out / "Sound" / s.name).string(), mp3) && ok;
+        ok = assetgen::WriteFile((out / "Sound" / s.name).string(), l.mp3) && ok;
+        heard->push_back(std::move(l));
     }
+    return ok;
+}
+
+// The sound sheet is large and only looked at: a quick zlib level is enough for it.
+constexpr int kSheetPngLevel = 3;
+
+bool WriteSoundSheet(const std::filesystem::path& out, const std::vector<assetgen::LevelledSound>& heard) {
+    if (!assetgen::OpenFont(kFontPath)) {
+        std::fprintf(stderr, "assetgen: cannot open the font %s\n", kFontPath);
+        return false;
+    }
+    bool ok = assetgen::WriteFile((out / "sound_sheet.png").string(),
+                                  assetgen::EncodePng(assetgen::DrawSoundSheet(heard), kSheetPngLevel));
+    assetgen::CloseFont();
     return ok;
 }
 
@@ -114,13 +144,18 @@ int main(int argc, char** argv) {
         ok = WritePictures(out) && ok;
         std::printf("assetgen: pictures done at %.2f s\n", Seconds(start));
     }
+    std::vector<assetgen::LevelledSound> heard;
     if (effects) {
-        ok = WriteSounds(out, assetgen::MakeEffects(), kEffectKbps) && ok;
+        ok = WriteSounds(out, assetgen::MakeEffects(), kEffectKbps, assetgen::Measure::MomentaryMax, &heard) && ok;
         std::printf("assetgen: effects done at %.2f s\n", Seconds(start));
     }
     if (music) {
-        ok = WriteSounds(out, assetgen::MakeMusic(), kMusicKbps) && ok;
+        ok = WriteSounds(out, assetgen::MakeMusic(), kMusicKbps, assetgen::Measure::Integrated, &heard) && ok;
         std::printf("assetgen: music done at %.2f s\n", Seconds(start));
+    }
+    if (!heard.empty()) {
+        ok = WriteSoundSheet(out, heard) && ok;
+        std::printf("assetgen: sound sheet done at %.2f s\n", Seconds(start));
     }
     if (pack && ok) {
         ok = PackFolder(out, "Graphics") && PackFolder(out, "Sound");

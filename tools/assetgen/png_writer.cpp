@@ -22,7 +22,7 @@ unsigned char ToByte(float v) {
 }
 
 // Only plain locals here: libpng reports errors by longjmp back to this frame.
-bool WriteRows(std::vector<unsigned char>* out, png_bytep* rows, int w, int h) {
+bool WriteRows(std::vector<unsigned char>* out, png_bytep* rows, int w, int h, int level) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
@@ -37,7 +37,7 @@ bool WriteRows(std::vector<unsigned char>* out, png_bytep* rows, int w, int h) {
     png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
                  PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 9);
+    png_set_compression_level(png, level);
     png_set_rows(png, info, rows);
     png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -46,7 +46,7 @@ bool WriteRows(std::vector<unsigned char>* out, png_bytep* rows, int w, int h) {
 
 }  // namespace
 
-std::vector<unsigned char> EncodePng(const Image& img) {
+std::vector<unsigned char> EncodePng(const Image& img, int level) {
     std::vector<unsigned char> rows(static_cast<std::size_t>(img.w) * img.h * 4);
     for (std::size_t i = 0; i < img.px.size(); ++i) {
         const Rgba& p = img.px[i];
@@ -60,7 +60,7 @@ std::vector<unsigned char> EncodePng(const Image& img) {
     std::vector<png_bytep> row_pointers(static_cast<std::size_t>(img.h));
     for (int y = 0; y < img.h; ++y) row_pointers[y] = &rows[static_cast<std::size_t>(y) * img.w * 4];
     std::vector<unsigned char> out;
-    if (!WriteRows(&out, row_pointers.data(), img.w, img.h)) return {};
+    if (!WriteRows(&out, row_pointers.data(), img.w, img.h, level)) return {};
     return out;
 }
 

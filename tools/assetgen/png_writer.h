@@ -8,8 +8,8 @@
 
 namespace assetgen {
 
-// The picture as PNG file bytes.
-std::vector<unsigned char> EncodePng(const Image& img);
+// The picture as PNG file bytes; `level` is zlib's, 1 (fast) to 9 (small).
+std::vector<unsigned char> EncodePng(const Image& img, int level = 9);
 // False when the file cannot be written.
 bool WriteFile(const std::string& path, const std::vector<unsigned char>& bytes);
 

@@ -21,5 +21,7 @@ std::vector<Sound> MakeMusic();
 
 // MPEG-1 Layer III, mono, 44.1 kHz, constant bit rate; the same samples give the same bytes.
 std::vector<unsigned char> EncodeMp3(const Samples& pcm, int kbps);
+// The file's samples, the encoder's delay and padding included; empty when nothing decodes.
+std::vector<short> DecodeMp3(const std::vector<unsigned char>& bytes);
 
 }  // namespace assetgen

@@ -128,6 +128,17 @@ void SoftClip(Samples& s) {
     for (float& v : s) v = std::tanh(v);
 }
 
+void ShapePeaks(Samples& s, float ceiling) {
+    const float knee = 0.6f * ceiling;
+    const float room = ceiling - knee;
+    for (float& v : s) {
+        float m = std::fabs(v);
+        if (m <= knee) continue;
+        // Slope 1 at the knee, so the bend is smooth; tanh never quite reaches the ceiling.
+        v = std::copysign(knee + room * std::tanh((m - knee) / room), v);
+    }
+}
+
 void FadeEnds(Samples& s, int in_samples, int out_samples) {
     int n = static_cast<int>(s.size());
     for (int i = 0; i < in_samples && i < n; ++i) s[i] *= static_cast<float>(i) / in_samples;

@@ -1,4 +1,4 @@
-// Two runs of the generator write the same bytes: every picture and contact sheet in full,
+// Two runs of the generator write the same bytes: every picture, the contact and sound sheets,
 // and the effects (the music shares their synthesiser and encoder and is checked elsewhere).
 #include <gtest/gtest.h>
 
@@ -43,6 +43,9 @@ TEST(AssetGeneration, TwoRunsWriteTheSameBytes) {
         }
     }
     EXPECT_TRUE(Slurp(root / "a" / "contact_sheet.png") == Slurp(root / "b" / "contact_sheet.png"));
+    // The sound sheet prints the loudness measured on the encoded files: same figures, same bytes.
+    EXPECT_FALSE(Slurp(root / "a" / "sound_sheet.png").empty());
+    EXPECT_TRUE(Slurp(root / "a" / "sound_sheet.png") == Slurp(root / "b" / "sound_sheet.png"));
     // 18 pictures and 16 effects: a run that silently skipped some would compare fewer.
     EXPECT_EQ(compared, 34u);
     // The build's own copies came from an earlier run of the same generator.

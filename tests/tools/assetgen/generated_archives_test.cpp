@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/asset_file.h"
-#include "tests/tools/assetgen/mp3_decode.h"
+#include "tools/assetgen/sounds.h"
 
 namespace {
 
@@ -131,11 +131,13 @@ TEST_F(GeneratedArchives, EveryPictureIsAPngOfTheSizeTheGameCutsItBy) {
     }
 }
 
-TEST_F(GeneratedArchives, EveryEffectIsLoudNotClippedAndShort) {
+TEST_F(GeneratedArchives, EveryEffectIsAudibleNotClippedAndShort) {
+    // How loud each effect is comes from the mix table (checked in the loudness tests); the
+    // quietest sits some 15 dB under full scale.
     for (const char* path : kEffects) {
-        std::vector<short> pcm = DecodeMp3(ReadAsset(path));
+        std::vector<short> pcm = assetgen::DecodeMp3(ReadAsset(path));
         Levels l = Measure(pcm);
-        EXPECT_GT(l.peak, 0.70) << path << " is not normalised near full scale";
+        EXPECT_GT(l.peak, 0.1) << path << " is far quieter than any effect should be";
         EXPECT_LT(l.clipped, 0.0005) << path << " clips";
         EXPECT_GT(l.rms, 0.03) << path << " is (nearly) silent";
         EXPECT_GT(l.seconds, 0.03) << path;
@@ -145,9 +147,10 @@ TEST_F(GeneratedArchives, EveryEffectIsLoudNotClippedAndShort) {
 
 TEST_F(GeneratedArchives, EveryTrackIsAudibleUnclippedAndThirtyToNinetySecondsLong) {
     for (const char* path : kMusic) {
-        std::vector<short> pcm = DecodeMp3(ReadAsset(path));
+        std::vector<short> pcm = assetgen::DecodeMp3(ReadAsset(path));
         Levels l = Measure(pcm);
-        EXPECT_GT(l.peak, 0.5) << path;
+        // Tracks are levelled by loudness, several dB under full scale (the loudness tests).
+        EXPECT_GT(l.peak, 0.3) << path;
         EXPECT_LT(l.clipped, 0.0005) << path << " clips";
         EXPECT_GT(l.rms, 0.08) << path << " is too quiet";
         EXPECT_GE(l.seconds, 30.0) << path;

@@ -1,0 +1,74 @@
+// The R128 measurements of one sound through libebur128; no meter state outlives a call.
+#include "tools/assetgen/loudness.h"
+
+#include <ebur128.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace assetgen {
+
+namespace {
+
+// The momentary reading is taken every 10 ms, fine enough that where a short sound falls
+// against the meter's steps moves its loudest window by well under 0.1 LU.
+constexpr int kMomentaryStep = kSampleRate / 100;  // samples
+// Silence fed after the sound, so the windows that hold its tail are measured too.
+constexpr int kMomentaryWindow = kSampleRate * 4 / 10;  // samples
+
+double ToDecibels(double linear) { return linear > 0 ? 20.0 * std::log10(linear) : -HUGE_VAL; }
+
+}  // namespace
+
+bool MeasureLoudness(const Samples& pcm, Loudness* out, bool true_peak) {
+    int mode = true_peak ? EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK : EBUR128_MODE_I;
+    ebur128_state* meter = ebur128_init(1, kSampleRate, mode);
+    if (!meter) {
+        std::fprintf(stderr, "assetgen: the loudness meter (libebur128) cannot be set up\n");
+        return false;
+    }
+    // The kit plays a mono file on both speakers, which a listener hears 3 dB louder than on
+    // one; the meter counts it so, as for any mono programme played in stereo.
+    if (ebur128_set_channel(meter, 0, EBUR128_DUAL_MONO) != EBUR128_SUCCESS) {
+        std::fprintf(stderr, "assetgen: the loudness meter (libebur128) has no dual-mono channel\n");
+        ebur128_destroy(&meter);
+        return false;
+    }
+    Samples tail(static_cast<std::size_t>(kMomentaryWindow), 0.0f);
+    double loudest = -HUGE_VAL;
+    bool ok = true;
+    auto feed = [&](const Samples& s) {
+        for (std::size_t at = 0; at < s.size() && ok; at += kMomentaryStep) {
+            std::size_t n = std::min<std::size_t>(kMomentaryStep, s.size() - at);
+            double m = -HUGE_VAL;
+            ok = ebur128_add_frames_float(meter, s.data() + at, n) == EBUR128_SUCCESS &&
+                 ebur128_loudness_momentary(meter, &m) == EBUR128_SUCCESS;
+            loudest = std::max(loudest, m);
+        }
+    };
+    feed(pcm);
+    double integrated = -HUGE_VAL, peak = 0;
+    // The integrated loudness belongs to the sound alone; the silence after it completes the
+    // momentary windows and flushes the oversampling filter of the true peak.
+    ok = ok && ebur128_loudness_global(meter, &integrated) == EBUR128_SUCCESS;
+    feed(tail);
+    if (true_peak) ok = ok && ebur128_true_peak(meter, 0, &peak) == EBUR128_SUCCESS;
+    ebur128_destroy(&meter);
+    if (!ok) {
+        std::fprintf(stderr, "assetgen: the loudness meter (libebur128) failed on a sound\n");
+        return false;
+    }
+    out->momentary_max = loudest;
+    out->integrated = integrated;
+    out->true_peak = true_peak ? ToDecibels(peak) : 0.0;
+    return true;
+}
+
+Samples FromShorts(const std::vector<short>& pcm) {
+    Samples s(pcm.size());
+    for (std::size_t i = 0; i < pcm.size(); ++i) s[i] = static_cast<float>(pcm[i]) / 32768.0f;
+    return s;
+}
+
+}  // namespace assetgen
