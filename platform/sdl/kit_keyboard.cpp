@@ -1,5 +1,6 @@
-// The keyboard in DirectInput scan-code numbering: the SDL scancode table, and the key source
-// the simulator may put in the real keyboard's place (read once per frame).
+// The keyboard in DirectInput scan-code numbering: the SDL scancode table, the player's key
+// bindings, taps latched until the next snapshot, and the key source the simulator may put in
+// the real keyboard's place (read once per frame).
 #include "platform/kit.h"
 #include "platform/sdl/sdl_kit_internal.h"
 
@@ -64,29 +65,81 @@ constexpr KeyPair kKeyTable[] = {
 
 constexpr int kKeyCount = 256;
 
-// Fills `keys` for the current frame: the key source's answer, read once per frame, or the
-// keyboard as SDL sees it now.
-void CurrentKeys(std::uint8_t keys[kKeyCount]) {
-    KitState& k = Kit();
-    if (k.sim.key_source) {
-        const int frame = k.presented_frames + 1;
-        if (k.key_frame != frame) {
-            for (auto& key : k.scripted_keys) key = 0;
-            k.sim.key_source(frame, k.scripted_keys);
-            for (auto& key : k.scripted_keys) key = key != 0 ? 1 : 0;
-            k.key_frame = frame;
-        }
-        for (int i = 0; i < kKeyCount; ++i) keys[i] = k.scripted_keys[i];
-        return;
-    }
+bool IsGameCode(int code) {
+    for (int game_code : kGameKeyCodes)
+        if (game_code == code) return true;
+    return false;
+}
+
+// The real keyboard through the player's bindings: the nine game keys from the keys bound to
+// them, every other code from its own key.
+void RealKeys(std::uint8_t keys[kKeyCount]) {
+    const Settings& settings = Kit().desktop.settings;
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
-    for (int i = 0; i < kKeyCount; ++i) keys[i] = 0;
     for (const KeyPair& pair : kKeyTable)
-        if (pair.sdl < count && state[pair.sdl]) keys[pair.dinput] = 1;
+        if (pair.sdl < count && state[pair.sdl] && !IsGameCode(pair.dinput)) keys[pair.dinput] = 1;
+    for (int i = 0; i < kGameKeyCount; ++i) {
+        const int scancode = settings.keys[i];
+        if (scancode > 0 && scancode < count && state[scancode]) keys[kGameKeyCodes[i]] = 1;
+    }
+}
+
+// The key source's answer, asked once per frame.
+void ScriptedKeys(std::uint8_t keys[kKeyCount]) {
+    KitState& k = Kit();
+    const int frame = k.presented_frames + 1;
+    if (k.key_frame != frame) {
+        for (auto& key : k.scripted_keys) key = 0;
+        k.sim.key_source(frame, k.scripted_keys);
+        for (auto& key : k.scripted_keys) key = key != 0 ? 1 : 0;
+        k.key_frame = frame;
+    }
+    for (int i = 0; i < kKeyCount; ++i) keys[i] |= k.scripted_keys[i];
+}
+
+// Fills `keys` for the current frame: held keys and pads, then the taps since the last
+// snapshot.
+void CurrentKeys(std::uint8_t keys[kKeyCount]) {
+    HeldKeys(keys);
+    const std::uint8_t* latched = Kit().desktop.latched;
+    for (int i = 0; i < kKeyCount; ++i) keys[i] |= latched[i];
 }
 
 }  // namespace
+
+void HeldKeys(std::uint8_t keys[kKeyCount]) {
+    KitState& k = Kit();
+    for (int i = 0; i < kKeyCount; ++i) keys[i] = 0;
+    if (k.sim.key_source)
+        ScriptedKeys(keys);
+    else
+        RealKeys(keys);
+    MergeAllPads(keys);
+    // A key held when focus went stays up until it is let go.
+    std::uint8_t* released = k.desktop.released;
+    for (int i = 0; i < kKeyCount; ++i) {
+        if (!released[i]) continue;
+        if (keys[i]) keys[i] = 0;
+        else released[i] = 0;
+    }
+}
+
+void LatchScancode(int scancode) {
+    DesktopState& d = Kit().desktop;
+    if (Kit().sim.key_source) return;  // the script is the keyboard
+    const int own = DirectInputFromScancode(scancode);
+    if (own != 0 && !IsGameCode(own)) d.latched[own] = 1;
+    for (int i = 0; i < kGameKeyCount; ++i)
+        if (d.settings.keys[i] == scancode) d.latched[kGameKeyCodes[i]] = 1;
+}
+
+void LatchPadButton(int button) {
+    DesktopState& d = Kit().desktop;
+    if (Kit().sim.pad_source || button < 0 || button >= kPadButtonCount) return;
+    const int action = d.settings.pad[button];
+    if (action >= 0 && action < kGameKeyCount) d.latched[kGameKeyCodes[action]] = 1;
+}
 
 int DirectInputFromScancode(int scancode) {
     for (const KeyPair& pair : kKeyTable)
@@ -107,6 +160,8 @@ using namespace sdl_kit;
 int ReadKeyboard(std::uint8_t keys[256]) {
     if (!Kit().initialised || !keys) return -1;
     CurrentKeys(keys);
+    // Each tap is seen by one snapshot.
+    for (auto& latch : Kit().desktop.latched) latch = 0;
     return 0;
 }
 

@@ -1,8 +1,10 @@
-// The platform record's start-up and shutdown, the message pump, the back buffer and frame
-// pacing. The record lives from InitPlatform to ShutdownPlatform; the kit may start again.
+// The platform record's start-up and shutdown, the message pump and its events, the back buffer
+// and frame pacing. The record lives from InitPlatform to ShutdownPlatform; the kit may start
+// again.
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cstdio>
 #include <ctime>
 
 #include "platform/asset_file.h"
@@ -65,7 +67,10 @@ void ClearRuntime() {
     k.music = nullptr;
     k.music_volume = 0;  // silent until the game sets a volume: a track never starts loud
     k.captured = false;
+    k.capture_width = 0;
+    k.capture_height = 0;
     k.played.clear();
+    k.desktop = DesktopState{};
 }
 
 std::uint64_t ClockSeed() {
@@ -91,18 +96,72 @@ void WaitForDeadline() {
     }
 }
 
-void CaptureBackBuffer() {
-    KitState& k = Kit();
-    k.capture.resize(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 4);
-    if (SDL_RenderReadPixels(k.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, k.capture.data(),
-                             kScreenWidth * 4) != 0)
+// The window's size: the simulator's, or the largest whole multiple that fits the desktop.
+void WindowSize(int& w, int& h) {
+    const KitState& k = Kit();
+    w = kScreenWidth;
+    h = kScreenHeight;
+    if (k.sim.window_width > 0 && k.sim.window_height > 0) {
+        w = k.sim.window_width;
+        h = k.sim.window_height;
         return;
-    // The back buffer may keep a picture's own alpha where it was drawn without blending.
-    for (std::size_t i = 3; i < k.capture.size(); i += 4) k.capture[i] = 255;
-    k.captured = true;
+    }
+    if (k.sim.headless) return;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
+    const int multiple = StartMultiple(usable.w, usable.h);
+    w = kScreenWidth * multiple;
+    h = kScreenHeight * multiple;
+}
+
+// Pads are a bonus: without the subsystem the keyboard still plays.
+void OpenPads() {
+    KitState& k = Kit();
+    if (k.sim.pad_source) return;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        std::fprintf(stderr, "gamepads: SDL's game controller support did not start (%s); "
+                             "the keyboard still plays\n", SDL_GetError());
+        return;
+    }
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenPad(i);
 }
 
 }  // namespace
+
+void CaptureTarget(int w, int h) {
+    KitState& k = Kit();
+    k.capture.resize(static_cast<std::size_t>(w) * h * 4);
+    if (SDL_RenderReadPixels(k.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, k.capture.data(), w * 4) != 0)
+        return;
+    // The back buffer may keep a picture's own alpha where it was drawn without blending.
+    for (std::size_t i = 3; i < k.capture.size(); i += 4) k.capture[i] = 255;
+    k.capture_width = w;
+    k.capture_height = h;
+    k.captured = true;
+}
+
+void HandleEvent(const SDL_Event& event) {
+    KitState& k = Kit();
+    switch (event.type) {
+        case SDL_QUIT: k.quit_seen = true; break;
+        case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
+        case SDL_KEYDOWN: {
+            if (event.key.repeat) break;
+            const SDL_Scancode key = event.key.keysym.scancode;
+            const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+            if (key == SDL_SCANCODE_F11 || (alt && (key == SDL_SCANCODE_RETURN ||
+                                                    key == SDL_SCANCODE_KP_ENTER)))
+                ToggleFullscreen();
+            LatchScancode(key);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED: OpenPad(event.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED: ClosePad(event.cdevice.which); break;
+        case SDL_CONTROLLERBUTTONDOWN: LatchPadButton(PadButtonOf(event.cbutton.button)); break;
+        default: break;
+    }
+}
+
 }  // namespace sdl_kit
 
 using namespace sdl_kit;
@@ -146,15 +205,24 @@ int InitPlatform() {
     }
     // Pictures are drawn pixel for pixel; the same frame on every machine.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // The player's settings; the simulator and tests play with the defaults, so runs repeat.
+    if (!headless) {
+        k.desktop.settings_path = SettingsPath();
+        if (!k.desktop.settings_path.empty()) k.desktop.settings = LoadSettings(k.desktop.settings_path);
+    }
+    k.desktop.fullscreen = !k.windowed || k.desktop.settings.fullscreen;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         if (!headless) return -1;
         // No offscreen driver in this SDL build: the dummy one has a framebuffer too.
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return -1;
     }
-    Uint32 window_flags = k.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    Uint32 window_flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (k.desktop.fullscreen) window_flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int window_w = 0, window_h = 0;
+    WindowSize(window_w, window_h);
     k.window = SDL_CreateWindow(k.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                kScreenWidth, kScreenHeight, window_flags);
+                                window_w, window_h, window_flags);
     if (!k.window) {
         SDL_Quit();
         return -1;
@@ -176,7 +244,7 @@ int InitPlatform() {
         ClearRuntime();
         return -1;
     }
-    if (!k.windowed) SDL_RenderSetLogicalSize(k.renderer, kScreenWidth, kScreenHeight);
+    if (k.desktop.fullscreen) SDL_ShowCursor(SDL_DISABLE);
     SDL_SetTextureBlendMode(k.back_buffer, SDL_BLENDMODE_NONE);
     SDL_SetRenderTarget(k.renderer, k.back_buffer);
     SDL_SetRenderDrawColor(k.renderer, 0, 0, 0, 255);
@@ -186,6 +254,9 @@ int InitPlatform() {
     TTF_Init();
     // A missing audio device leaves the game silent, not stopped.
     k.audio_open = OpenSound();
+    // The player's effects volume over every effect the game plays (music has its own).
+    if (k.audio_open) Mix_MasterVolume(MIX_MAX_VOLUME * k.desktop.settings.effects_percent / 100);
+    OpenPads();
     SeedRandom(k.sim.fixed_seed ? k.sim.seed : ClockSeed());
     k.initialised = true;
     return 0;
@@ -197,6 +268,8 @@ int ShutdownPlatform() {
     ShutdownText();
     ShutdownImages();
     ShutdownSound();
+    ClosePads();
+    SDL_ShowCursor(SDL_ENABLE);
     TTF_Quit();
     IMG_Quit();
     SDL_DestroyTexture(k.back_buffer);
@@ -218,8 +291,9 @@ int ProcessMessage() {
     KitState& k = Kit();
     if (!k.initialised) return -1;
     SDL_Event event;
-    while (SDL_PollEvent(&event))
-        if (event.type == SDL_QUIT) k.quit_seen = true;
+    while (SDL_PollEvent(&event)) HandleEvent(event);
+    if (PadQuitHeld()) k.quit_requested = true;
+    if (!k.quit_seen && !k.quit_requested) PauseWhileAway();
     return k.quit_seen || k.quit_requested ? -1 : 0;
 }
 
@@ -237,11 +311,12 @@ int PresentFrame() {
     const int frame = k.presented_frames + 1;
     k.captured = false;
     if (!k.sim.no_render) {
-        if (k.sim.capture && k.sim.capture(frame)) CaptureBackBuffer();
-        SDL_SetRenderTarget(k.renderer, nullptr);
-        SDL_SetRenderDrawColor(k.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(k.renderer);
-        SDL_RenderCopy(k.renderer, k.back_buffer, nullptr, nullptr);
+        const bool capture = k.sim.capture && k.sim.capture(frame);
+        const bool sized = k.sim.window_width > 0 && k.sim.window_height > 0;
+        if (capture && !sized) CaptureTarget(kScreenWidth, kScreenHeight);
+        ShowBackBuffer();
+        // A sized window is captured as shown: scaled, on its black bars.
+        if (capture && sized) CaptureTarget(k.sim.window_width, k.sim.window_height);
         SDL_RenderPresent(k.renderer);
         SDL_SetRenderTarget(k.renderer, k.back_buffer);
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/kit_desktop.h"
 #include "platform/sdl/sim_hooks.h"
 
 namespace sdl_kit {
@@ -65,9 +66,13 @@ struct KitState {
     int music_volume;  // 0..255
 
     sim_hooks::SimOptions sim;
-    std::vector<std::uint8_t> capture;  // 640 x 480 RGBA
+    std::vector<std::uint8_t> capture;  // RGBA, capture_width x capture_height
+    int capture_width;
+    int capture_height;
     bool captured;
     std::vector<int> played;  // sound handles played this frame
+
+    DesktopState desktop;
 };
 
 KitState& Kit();

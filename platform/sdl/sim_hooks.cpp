@@ -15,6 +15,9 @@ const std::uint8_t* CapturedFrame() {
     return k.captured ? k.capture.data() : nullptr;
 }
 
+int CapturedWidth() { return sdl_kit::Kit().capture_width; }
+int CapturedHeight() { return sdl_kit::Kit().capture_height; }
+
 const std::vector<int>& SoundsPlayedThisFrame() { return sdl_kit::Kit().played; }
 
 const char* MusicPlaying() {

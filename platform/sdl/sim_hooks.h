@@ -15,6 +15,19 @@ constexpr int kFrameHeight = 480;  // pixels
 // Fills keys[0..255] (1 held, 0 not) for the given frame (1 for the first pass of the loop).
 // Replaces the real keyboard for ReadKeyboard and IsKeyDown.
 using KeySource = std::function<void(int frame, std::uint8_t keys[256])>;
+// A pad as the simulator holds it: buttons in the order a b x y back start up down left right
+// (the d-pad last), the left stick in SDL's range -32768..32767 (negative: left, up).
+constexpr int kPadButtons = 10;
+struct PadInput {
+    bool buttons[kPadButtons];
+    int lx, ly;
+};
+// Fills `pad` (all released when called) for the given frame. Replaces every real pad.
+using PadSource = std::function<void(int frame, PadInput& pad)>;
+// How many frames' time the window is away (unfocused) before the given frame runs; 0: none.
+using FocusSource = std::function<int(int frame)>;
+// Called once for each frame's time of a pause (1 for the first), the pause picture captured.
+using PauseHook = std::function<void(int tick)>;
 // Called at the end of every PresentFrame with that frame's number (1 for the first).
 using FrameHook = std::function<void(int frame)>;
 // Whether the picture of the given frame is to be captured (asked before it is presented).
@@ -29,6 +42,12 @@ struct SimOptions {
     KeySource key_source;    // empty: the real keyboard
     FrameHook frame_hook;    // empty: none
     CaptureFilter capture;   // empty: no frame is captured
+    PadSource pad_source;    // empty: the real pads
+    FocusSource focus;       // empty: the window keeps its focus
+    PauseHook pause_hook;    // empty: none
+    // The window's size; 0: 640 x 480. Captures then show the window, scaled, not the back buffer.
+    int window_width = 0;
+    int window_height = 0;
 };
 
 // Replaces all options; takes effect at the next InitPlatform (the key source, hook and capture
@@ -41,9 +60,11 @@ void ClearSimOptions();
 
 // The next ProcessMessage returns non-zero, so the program leaves its loop.
 void RequestQuit();
-// The frame just presented as 640 x 480 RGBA (row by row, 4 bytes a pixel, alpha 255), or
-// nullptr when it was not captured.
+// The frame just presented as RGBA (row by row, 4 bytes a pixel, alpha 255), or nullptr when
+// it was not captured; 640 x 480 unless the options gave a window size.
 const std::uint8_t* CapturedFrame();
+int CapturedWidth();
+int CapturedHeight();
 // The sound handles played during this frame, in the order of the calls.
 const std::vector<int>& SoundsPlayedThisFrame();
 // The path of the music playing, or nullptr when none is.

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# The real game in a real X window (Xvfb): start it in a fresh folder with the asset archives,
-# find the window by its caption, start a run with Space, hold Z and Left, take two window
-# dumps and check what they show, quit with Escape, and check the exit code and the best-score
-# file. Exits 77 (skipped) when Xvfb, xdotool or xwd is missing.
+# The real game in a real X window (Xvfb, with the openbox window manager for full screen):
+# start it in a fresh folder with the asset archives and its own settings folder, find the
+# window by its caption and check it opened at 2x (1280 x 960 on a 1600 x 1200 screen), start
+# a run with a 5 ms tap of Space, hold Z and Left, take two window dumps and check they show
+# the game at 2x, toggle full screen with F11 twice (window size and settings file), quit with
+# Escape, and check the exit code and the best-score file.
+# Exits 77 (skipped) when Xvfb, openbox, xdotool or xwd is missing.
 #   window_test.sh GAME ASSET_DIR XWD_CHECK
 set -euo pipefail
 game=$1 assets=$2 checker=$3
-for tool in Xvfb xdotool xwd; do
+for tool in Xvfb openbox xdotool xwd; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIPPED: $tool is not installed (scripts/install-deps.sh installs it)"
     exit 77
@@ -14,9 +17,10 @@ for tool in Xvfb xdotool xwd; do
 done
 
 work=$(mktemp -d)
-xvfb_pid= game_pid=
+xvfb_pid= game_pid= wm_pid=
 cleanup() {
   [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
+  [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null || true
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -24,11 +28,20 @@ trap cleanup EXIT
 cp "$assets/Graphics.data" "$assets/Sound.data" "$work/"
 
 # Xvfb picks a free display itself and writes its number to the given descriptor.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
 [[ -s $work/display ]] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
+# The game's settings and openbox's files stay in the work folder, never the user's own.
+mkdir -p "$work/home" "$work/config"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
+settings="$work/config/blazewick/settings.ini"
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+sleep 1
+kill -0 "$wm_pid" 2>/dev/null || { echo "openbox did not start"; cat "$work/openbox.log"; exit 1; }
 
 (cd "$work" && SDL_AUDIODRIVER=dummy exec "$game") >"$work/game.log" 2>&1 &
 game_pid=$!
@@ -41,14 +54,26 @@ for _ in $(seq 100); do
 done
 [[ -n $window ]] || { echo "no window captioned \"Blazewick!\""; cat "$work/game.log"; exit 1; }
 echo "window $window on $DISPLAY"
-# No window manager: the pointer over the window and the focus on it send the keys there.
-xdotool mousemove --window "$window" 320 240 || true
-xdotool windowfocus "$window" || true
+status=0
+size() { xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}'; }
+expect_size() {
+  local got
+  got=$(size)
+  if [[ $got == "$1" ]]; then echo "ok  : $2 ($got)"; else echo "FAIL: $2: window is $got, not $1"; status=1; fi
+}
+focus() {
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window" || true
+  xdotool mousemove --window "$window" 320 240 || true
+}
+sleep 0.5
+expect_size 1280x960 "the window opens at 2x on a 1600 x 1200 screen"
+focus
 
 press() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; }
 
 sleep 1.5            # the title's black cover clears over one second
-press space
+# A 5 ms tap: pressed and let go between two frames, it must still start the run.
+xdotool keydown --delay 0 space sleep 0.005 keyup --delay 0 space
 sleep 3.5            # two seconds of white cover, then the game scene opens
 xdotool keydown z Left
 sleep 1.0
@@ -57,9 +82,21 @@ sleep 0.5
 xwd -silent -id "$window" -out "$work/b.xwd"
 xdotool keyup z Left
 
-status=0
-"$checker" "$work/a.xwd" "$work/b.xwd" || status=1
+"$checker" --scale 2 "$work/a.xwd" "$work/b.xwd" || status=1
 if [[ -n ${BLAZEWICK_WINDOW_KEEP:-} ]]; then cp "$work/a.xwd" "$work/b.xwd" "$BLAZEWICK_WINDOW_KEEP/"; fi
+
+# Full screen and back, each time written to the settings file.
+xdotool key F11
+sleep 1
+expect_size 1600x1200 "F11 fills the screen"
+if grep -qx 'fullscreen = true' "$settings" 2>/dev/null; then echo "ok  : full screen remembered"
+else echo "FAIL: $settings does not hold fullscreen = true"; status=1; fi
+xdotool key F11
+sleep 1
+expect_size 1280x960 "F11 again gives the window back"
+if grep -qx 'fullscreen = false' "$settings" 2>/dev/null; then echo "ok  : window remembered"
+else echo "FAIL: $settings does not hold fullscreen = false"; status=1; fi
+focus
 
 press Escape
 code=

@@ -1,9 +1,12 @@
 // Reads two window dumps in X's XWD format (as written by `xwd -id`) and checks that they
-// show a running game: 640 x 480, both halves not black, the panel on the right darker than
+// show a running game: 640 x 480 times the expected whole scale (--scale N, 1 by default) with
+// every N x N block of one colour, both halves not black, the panel on the right darker than
 // the play field on average, and the two pictures different (the game moved between them).
 // Prints the measured figures; exit 0 when every check holds, 1 otherwise, 2 on a bad file.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -97,15 +100,51 @@ Region Measure(const Picture& p, std::uint32_t x0, std::uint32_t x1) {
     return {sum / n, lit / n, median};
 }
 
+// Pixels of `p` that differ from the top-left pixel of their scale x scale block.
+std::size_t BlockMisfits(const Picture& p, std::uint32_t scale) {
+    std::size_t misfits = 0;
+    for (std::uint32_t y = 0; y < p.height; ++y)
+        for (std::uint32_t x = 0; x < p.width; ++x) {
+            const std::uint8_t* c = &p.rgb[(std::size_t{y} * p.width + x) * 3];
+            const std::uint8_t* corner =
+                &p.rgb[(std::size_t{y - y % scale} * p.width + (x - x % scale)) * 3];
+            if (std::memcmp(c, corner, 3) != 0) ++misfits;
+        }
+    return misfits;
+}
+
+// The picture at 1x: the top-left pixel of every block.
+Picture Shrink(const Picture& p, std::uint32_t scale) {
+    Picture out;
+    out.width = p.width / scale;
+    out.height = p.height / scale;
+    out.rgb.resize(std::size_t{out.width} * out.height * 3);
+    for (std::uint32_t y = 0; y < out.height; ++y)
+        for (std::uint32_t x = 0; x < out.width; ++x)
+            std::memcpy(&out.rgb[(std::size_t{y} * out.width + x) * 3],
+                        &p.rgb[(std::size_t{y * scale} * p.width + x * scale) * 3], 3);
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: xwd_check FIRST.xwd SECOND.xwd\n");
+    std::uint32_t scale = 1;
+    int first = 1;
+    if (argc == 5 && std::strcmp(argv[1], "--scale") == 0) {
+        const int n = std::atoi(argv[2]);
+        if (n < 1 || n > 8) {
+            std::fprintf(stderr, "xwd_check: --scale wants 1..8\n");
+            return 2;
+        }
+        scale = static_cast<std::uint32_t>(n);
+        first = 3;
+    } else if (argc != 3) {
+        std::fprintf(stderr, "usage: xwd_check [--scale N] FIRST.xwd SECOND.xwd\n");
         return 2;
     }
     Picture a, b;
-    if (!Load(argv[1], a) || !Load(argv[2], b)) {
+    if (!Load(argv[first], a) || !Load(argv[first + 1], b)) {
         std::fprintf(stderr, "xwd_check: cannot read the window dumps\n");
         return 2;
     }
@@ -114,9 +153,18 @@ int main(int argc, char** argv) {
         std::printf("%s: %s\n", holds ? "ok  " : "FAIL", what);
         ok = ok && holds;
     };
-    check(a.width == kWidth && a.height == kHeight && b.width == kWidth && b.height == kHeight,
-          "both pictures are 640 x 480");
+    std::printf("window dumps: %u x %u and %u x %u\n", a.width, a.height, b.width, b.height);
+    check(a.width == kWidth * scale && a.height == kHeight * scale && b.width == a.width &&
+              b.height == a.height,
+          "both pictures are 640 x 480 times the scale");
     if (!ok) return 1;
+    if (scale > 1) {
+        const std::size_t misfits = BlockMisfits(a, scale) + BlockMisfits(b, scale);
+        std::printf("pixels off their block's colour: %zu\n", misfits);
+        check(misfits == 0, "every block of scale x scale pixels is one game pixel");
+        a = Shrink(a, scale);
+        b = Shrink(b, scale);
+    }
     const Region field = Measure(a, 0, kFieldWidth);
     const Region panel = Measure(a, kFieldWidth, kWidth);
     std::size_t differing = 0;

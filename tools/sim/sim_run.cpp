@@ -315,6 +315,8 @@ int RunSimulation(const SimConfig& config, std::string& error) {
         BotKeysFor(frame, chosen);
         for (int k = 0; k < 256; ++k) keys[k] = static_cast<std::uint8_t>(keys[k] | chosen[k]);
     };
+    // The script is the only pad: a pad plugged into the machine never steers a run.
+    options.pad_source = [](int, sim_hooks::PadInput&) {};
     options.frame_hook = [&run](int frame) { EndOfFrame(run, frame); };
     options.capture = [&config](int frame) {
         for (const SimShot& shot : config.shots)

@@ -90,6 +90,40 @@ TEST_F(KitDrawing, PositiveAngleTurnsClockwiseAboutTheCentre) {
     EXPECT_TRUE(Near(Pixel(300, 111), kBlack, 0)) << Pixel(300, 111);
 }
 
+TEST_F(KitDrawing, ScaledPicturesAreFilteredSmoothlyAndOwnSizeOnesStayExact) {
+    // 2 x 2: a black column and a white one.
+    const std::string path =
+        WritePng("edge.png", 2, 2, [](int x, int) { return x == 0 ? 0xFF000000u : kOpaqueWhite; });
+    const int image = LoadImageFile(path.c_str(), 0);
+    ASSERT_GT(image, 0);
+    DrawRectangle(0, 0, 640, 480, MakeColor(0, 0, 255), 1);
+    EXPECT_EQ(DrawImageRotated(100, 100, 8.0, 0.0, image, 0, 0), 0);  // 16 x 16 about (100, 100)
+    EXPECT_EQ(DrawImageRotated(300, 100, 1.0, 0.0, image, 0, 0), 0);
+    EXPECT_EQ(DrawImage(200, 100, image, 0), 0);  // after a scaled draw of the same picture
+    Present();
+    // Black to white across the scaled picture in steps, not one jump.
+    int greys = 0;
+    for (int x = 92; x < 108; ++x) {
+        const Rgb c = Pixel(x, 100);
+        EXPECT_TRUE(c.r == c.g && c.g == c.b) << x << ": " << c;
+        greys += c.r > 16 && c.r < 240 ? 1 : 0;
+        if (x > 92) {
+            EXPECT_GE(c.r, Pixel(x - 1, 100).r) << x;
+        }
+    }
+    EXPECT_GE(greys, 4);
+    EXPECT_TRUE(Near(Pixel(92, 100), kBlack, 0)) << Pixel(92, 100);
+    EXPECT_TRUE(Near(Pixel(107, 100), kWhite, 0)) << Pixel(107, 100);
+    for (int x : {299, 200}) {
+        for (int y : {99, 100}) {
+            const int top = x == 299 ? 99 : 100;
+            EXPECT_TRUE(Near(Pixel(x, top + (y - 99)), kBlack, 0)) << x << "," << y;
+            EXPECT_TRUE(Near(Pixel(x + 1, top + (y - 99)), kWhite, 0)) << x + 1 << "," << y;
+        }
+        EXPECT_TRUE(Near(Pixel(x + 2, 100), kBlue, 0)) << x + 2;
+    }
+}
+
 TEST_F(KitDrawing, RegionDrawsOnlyTheSourceRectangleAtTheDestination) {
     // 8 x 8 quadrants: red, green / blue, white.
     const std::string path = WritePng("quad.png", 8, 8, [](int x, int y) {

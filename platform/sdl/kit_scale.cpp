@@ -1,0 +1,66 @@
+// The window's picture: where the 640 x 480 back buffer lies in a window of any size, the size
+// a window opens at, and full screen.
+#include <algorithm>
+
+#include "platform/sdl/sdl_kit_internal.h"
+
+namespace sdl_kit {
+namespace {
+
+constexpr int kStartHeightPercent = 90;  // of the desktop's height, at most, for a new window
+
+}  // namespace
+
+SDL_Rect PictureRect(int drawable_w, int drawable_h, ScaleMode mode) {
+    if (drawable_w <= 0 || drawable_h <= 0) return SDL_Rect{0, 0, 0, 0};
+    const int multiple = std::min(drawable_w / kScreenWidth, drawable_h / kScreenHeight);
+    int w = 0, h = 0;
+    if (mode == ScaleMode::Whole && multiple >= 1) {
+        w = kScreenWidth * multiple;
+        h = kScreenHeight * multiple;
+    } else if (static_cast<long long>(drawable_w) * kScreenHeight >=
+               static_cast<long long>(drawable_h) * kScreenWidth) {
+        // Wider than 4:3: bars left and right.
+        h = drawable_h;
+        w = static_cast<int>(static_cast<long long>(drawable_h) * kScreenWidth / kScreenHeight);
+    } else {
+        w = drawable_w;
+        h = static_cast<int>(static_cast<long long>(drawable_w) * kScreenHeight / kScreenWidth);
+    }
+    return SDL_Rect{(drawable_w - w) / 2, (drawable_h - h) / 2, w, h};
+}
+
+int StartMultiple(int desktop_w, int desktop_h) {
+    const long long room_h = static_cast<long long>(desktop_h) * kStartHeightPercent / 100;
+    const long long by_height = room_h / kScreenHeight;
+    const long long by_width = desktop_w / kScreenWidth;
+    const long long multiple = std::min(by_height, by_width);
+    return multiple >= 1 ? static_cast<int>(multiple) : 1;
+}
+
+void ShowBackBuffer() {
+    KitState& k = Kit();
+    SDL_SetRenderTarget(k.renderer, nullptr);
+    SDL_SetRenderDrawColor(k.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(k.renderer);
+    // The drawable's own pixels: a high-density display gets the same picture, sharper.
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(k.renderer, &w, &h) != 0) w = h = 0;
+    const SDL_Rect place = PictureRect(w, h, k.desktop.settings.scale);
+    const bool whole = place.w % kScreenWidth == 0 && place.h % kScreenHeight == 0;
+    SDL_SetTextureScaleMode(k.back_buffer, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    if (place.w > 0) SDL_RenderCopy(k.renderer, k.back_buffer, nullptr, &place);
+}
+
+void ToggleFullscreen() {
+    KitState& k = Kit();
+    DesktopState& d = k.desktop;
+    const bool want = !d.fullscreen;
+    if (SDL_SetWindowFullscreen(k.window, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    d.fullscreen = want;
+    SDL_ShowCursor(want ? SDL_DISABLE : SDL_ENABLE);
+    d.settings.fullscreen = want;
+    if (!d.settings_path.empty()) SaveSettings(d.settings_path, d.settings);
+}
+
+}  // namespace sdl_kit

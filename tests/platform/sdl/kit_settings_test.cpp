@@ -1,0 +1,307 @@
+// The kit's pure desktop arithmetic: the settings file table, where the picture lies in a window
+// of any size, the size a window opens at, and the pad map with its stick dead zone.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/sdl/sdl_kit_internal.h"
+
+namespace {
+
+using sdl_kit::DefaultSettings;
+using sdl_kit::ParseSettings;
+using sdl_kit::ScaleMode;
+using sdl_kit::Settings;
+
+struct Parsed {
+    Settings settings;
+    std::string complaints;
+};
+
+Parsed Parse(const std::string& text) {
+    Parsed p;
+    p.settings = ParseSettings(text, "settings.ini", p.complaints);
+    return p;
+}
+
+void ExpectDefaults(const Settings& s) {
+    const Settings d = DefaultSettings();
+    EXPECT_EQ(s.fullscreen, d.fullscreen);
+    EXPECT_EQ(s.scale, d.scale);
+    for (int i = 0; i < sdl_kit::kGameKeyCount; ++i) EXPECT_EQ(s.keys[i], d.keys[i]) << i;
+    for (int i = 0; i < sdl_kit::kPadButtonCount; ++i) EXPECT_EQ(s.pad[i], d.pad[i]) << i;
+    EXPECT_EQ(s.music_percent, 100);
+    EXPECT_EQ(s.effects_percent, 100);
+}
+
+TEST(SettingsFile, DefaultsAreTheGamesOwnKeysAndTheUsualPadMap) {
+    const Settings d = DefaultSettings();
+    EXPECT_FALSE(d.fullscreen);
+    EXPECT_EQ(d.scale, ScaleMode::Whole);
+    EXPECT_EQ(d.keys[sdl_kit::KeyQuit], SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(d.keys[sdl_kit::KeyFire], SDL_SCANCODE_Z);
+    EXPECT_EQ(d.keys[sdl_kit::KeyStart], SDL_SCANCODE_SPACE);
+    EXPECT_EQ(d.keys[sdl_kit::KeyRight], SDL_SCANCODE_RIGHT);
+    EXPECT_EQ(d.pad[sdl_kit::PadA], sdl_kit::KeyFire);
+    EXPECT_EQ(d.pad[sdl_kit::PadX], sdl_kit::KeyWeapon);
+    EXPECT_EQ(d.pad[sdl_kit::PadB], sdl_kit::KeyBomb);
+    EXPECT_EQ(d.pad[sdl_kit::PadStart], sdl_kit::KeyStart);
+    EXPECT_EQ(d.pad[sdl_kit::PadBack], sdl_kit::kNoAction);
+    EXPECT_EQ(d.pad[sdl_kit::PadLeft], sdl_kit::KeyLeft);
+}
+
+TEST(SettingsFile, EveryEntryIsReadCaseInsensitively) {
+    const Parsed p = Parse(
+        "[Display]\nFullScreen = YES\nscale = Fit\n"
+        "[keys]\nfire = J\nstart = Return\nleft = Keypad 4\n"
+        "[pad]\na = bomb\nb = fire\ny = start\nstart = none\n"
+        "[sound]\nmusic = 40\neffects = 0\n");
+    EXPECT_EQ(p.complaints, "");
+    EXPECT_TRUE(p.settings.fullscreen);
+    EXPECT_EQ(p.settings.scale, ScaleMode::Fit);
+    EXPECT_EQ(p.settings.keys[sdl_kit::KeyFire], SDL_SCANCODE_J);
+    EXPECT_EQ(p.settings.keys[sdl_kit::KeyStart], SDL_SCANCODE_RETURN);
+    EXPECT_EQ(p.settings.keys[sdl_kit::KeyLeft], SDL_SCANCODE_KP_4);
+    EXPECT_EQ(p.settings.keys[sdl_kit::KeyBomb], SDL_SCANCODE_C);  // untouched
+    EXPECT_EQ(p.settings.pad[sdl_kit::PadA], sdl_kit::KeyBomb);
+    EXPECT_EQ(p.settings.pad[sdl_kit::PadB], sdl_kit::KeyFire);
+    EXPECT_EQ(p.settings.pad[sdl_kit::PadY], sdl_kit::KeyStart);
+    EXPECT_EQ(p.settings.pad[sdl_kit::PadStart], sdl_kit::kNoAction);
+    EXPECT_EQ(p.settings.music_percent, 40);
+    EXPECT_EQ(p.settings.effects_percent, 0);
+}
+
+TEST(SettingsFile, LenientReading) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* complaint;  // what the one complaint line holds; nullptr: none
+    };
+    const Case cases[] = {
+        {"empty", "", nullptr},
+        {"unknown section and entries", "[mouse]\nspeed = 9\n[display]\ncolour = blue\n", nullptr},
+        {"entry outside a section", "fullscreen = true\n", nullptr},
+        {"bad boolean", "[display]\n\nfullscreen = maybe\n", "settings.ini:3: bad value 'maybe'"},
+        {"bad scale", "[display]\nscale = 3x\n", "settings.ini:2: bad value '3x'"},
+        {"unknown key name", "[keys]\nfire = Banana\n", "settings.ini:2: bad value 'Banana'"},
+        {"pad cannot quit", "[pad]\nback = quit\n", "settings.ini:2: bad value 'quit'"},
+        {"volume above 100", "[sound]\nmusic = 101\n", "settings.ini:2: bad value '101'"},
+        {"volume not a number", "[sound]\neffects = 5x\n", "settings.ini:2: bad value '5x'"},
+        {"negative volume", "[sound]\nmusic = -1\n", "settings.ini:2: bad value '-1'"},
+        {"binary garbage", std::string("\x7f" "ELF\x01\x01\0\0\xff\xfe[\x80\x81]\n=\x01\x02\n", 19),
+         nullptr},
+        {"a very long line", "[display]\nscale = " + std::string(5000, 'w') + "\n",
+         "settings.ini:2: bad value 'wwww"},
+    };
+    for (const Case& c : cases) {
+        const Parsed p = Parse(c.text);
+        ExpectDefaults(p.settings);
+        if (!c.complaint) {
+            EXPECT_EQ(p.complaints, "") << c.what;
+            continue;
+        }
+        EXPECT_NE(p.complaints.find(c.complaint), std::string::npos) << c.what << ": " << p.complaints;
+        EXPECT_EQ(std::count(p.complaints.begin(), p.complaints.end(), '\n'), 1) << c.what << ": "
+                                                                                  << p.complaints;
+    }
+}
+
+TEST(SettingsFile, GoodEntriesAroundBadOnesStillCount) {
+    const Parsed p = Parse("[display]\nscale = " + std::string(3000, 'x') +
+                           "\nfullscreen = true\n[sound]\nmusic = loud\neffects = 30\n");
+    EXPECT_TRUE(p.settings.fullscreen);
+    EXPECT_EQ(p.settings.effects_percent, 30);
+    EXPECT_EQ(p.settings.music_percent, 100);
+    // The long line is line 2 however inih splits it; the bad volume is line 5.
+    EXPECT_NE(p.complaints.find("settings.ini:2:"), std::string::npos) << p.complaints;
+    EXPECT_NE(p.complaints.find("settings.ini:5: bad value 'loud'"), std::string::npos) << p.complaints;
+}
+
+TEST(SettingsFile, WrittenTextReadsBackTheSame) {
+    Settings s = DefaultSettings();
+    s.fullscreen = true;
+    s.scale = ScaleMode::Fit;
+    s.keys[sdl_kit::KeyWeapon] = SDL_SCANCODE_LSHIFT;
+    s.pad[sdl_kit::PadY] = sdl_kit::KeyBomb;
+    s.pad[sdl_kit::PadA] = sdl_kit::kNoAction;
+    s.music_percent = 7;
+    const Parsed p = Parse(sdl_kit::SettingsText(s));
+    EXPECT_EQ(p.complaints, "");
+    EXPECT_TRUE(p.settings.fullscreen);
+    EXPECT_EQ(p.settings.scale, ScaleMode::Fit);
+    for (int i = 0; i < sdl_kit::kGameKeyCount; ++i) EXPECT_EQ(p.settings.keys[i], s.keys[i]) << i;
+    for (int i = 0; i < sdl_kit::kPadButtonCount; ++i) EXPECT_EQ(p.settings.pad[i], s.pad[i]) << i;
+    EXPECT_EQ(p.settings.music_percent, 7);
+    EXPECT_EQ(p.settings.effects_percent, 100);
+}
+
+// Points XDG_CONFIG_HOME and HOME at a temporary folder for one test, so the player's own
+// settings are never read or written.
+class SettingsFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("blazewick_settings_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+        Keep("XDG_CONFIG_HOME", saved_config_, had_config_);
+        Keep("HOME", saved_home_, had_home_);
+    }
+    void TearDown() override {
+        Restore("XDG_CONFIG_HOME", saved_config_, had_config_);
+        Restore("HOME", saved_home_, had_home_);
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    static void Keep(const char* name, std::string& value, bool& had) {
+        const char* v = std::getenv(name);
+        had = v != nullptr;
+        value = v ? v : "";
+    }
+    static void Restore(const char* name, const std::string& value, bool had) {
+        if (had) ::setenv(name, value.c_str(), 1);
+        else ::unsetenv(name);
+    }
+    std::filesystem::path dir_;
+    std::string saved_config_, saved_home_;
+    bool had_config_ = false, had_home_ = false;
+};
+
+TEST_F(SettingsFolder, PathFollowsXdgConfigHomeThenHome) {
+    ::setenv("XDG_CONFIG_HOME", (dir_ / "cfg").c_str(), 1);
+    ::setenv("HOME", (dir_ / "home").c_str(), 1);
+    EXPECT_EQ(sdl_kit::SettingsPath(), (dir_ / "cfg/blazewick/settings.ini").string());
+    ::setenv("XDG_CONFIG_HOME", "", 1);
+    EXPECT_EQ(sdl_kit::SettingsPath(), (dir_ / "home/.config/blazewick/settings.ini").string());
+    ::setenv("XDG_CONFIG_HOME", "relative/dir", 1);  // not absolute: ignored
+    EXPECT_EQ(sdl_kit::SettingsPath(), (dir_ / "home/.config/blazewick/settings.ini").string());
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::unsetenv("HOME");
+    EXPECT_EQ(sdl_kit::SettingsPath(), "");
+}
+
+TEST_F(SettingsFolder, SavedIntoAFreshFolderAndLoadedBackWithNoTemporaryLeft) {
+    const std::string path = (dir_ / "a/b/blazewick/settings.ini").string();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    ExpectDefaults(sdl_kit::LoadSettings(path));  // missing: the defaults
+    Settings s = DefaultSettings();
+    s.fullscreen = true;
+    ASSERT_TRUE(sdl_kit::SaveSettings(path, s));
+    EXPECT_TRUE(sdl_kit::LoadSettings(path).fullscreen);
+    s.fullscreen = false;
+    ASSERT_TRUE(sdl_kit::SaveSettings(path, s));
+    EXPECT_FALSE(sdl_kit::LoadSettings(path).fullscreen);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+TEST_F(SettingsFolder, AHugeFileIsNotReadAndAFolderInTheWayIsReported) {
+    const std::string path = (dir_ / "settings.ini").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "[display]\nfullscreen = true\n" << std::string(sdl_kit::kMaxSettingsBytes, '#');
+    }
+    ::testing::internal::CaptureStderr();
+    const Settings s = sdl_kit::LoadSettings(path);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(s.fullscreen);
+    EXPECT_NE(said.find(path), std::string::npos) << said;
+    EXPECT_NE(said.find("larger than"), std::string::npos) << said;
+
+    // The settings file's place is taken by a folder: saving fails with one line, not a crash.
+    const std::string blocked = (dir_ / "blocked.ini").string();
+    std::filesystem::create_directories(blocked + "/inside");
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(sdl_kit::SaveSettings(blocked, DefaultSettings()));
+    const std::string complaint = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(complaint.find("blocked.ini"), std::string::npos) << complaint;
+    EXPECT_EQ(std::count(complaint.begin(), complaint.end(), '\n'), 1) << complaint;
+}
+
+TEST(PictureRect, WholeMultiplesCentredOrFitKeepingFourToThree) {
+    struct Case {
+        int w, h;
+        ScaleMode mode;
+        SDL_Rect want;
+    };
+    const Case cases[] = {
+        {640, 480, ScaleMode::Whole, {0, 0, 640, 480}},
+        {1280, 960, ScaleMode::Whole, {0, 0, 1280, 960}},
+        {1279, 960, ScaleMode::Whole, {319, 240, 640, 480}},  // 2x is one pixel too wide
+        {1920, 1080, ScaleMode::Whole, {320, 60, 1280, 960}},
+        {3840, 2160, ScaleMode::Whole, {640, 120, 2560, 1920}},  // 4x on 4K
+        {1920, 1080, ScaleMode::Fit, {240, 0, 1440, 1080}},      // bars left and right
+        {640, 900, ScaleMode::Fit, {0, 210, 640, 480}},          // bars above and below
+        {800, 600, ScaleMode::Fit, {0, 0, 800, 600}},
+        {320, 240, ScaleMode::Whole, {0, 0, 320, 240}},  // 1x does not fit: fit instead
+        {400, 200, ScaleMode::Whole, {67, 0, 266, 200}},
+        {0, 480, ScaleMode::Whole, {0, 0, 0, 0}},  // minimised
+        {640, -1, ScaleMode::Fit, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const SDL_Rect r = sdl_kit::PictureRect(c.w, c.h, c.mode);
+        EXPECT_TRUE(r.x == c.want.x && r.y == c.want.y && r.w == c.want.w && r.h == c.want.h)
+            << c.w << "x" << c.h << (c.mode == ScaleMode::Fit ? " fit" : " whole") << ": got " << r.x
+            << "," << r.y << " " << r.w << "x" << r.h;
+    }
+}
+
+TEST(StartMultiple, LargestWholeMultipleWithinNinetyPercentOfTheHeight) {
+    struct Case {
+        int w, h, want;
+    };
+    const Case cases[] = {
+        {1024, 768, 1},   // 960 > 691
+        {1920, 1080, 2},  // 960 <= 972
+        {1920, 1060, 1},  // 960 > 954: a usable area short of a taskbar
+        {2560, 1440, 2},  // 1440 > 1296
+        {3840, 2160, 4},  // 1920 <= 1944
+        {1000, 4000, 1},  // a tall screen: the width decides
+        {320, 200, 1},    // never below 1
+        {0, 0, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sdl_kit::StartMultiple(c.w, c.h), c.want) << c.w << "x" << c.h;
+}
+
+TEST(PadMap, StickDeadZoneIsThirtyPercentEachWay) {
+    struct Case {
+        int axis, want;
+    };
+    const Case cases[] = {{0, 0},      {9830, 0},  {9831, 1},  {-9830, 0}, {-9831, -1},
+                          {32767, 1},  {-32768, -1}, {5000, 0}, {-16000, -1}};
+    for (const Case& c : cases) EXPECT_EQ(sdl_kit::StickDirection(c.axis), c.want) << c.axis;
+}
+
+TEST(PadMap, ButtonsAndStickBecomeTheKeysOfTheMap) {
+    Settings s = DefaultSettings();
+    std::uint8_t keys[256] = {};
+    sim_hooks::PadInput pad{};
+    pad.buttons[sdl_kit::PadA] = true;
+    pad.buttons[sdl_kit::PadBack] = true;  // stands for nothing
+    pad.lx = -20000;
+    pad.ly = 20000;
+    sdl_kit::MergePad(pad, s, keys);
+    int held = 0;
+    for (int k = 0; k < 256; ++k) held += keys[k];
+    EXPECT_EQ(held, 3);
+    EXPECT_EQ(keys[44], 1);   // fire
+    EXPECT_EQ(keys[203], 1);  // left
+    EXPECT_EQ(keys[208], 1);  // down
+
+    // Remapped: a sets off a bomb and fire is on y.
+    s.pad[sdl_kit::PadA] = sdl_kit::KeyBomb;
+    s.pad[sdl_kit::PadY] = sdl_kit::KeyFire;
+    std::uint8_t remapped[256] = {};
+    pad = sim_hooks::PadInput{};
+    pad.buttons[sdl_kit::PadA] = true;
+    sdl_kit::MergePad(pad, s, remapped);
+    EXPECT_EQ(remapped[46], 1);
+    EXPECT_EQ(remapped[44], 0);
+}
+
+}  // namespace
