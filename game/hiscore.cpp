@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +35,15 @@ void SyncDirectoryOf(const char* path) {
     close(fd);
 }
 
+// The run carries on without its best score kept, but the player is told where and why.
+bool ReportUnwritten(const char* path, int error) {
+    char folder[kPathBuffer];
+    const bool relative = path[0] != '/' && getcwd(folder, sizeof folder) != nullptr;
+    std::fprintf(stderr, "blazewick: cannot write the best score to %s%s%s: %s\n", relative ? folder : "",
+                 relative ? "/" : "", path, std::strerror(error));
+    return false;
+}
+
 }  // namespace
 
 std::int32_t ReadHighScore(const char* path, std::int32_t current) {
@@ -56,7 +66,7 @@ bool WriteHighScore(const char* path, std::int32_t value) {
     char temp_path[kPathBuffer];
     if (std::snprintf(temp_path, sizeof temp_path, "%s%s", path, kTempSuffix) >=
         static_cast<int>(sizeof temp_path)) {
-        return false;
+        return ReportUnwritten(path, ENAMETOOLONG);
     }
     char text[kNumberBuffer + 2];
     int length = std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
@@ -64,16 +74,18 @@ bool WriteHighScore(const char* path, std::int32_t value) {
 
     // The old file stays untouched until the new text is safely on disk beside it.
     std::FILE* file = std::fopen(temp_path, "wb");
-    if (file == nullptr) return false;
+    if (file == nullptr) return ReportUnwritten(path, errno);
     bool written = std::fwrite(text, 1, static_cast<std::size_t>(length), file) ==
                    static_cast<std::size_t>(length);
     written = written && std::fflush(file) == 0;
     written = written && fsync(fileno(file)) == 0;
+    int error = written ? 0 : errno;
     bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temp_path, path) != 0) {
-        std::remove(temp_path);
-        return false;
+    if (closed && error == 0 && std::rename(temp_path, path) == 0) {
+        SyncDirectoryOf(path);
+        return true;
     }
-    SyncDirectoryOf(path);
-    return true;
+    if (error == 0) error = errno;
+    std::remove(temp_path);
+    return ReportUnwritten(path, error);
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct AssetFile;
 
@@ -21,6 +22,23 @@ std::int64_t TellAssetFile(AssetFile* file);
 std::int64_t AssetFileSize(AssetFile* file);
 bool AssetFileAtEnd(AssetFile* file);
 void CloseAssetFile(AssetFile* file);
+
+// Relative names start from this absolute folder instead of the working directory; nullptr or
+// "" goes back to the working directory. Set once at start-up, before the first open.
+void SetAssetFolder(const char* folder);
+std::string AssetFolder();
+
+// Every asset that cannot be used is reported once per name, on standard error whether or not
+// the log is on: the name, the places looked in and why. Opens report themselves; a loader
+// that cannot decode what it was given reports it here (`kind` "picture", "sound", "music";
+// `source` from AssetFileSource before the file was handed over).
+void ReportUndecodableAsset(const char* path, const char* source, const char* kind, const char* error);
+// The archive or loose file an open asset is read from ("" for nullptr).
+const char* AssetFileSource(const AssetFile* file);
+// Where report lines go; nullptr restores standard error.
+void SetAssetReportWriter(void (*write)(const char* line));
+// Writes one finished line ("\n" included) where reports go.
+void WriteAssetReportLine(const char* line);
 
 // --- Beyond the loaders: the platform's log, tools and tests. ---
 
@@ -50,5 +68,5 @@ bool ListAssetArchive(const char* archive_path, void (*visit)(void* context, con
 std::size_t OpenAssetArchiveCount();
 
 // Closes every file and archive, forgets the remembered archive, restores the default
-// extension and turns the log back on.
+// extension, turns the log back on, and forgets the asset folder and what was reported.
 void ResetAssetFiles();

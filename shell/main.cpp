@@ -1,4 +1,8 @@
-// The game's entry point: no command line, no environment, just the program.
+// The game's entry point: settles where assets and the best score live, then runs the program.
+#include "platform/game_folders.h"
 #include "shell/app.h"
 
-int main() { return RunProgram(); }
+int main() {
+    SettleGameFolders();
+    return RunProgram();
+}

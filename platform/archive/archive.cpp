@@ -2,6 +2,7 @@
 // bytes, decompression and listings. Emptied by CloseAllArchives (layer reset).
 #include "platform/archive/archive.h"
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -37,13 +38,36 @@ bool ReadHeader(std::FILE* f, const Key& key, std::uint8_t* header) {
     return Read16(header + kHeaderSignature) == kSignature;
 }
 
-bool LoadArchive(Archive& a, const std::string& path) {
+// What is wrong with a file that should have been an archive, for the report.
+void Explain(std::string* problem, const std::string& text) {
+    if (problem) *problem = text;
+}
+
+std::string Bytes(std::uint64_t n) { return std::to_string(n) + " bytes"; }
+
+bool LoadArchive(Archive& a, const std::string& path, std::string* problem) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) return false;  // no archive here: nothing to explain
+    if (!std::filesystem::is_regular_file(status)) {
+        Explain(problem, "it is not a regular file");
+        return false;
+    }
     const std::uintmax_t file_size = std::filesystem::file_size(path, ec);
-    if (ec || file_size < kHeaderSize) return false;
+    if (ec) {
+        Explain(problem, "its size cannot be read (" + ec.message() + ")");
+        return false;
+    }
+    if (file_size < kHeaderSize) {
+        Explain(problem, "it holds " + Bytes(file_size) + ", fewer than the " + Bytes(kHeaderSize) +
+                             " of an archive header (truncated)");
+        return false;
+    }
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+    if (!f) {
+        Explain(problem, std::string("it cannot be opened (") + std::strerror(errno) + ")");
+        return false;
+    }
 
     std::uint8_t header[kHeaderSize];
     Key key = ArchiveKey();
@@ -51,6 +75,7 @@ bool LoadArchive(Archive& a, const std::string& path) {
         key = SecondKey();
         if (!ReadHeader(f, key, header)) {
             std::fclose(f);
+            Explain(problem, "it does not start with an archive header (not an archive, or overwritten)");
             return false;
         }
     }
@@ -61,16 +86,27 @@ bool LoadArchive(Archive& a, const std::string& path) {
     const std::uint64_t entry_table = Read32(header + kHeaderEntryTable);
     const std::uint64_t directory_table = Read32(header + kHeaderDirectoryTable);
     // The block must lie inside the file and hold at least the root's record.
-    const bool sound = version <= kMaxVersion && data_offset <= file_size &&
-                       directory_offset + directory_size <= file_size && entry_table <= directory_size &&
-                       directory_table + kDirectoryRecordSize <= directory_size;
-    if (!sound) {
+    std::string wrong;
+    if (version > kMaxVersion)
+        wrong = "its format version " + std::to_string(version) + " is newer than this game reads (" +
+                std::to_string(kMaxVersion) + " at most)";
+    else if (data_offset > file_size)
+        wrong = "its data area starts at byte " + std::to_string(data_offset) + ", past the end of the file (" +
+                Bytes(file_size) + "; truncated)";
+    else if (directory_offset + directory_size > file_size)
+        wrong = "its directory (" + Bytes(directory_size) + " at byte " + std::to_string(directory_offset) +
+                ") runs past the end of the file (" + Bytes(file_size) + "; truncated)";
+    else if (entry_table > directory_size || directory_table + kDirectoryRecordSize > directory_size)
+        wrong = "its directory's tables lie outside the directory";
+    if (!wrong.empty()) {
         std::fclose(f);
+        Explain(problem, wrong);
         return false;
     }
     std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[directory_size]);
     if (!block || !ReadRaw(f, directory_offset, block.get(), directory_size)) {
         std::fclose(f);
+        Explain(problem, block ? "its directory cannot be read" : "no memory for its directory");
         return false;
     }
     Scramble(key, directory_offset, block.get(), directory_size);
@@ -201,7 +237,7 @@ bool ListFolder(ListingWalk& walk, std::uint32_t record, int depth) {
 
 }  // namespace
 
-Archive* OpenArchive(const std::string& path) {
+Archive* OpenArchive(const std::string& path, std::string* problem) {
     Archive* free_slot = nullptr;
     Archive* idle = nullptr;
     for (Archive& a : g_archives) {
@@ -212,11 +248,14 @@ Archive* OpenArchive(const std::string& path) {
     Archive* slot = free_slot;
     if (!slot) {
         // Archives without users stay open until the table is full.
-        if (!idle) return nullptr;
+        if (!idle) {
+            Explain(problem, "too many archives are open at once");
+            return nullptr;
+        }
         CloseSlot(*idle);
         slot = idle;
     }
-    return LoadArchive(*slot, path) ? slot : nullptr;
+    return LoadArchive(*slot, path, problem) ? slot : nullptr;
 }
 
 void CloseAllArchives() {
@@ -230,8 +269,8 @@ std::size_t OpenArchiveCount() {
     return n;
 }
 
-bool FindArchiveMember(const Archive& a, const char* path, std::size_t length, ArchiveMember* out) {
-    if (length > kMaxMemberPath) return false;
+MemberLookup FindArchiveMember(const Archive& a, const char* path, std::size_t length, ArchiveMember* out) {
+    if (length > kMaxMemberPath) return MemberLookup::kMissing;
     std::uint8_t search[kMaxMemberPath + 4];
     std::uint32_t record = 0;  // the root
     std::size_t pos = 0;
@@ -254,12 +293,12 @@ bool FindArchiveMember(const Archive& a, const char* path, std::size_t length, A
             // Not a folder: this component is the member searched for.
         }
         const std::uint8_t* entry = FindEntry(a, record, search, key, false);
-        if (!entry) return false;
+        if (!entry) return MemberLookup::kMissing;
         out->size = Read32(entry + kEntrySize);
         out->packed_size = a.version >= 2 ? Read32(entry + kEntryCompressedSize) : kStoredMarker;
         out->file_offset = a.data_offset + Read32(entry + kEntryOffset);
         const std::uint64_t held = out->packed_size == kStoredMarker ? out->size : out->packed_size;
-        return out->file_offset + held <= a.file_size;
+        return out->file_offset + held <= a.file_size ? MemberLookup::kFound : MemberLookup::kOutside;
     }
 }
 

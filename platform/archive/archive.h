@@ -48,13 +48,17 @@ struct ArchiveMember {
 };
 
 // The archive in the file `path`, from the table or newly opened; nullptr when the file is no
-// archive, is damaged, or the table is full of archives in use. Does not add a user.
-Archive* OpenArchive(const std::string& path);
+// archive, is damaged, or the table is full of archives in use. Does not add a user. When a
+// file is there but cannot serve, `problem` (if given) receives what is wrong with it.
+Archive* OpenArchive(const std::string& path, std::string* problem = nullptr);
 void CloseAllArchives();
 std::size_t OpenArchiveCount();
 
-// Looks up a member path ("/" or "\" between folders) from the root.
-bool FindArchiveMember(const Archive& archive, const char* member_path, std::size_t length, ArchiveMember* out);
+// Looks up a member path ("/" or "\" between folders) from the root. kOutside: the entry is
+// there but its contents would lie past the end of the file (a truncated archive).
+enum class MemberLookup { kFound, kMissing, kOutside };
+MemberLookup FindArchiveMember(const Archive& archive, const char* member_path, std::size_t length,
+                               ArchiveMember* out);
 
 // Reads and unscrambles `count` bytes at `file_offset`; false on a short read.
 bool ReadArchiveBytes(Archive& archive, std::uint64_t file_offset, std::uint8_t* out, std::size_t count);

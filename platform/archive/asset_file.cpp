@@ -1,15 +1,18 @@
 // The open asset files (loose files and archive members, at most 512 at once), path
-// resolution to an archive, the remembered archive and the archive extension. Reset by
+// resolution to an archive, the remembered archive, the archive extension, the folder that
+// relative names start from, and the reports of assets that cannot be used. Reset by
 // ResetAssetFiles; otherwise lives as long as the program.
 #include "platform/asset_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/archive/archive.h"
@@ -25,6 +28,7 @@ struct AssetFile {
     std::int64_t size;
     std::int64_t position;
     bool eof;
+    std::string source;        // the archive or loose file it was read from, for reports
 };
 
 namespace {
@@ -42,6 +46,12 @@ AssetFile g_files[kMaxOpenFiles];
 std::string g_extension = kDefaultExtension;
 bool g_log_enabled = true;
 void (*g_log_writer)(const char*) = nullptr;
+// Where relative names start: an absolute folder, or empty for the working directory.
+std::string g_asset_folder;
+// Reports go to standard error whether or not the log is on: a black screen must say why.
+void (*g_report_writer)(const char*) = nullptr;
+std::unordered_set<std::string> g_reported;  // asset names already reported
+constexpr const char* kReportPrefix = "blazewick: ";
 
 // The archive found last: its folder as an upper-cased absolute path with "\" separators,
 // how many components it spans, and the file that was opened for it.
@@ -64,6 +74,14 @@ AssetFile* TakeFileSlot() {
         if (!f.active) return &f;
     Log(kTooManyFiles);
     return nullptr;
+}
+
+// One line for an asset that cannot be used, the first time that asset fails.
+void Report(const char* name, const std::string& why) {
+    if (!g_reported.insert(name).second) return;
+    const std::string line = std::string(kReportPrefix) + "cannot load \"" + name + "\": " + why + "\n";
+    if (g_report_writer) g_report_writer(line.c_str());
+    else std::fputs(line.c_str(), stderr);
 }
 
 void UpperCaseComponent(const std::string& name, std::string& out) {
@@ -95,17 +113,24 @@ void AddComponents(const char* path, std::size_t length, bool backslash_separate
     }
 }
 
+bool IsRelative(const char* path) { return path[0] != '/' && path[0] != '\\'; }
+
 // The absolute path of `path` as components: a leading separator starts at the root, anything
-// else at the working directory.
-bool MakeAbsolute(const char* path, std::vector<std::string>& parts) {
+// else at the asset folder (the working directory unless one is set). `base` receives how many
+// components the starting folder spans.
+bool MakeAbsolute(const char* path, std::vector<std::string>& parts, std::size_t* base) {
     const std::size_t length = std::strlen(path);
     if (length == 0 || length > kMaxRequestedPath) return false;
-    if (path[0] != '/' && path[0] != '\\') {
-        std::error_code ec;
-        const std::string cwd = std::filesystem::current_path(ec).string();
-        if (ec) return false;
-        AddComponents(cwd.c_str(), cwd.size(), false, parts);
+    if (IsRelative(path)) {
+        std::string folder = g_asset_folder;
+        if (folder.empty()) {
+            std::error_code ec;
+            folder = std::filesystem::current_path(ec).string();
+            if (ec) return false;
+        }
+        AddComponents(folder.c_str(), folder.size(), false, parts);
     }
+    *base = parts.size();
     AddComponents(path, length, true, parts);
     return true;
 }
@@ -134,14 +159,27 @@ std::string MemberPath(const std::vector<std::string>& parts, std::size_t from) 
     return s;
 }
 
-// Opens a member of an open archive into `slot`.
-AssetFile* OpenMember(Archive& archive, const std::string& member_path, AssetFile* slot) {
+// Opens a member of an open archive into `slot`; on failure `why` says what went wrong.
+AssetFile* OpenMember(Archive& archive, const std::string& member_path, AssetFile* slot, std::string* why) {
     ArchiveMember m;
-    if (!FindArchiveMember(archive, member_path.c_str(), member_path.size(), &m)) return nullptr;
+    switch (FindArchiveMember(archive, member_path.c_str(), member_path.size(), &m)) {
+        case MemberLookup::kFound: break;
+        case MemberLookup::kMissing:
+            *why = "not in the archive " + archive.path + " (looked for its member " + member_path + ")";
+            return nullptr;
+        case MemberLookup::kOutside:
+            *why = "the archive " + archive.path + " is damaged: its member " + member_path +
+                   " runs past the end of the file (truncated)";
+            return nullptr;
+    }
     std::unique_ptr<std::uint8_t[]> contents;
     if (m.packed_size != kStoredMarker) {
         contents = UnpackArchiveMember(archive, m);
-        if (!contents) return nullptr;
+        if (!contents) {
+            *why = "the archive " + archive.path + " is damaged: its member " + member_path +
+                   " does not decompress";
+            return nullptr;
+        }
     }
     slot->active = true;
     slot->loose = nullptr;
@@ -151,17 +189,32 @@ AssetFile* OpenMember(Archive& archive, const std::string& member_path, AssetFil
     slot->size = m.size;
     slot->position = 0;
     slot->eof = false;
+    slot->source = archive.path;
     ++archive.users;
     return slot;
 }
 
-AssetFile* OpenLoose(const char* path, AssetFile* slot) {
+AssetFile* OpenLoose(const char* path, AssetFile* slot, std::string* why) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) {
+        *why = "not found";
+        return nullptr;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        *why = "it is not a regular file";
+        return nullptr;
+    }
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) return nullptr;
+    if (ec) {
+        *why = "its size cannot be read (" + ec.message() + ")";
+        return nullptr;
+    }
     std::FILE* f = std::fopen(path, "rb");
-    if (!f) return nullptr;
+    if (!f) {
+        *why = std::string("it cannot be opened (") + std::strerror(errno) + ")";
+        return nullptr;
+    }
     slot->active = true;
     slot->loose = f;
     slot->archive = nullptr;
@@ -170,6 +223,7 @@ AssetFile* OpenLoose(const char* path, AssetFile* slot) {
     slot->size = static_cast<std::int64_t>(size);
     slot->position = 0;
     slot->eof = false;
+    slot->source = path;
     return slot;
 }
 
@@ -179,6 +233,7 @@ void CloseSlot(AssetFile& f) {
     f.loose = nullptr;
     f.archive = nullptr;
     f.contents.reset();
+    f.source.clear();
     f.active = false;
 }
 
@@ -200,28 +255,56 @@ AssetFile* OpenAssetFile(const char* path) {
     if (!path) return nullptr;
     std::lock_guard<std::mutex> hold(g_lock);
     AssetFile* slot = TakeFileSlot();
-    if (!slot) return nullptr;
+    if (!slot) {
+        Report(path, "too many files are open at once (" + std::to_string(kMaxOpenFiles) + ")");
+        return nullptr;
+    }
     std::vector<std::string> parts;
-    if (!MakeAbsolute(path, parts)) return nullptr;
+    std::size_t base = 0;
+    if (!MakeAbsolute(path, parts, &base)) {
+        Report(path, "the name is empty or too long, or the working folder is gone");
+        return nullptr;
+    }
     const std::string upper = UpperPrefix(parts, parts.size());
+    std::string why;
 
     // The archive that served the last open, when this path lies inside its folder.
     if (g_remembered.valid && upper.size() > g_remembered.folder.size() &&
         upper.compare(0, g_remembered.folder.size(), g_remembered.folder) == 0 &&
         upper[g_remembered.folder.size()] == '\\') {
-        if (Archive* archive = OpenArchive(g_remembered.file))
-            return OpenMember(*archive, MemberPath(parts, g_remembered.components), slot);
+        if (Archive* archive = OpenArchive(g_remembered.file)) {
+            AssetFile* file = OpenMember(*archive, MemberPath(parts, g_remembered.components), slot, &why);
+            if (!file) Report(path, why);
+            return file;
+        }
     }
 
-    // The shortest folder prefix with an archive wins; the full path is never tried.
+    // The shortest folder prefix with an archive wins; the full path is never tried. The
+    // report names the archives for the asset's own folders and the loose file.
+    std::string looked_in;
+    std::string damaged;
+    const std::size_t first_named = base > 0 ? base + 1 : parts.size() - 1;
     for (std::size_t count = 1; count < parts.size(); ++count) {
         const std::string file = DiskPrefix(parts, count) + "." + g_extension;
-        Archive* archive = OpenArchive(file);
-        if (!archive) continue;
+        std::string problem;
+        Archive* archive = OpenArchive(file, &problem);
+        if (!archive) {
+            if (!problem.empty() && damaged.empty()) damaged = "the archive " + file + " is damaged: " + problem;
+            if (count >= first_named || !problem.empty()) looked_in += (looked_in.empty() ? "" : ", ") + file;
+            continue;
+        }
         g_remembered = RememberedArchive{true, UpperPrefix(parts, count), count, file};
-        return OpenMember(*archive, MemberPath(parts, count), slot);
+        AssetFile* opened = OpenMember(*archive, MemberPath(parts, count), slot, &why);
+        if (!opened) Report(path, why);
+        return opened;
     }
-    return OpenLoose(path, slot);
+    const std::string loose = IsRelative(path) && !g_asset_folder.empty() ? g_asset_folder + "/" + path : path;
+    AssetFile* opened = OpenLoose(loose.c_str(), slot, &why);
+    if (!opened) {
+        looked_in += (looked_in.empty() ? "" : ", ") + DiskPrefix(parts, parts.size());
+        Report(path, (damaged.empty() ? why : damaged) + " (looked in " + looked_in + ")");
+    }
+    return opened;
 }
 
 AssetFile* OpenArchiveMember(const char* archive_path, const char* member_path) {
@@ -231,7 +314,8 @@ AssetFile* OpenArchiveMember(const char* archive_path, const char* member_path) 
     if (!slot) return nullptr;
     Archive* archive = OpenArchive(archive_path);
     if (!archive) return nullptr;
-    return OpenMember(*archive, member_path, slot);
+    std::string why;
+    return OpenMember(*archive, member_path, slot, &why);
 }
 
 std::size_t ReadAssetFile(AssetFile* file, void* buffer, std::size_t count) {
@@ -298,6 +382,40 @@ void SetAssetLogWriter(void (*write)(const char* line)) {
     g_log_writer = write;
 }
 
+void SetAssetFolder(const char* folder) {
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_asset_folder = folder ? folder : "";
+    while (g_asset_folder.size() > 1 && g_asset_folder.back() == '/') g_asset_folder.pop_back();
+}
+
+std::string AssetFolder() {
+    std::lock_guard<std::mutex> hold(g_lock);
+    return g_asset_folder;
+}
+
+const char* AssetFileSource(const AssetFile* file) { return file && file->active ? file->source.c_str() : ""; }
+
+void SetAssetReportWriter(void (*write)(const char* line)) {
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_report_writer = write;
+}
+
+void WriteAssetReportLine(const char* line) {
+    if (!line) return;
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (g_report_writer) g_report_writer(line);
+    else std::fputs(line, stderr);
+}
+
+void ReportUndecodableAsset(const char* path, const char* source, const char* kind, const char* error) {
+    if (!path) return;
+    std::lock_guard<std::mutex> hold(g_lock);
+    std::string why = std::string("the ") + (kind ? kind : "file") + " cannot be decoded";
+    if (error && *error) why += std::string(" (") + error + ")";
+    if (source && *source) why += std::string(" (read from ") + source + ")";
+    Report(path, why);
+}
+
 namespace {
 
 struct ListingContext {
@@ -338,4 +456,7 @@ void ResetAssetFiles() {
     g_extension = kDefaultExtension;
     g_log_enabled = true;
     g_log_writer = nullptr;
+    g_asset_folder.clear();
+    g_report_writer = nullptr;
+    g_reported.clear();
 }

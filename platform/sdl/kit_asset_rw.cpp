@@ -1,5 +1,7 @@
 // The one place the kit opens asset files: OpenAssetFile wrapped as an SDL_RWops, so every
 // picture, effect and music track reads through the archive layer (or a loose file).
+#include "platform/sdl/kit_asset_rw.h"
+
 #include "platform/asset_file.h"
 #include "platform/sdl/sdl_kit_internal.h"
 
@@ -45,6 +47,10 @@ int AssetClose(SDL_RWops* rw) {
 }
 
 }  // namespace
+
+std::string AssetRWSource(SDL_RWops* rw) {
+    return rw && rw->close == AssetClose ? AssetFileSource(FileOf(rw)) : "";
+}
 
 SDL_RWops* OpenAssetRW(const char* path) {
     if (!path) return nullptr;

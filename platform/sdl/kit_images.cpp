@@ -5,7 +5,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/asset_file.h"
 #include "platform/kit.h"
+#include "platform/sdl/kit_asset_rw.h"
 #include "platform/sdl/sdl_kit_internal.h"
 
 namespace sdl_kit {
@@ -17,8 +19,12 @@ constexpr int kMaxPictureSide = 16384;  // pixels
 SDL_Surface* LoadSurface(const char* path) {
     SDL_RWops* rw = OpenAssetRW(path);
     if (!rw) return nullptr;
+    const std::string source = AssetRWSource(rw);
     SDL_Surface* loaded = IMG_Load_RW(rw, 1);
-    if (!loaded) return nullptr;
+    if (!loaded) {
+        ReportUndecodableAsset(path, source.c_str(), "picture", IMG_GetError());
+        return nullptr;
+    }
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     return converted;
@@ -144,6 +150,8 @@ int DrawImageRotated(int x, int y, double scale, double angle, int handle, int t
     if (!image || !std::isfinite(scale) || !std::isfinite(angle)) return -1;
     if (Kit().sim.no_render || scale <= 0.0) return 0;
     ApplyPictureState(image->texture, transparent);
+    // Drawn larger or smaller than itself a picture is filtered; at its own size it stays exact.
+    SDL_SetTextureScaleMode(image->texture, scale == 1.0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     const auto w = static_cast<float>(image->width * scale);
     const auto h = static_cast<float>(image->height * scale);
     const SDL_FRect target{static_cast<float>(x) - w / 2.0f, static_cast<float>(y) - h / 2.0f, w, h};

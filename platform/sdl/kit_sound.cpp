@@ -2,7 +2,9 @@
 // music track, streamed. Emptied by DeleteAllSounds / DeleteAllMusic and at shutdown.
 #include <cmath>
 
+#include "platform/asset_file.h"
 #include "platform/kit.h"
+#include "platform/sdl/kit_asset_rw.h"
 #include "platform/sdl/sdl_kit_internal.h"
 
 namespace sdl_kit {
@@ -93,8 +95,12 @@ int LoadSoundFile(const char* path, int buffers, int) {
     if (handle < 0) return -1;
     SDL_RWops* rw = OpenAssetRW(path);
     if (!rw) return -1;
+    const std::string source = AssetRWSource(rw);
     Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
-    if (!chunk) return -1;
+    if (!chunk) {
+        ReportUndecodableAsset(path, source.c_str(), "sound", Mix_GetError());
+        return -1;
+    }
     SoundEntry& entry = k.sounds[handle - 1];
     entry.chunk = chunk;
     entry.buffers = buffers < 1 ? 1 : buffers > kMaxPlaysPerSound ? kMaxPlaysPerSound : buffers;
@@ -148,9 +154,13 @@ int PlayMusicFile(const char* path, int play_type) {
     FreeMusic();
     SDL_RWops* rw = OpenAssetRW(path);
     if (!rw) return -1;
+    const std::string source = AssetRWSource(rw);
     // The track streams from the file, which the music owns and closes.
     Mix_Music* music = Mix_LoadMUS_RW(rw, 1);
-    if (!music) return -1;
+    if (!music) {
+        ReportUndecodableAsset(path, source.c_str(), "music", Mix_GetError());
+        return -1;
+    }
     if (Mix_PlayMusic(music, play_type == kPlayLoop ? -1 : 0) != 0) {
         Mix_FreeMusic(music);
         return -1;

@@ -12,8 +12,11 @@ namespace assetgen {
 namespace {
 
 // The momentary reading is taken every 10 ms, fine enough that where a short sound falls
-// against the meter's steps moves its loudest window by well under 0.1 LU.
-constexpr int kMomentaryStep = kSampleRate / 100;  // samples
+// against the meter's steps moves its loudest window by well under 0.1 LU. Long tracks are
+// read every 100 ms, the gating blocks' own step, which halves the meter's time on them.
+constexpr int kMomentaryStep = kSampleRate / 100;      // samples
+constexpr int kLongMomentaryStep = kSampleRate / 10;   // samples
+constexpr std::size_t kLongSound = kSampleRate * 10;  // samples
 // Silence fed after the sound, so the windows that hold its tail are measured too.
 constexpr int kMomentaryWindow = kSampleRate * 4 / 10;  // samples
 
@@ -38,9 +41,10 @@ bool MeasureLoudness(const Samples& pcm, Loudness* out, bool true_peak) {
     Samples tail(static_cast<std::size_t>(kMomentaryWindow), 0.0f);
     double loudest = -HUGE_VAL;
     bool ok = true;
+    const std::size_t step = pcm.size() > kLongSound ? kLongMomentaryStep : kMomentaryStep;
     auto feed = [&](const Samples& s) {
-        for (std::size_t at = 0; at < s.size() && ok; at += kMomentaryStep) {
-            std::size_t n = std::min<std::size_t>(kMomentaryStep, s.size() - at);
+        for (std::size_t at = 0; at < s.size() && ok; at += step) {
+            std::size_t n = std::min(step, s.size() - at);
             double m = -HUGE_VAL;
             ok = ebur128_add_frames_float(meter, s.data() + at, n) == EBUR128_SUCCESS &&
                  ebur128_loudness_momentary(meter, &m) == EBUR128_SUCCESS;

@@ -97,8 +97,13 @@ bool LevelAndEncode(const Sound& sound, Measure measure, double target, int kbps
     Loudness l;
     for (int pass = 0; pass < kMaxPasses; ++pass) {
         Samples x = render(gain_db, shape_db);
-        Loudness before;
-        if (!MeasureLoudness(x, &before, false)) return false;
+        // Unshaped, the samples read as the raw sound plus the gain; shaped, they are measured.
+        double before = Reading(raw, measure) + gain_db;
+        if (std::isfinite(shape_db)) {
+            Loudness shaped;
+            if (!MeasureLoudness(x, &shaped, false)) return false;
+            before = Reading(shaped, measure);
+        }
         out->mp3 = EncodeMp3(x, kbps);
         if (out->mp3.empty()) {
             std::fprintf(stderr, "assetgen: cannot encode %s\n", sound.name.c_str());
@@ -106,7 +111,7 @@ bool LevelAndEncode(const Sound& sound, Measure measure, double target, int kbps
         }
         out->decoded = FromShorts(DecodeMp3(out->mp3));
         if (!MeasureLoudness(out->decoded, &l)) return false;
-        *drift = Reading(l, measure) - Reading(before, measure);
+        *drift = Reading(l, measure) - before;
         double miss = target - Reading(l, measure);
         double over = l.true_peak - kTruePeakCeiling;
         if (std::fabs(miss) <= kAim && over <= 0.0) {

@@ -1,0 +1,113 @@
+// The start-up choice of the asset folder and the save folder (see platform/game_folders.h).
+#include "platform/game_folders.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/asset_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The installed data folder, from the program's folder; the build sets it from the install
+// layout, so a prefix moved as a whole still finds its data.
+#ifndef BLAZEWICK_DATA_FROM_PROGRAM
+#define BLAZEWICK_DATA_FROM_PROGRAM "../share/blazewick"
+#endif
+constexpr const char* kDataFromProgram = BLAZEWICK_DATA_FROM_PROGRAM;
+constexpr const char* kGameFolderName = "blazewick";
+constexpr const char* kDataHomeFromHome = ".local/share";
+constexpr mode_t kPrivateFolder = 0700;
+
+void Say(const std::string& text) { WriteAssetReportLine(("blazewick: " + text + "\n").c_str()); }
+
+// Creates `folder` and any missing parent, each private to the player.
+bool MakeFolders(const fs::path& folder, std::string* why) {
+    fs::path partial;
+    for (const fs::path& part : folder) {
+        partial /= part;
+        if (::mkdir(partial.c_str(), kPrivateFolder) != 0 && errno != EEXIST) {
+            *why = "cannot create " + partial.string() + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        *why = folder.string() + " is not a folder";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool HoldsGameData(const std::string& folder) {
+    if (folder.empty()) return false;
+    std::error_code ec;
+    return fs::is_regular_file(fs::path(folder) / "Graphics.data", ec) ||
+           fs::is_directory(fs::path(folder) / "Graphics", ec);
+}
+
+GameFolders ChooseGameFolders(const FolderFacts& facts) {
+    GameFolders chosen{false, "", ""};
+    if (HoldsGameData(facts.working)) return chosen;  // as always: everything relative to here
+    chosen.installed = true;
+    if (!facts.program.empty())
+        chosen.assets = (fs::path(facts.program).parent_path() / kDataFromProgram).lexically_normal().string();
+    // The base directory specification: a relative XDG_DATA_HOME is invalid and ignored.
+    fs::path data_home;
+    if (!facts.data_home.empty() && fs::path(facts.data_home).is_absolute()) data_home = facts.data_home;
+    else if (!facts.home.empty() && fs::path(facts.home).is_absolute()) data_home = fs::path(facts.home) / kDataHomeFromHome;
+    if (!data_home.empty()) chosen.saves = (data_home / kGameFolderName).lexically_normal().string();
+    while (chosen.assets.size() > 1 && chosen.assets.back() == '/') chosen.assets.pop_back();
+    while (chosen.saves.size() > 1 && chosen.saves.back() == '/') chosen.saves.pop_back();
+    return chosen;
+}
+
+void SettleGameFolders(const FolderFacts& facts) {
+    const GameFolders chosen = ChooseGameFolders(facts);
+    if (!chosen.installed) return;
+    if (chosen.assets.empty()) {
+        Say("no game data found: the working folder " + facts.working +
+            " holds no Graphics.data or Graphics/, and the program's own folder is unknown");
+    } else {
+        SetAssetFolder(chosen.assets.c_str());
+        if (!HoldsGameData(chosen.assets))
+            Say("no game data found: looked for Graphics.data or Graphics/ in " + facts.working +
+                " (the working folder) and " + chosen.assets +
+                " (the installed data folder); the game runs without pictures or sound");
+    }
+    std::string why;
+    if (chosen.saves.empty()) {
+        why = "neither XDG_DATA_HOME nor the home folder is known";
+    } else if (MakeFolders(chosen.saves, &why)) {
+        std::error_code ec;
+        fs::current_path(chosen.saves, ec);
+        if (!ec) return;
+        why = "cannot enter " + chosen.saves + ": " + ec.message();
+    }
+    Say("cannot use the player's data folder (" + why + "); the best score is kept in the working folder " +
+        facts.working);
+}
+
+void SettleGameFolders() {
+    FolderFacts facts;
+    std::error_code ec;
+    facts.working = fs::current_path(ec).string();
+    facts.program = fs::read_symlink("/proc/self/exe", ec).string();
+    if (ec) facts.program.clear();
+    if (const char* v = std::getenv("XDG_DATA_HOME")) facts.data_home = v;
+    if (const char* v = std::getenv("HOME"); v && *v) {
+        facts.home = v;
+    } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
+        facts.home = pw->pw_dir;
+    }
+    SettleGameFolders(facts);
+}
