@@ -10,7 +10,8 @@ const char* const kSimUsage =
     "usage: blazewick-sim [--seed N] [--frames N] [--keys FILE] [--dump FILE] [--dump-every K]\n"
     "                     [--dump-keys] [--shot FRAME:PATH.png]... [--workdir DIR]\n"
     "                     [--bot SEED] [--bot-weapon W] [--bot-feed W] [--no-render] [--soak] [--digests FILE]\n"
-    "                     [--expect-digests FILE] [--digest-every K] [--realtime] [--timing]\n";
+    "                     [--expect-digests FILE] [--digest-every K] [--realtime] [--timing]\n"
+    "                     [--pad FILE] [--focus FIRST LAST]... [--window WxH]\n";
 
 namespace {
 
@@ -36,6 +37,16 @@ bool ParseInt(std::string_view text, int min, int max, int& value) {
     return true;
 }
 
+// A whole number within min..max, with an optional leading minus sign.
+bool ParseSigned(std::string_view text, int min, int max, int& value) {
+    const bool negative = !text.empty() && text[0] == '-';
+    std::uint64_t v = 0;
+    const std::uint64_t limit = static_cast<std::uint64_t>(negative ? -static_cast<long long>(min) : max);
+    if (!ParseUnsigned(negative ? text.substr(1) : text, limit, v)) return false;
+    value = negative ? static_cast<int>(-static_cast<long long>(v)) : static_cast<int>(v);
+    return value >= min && value <= max;
+}
+
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -55,6 +66,22 @@ ParseOutcome ParseSimArgs(int argc, const char* const* argv, SimConfig& config, 
             config.dump_keys = true;
             continue;
         }
+        if (arg == "--focus") {
+            SimFocusLoss loss{};
+            if (i + 2 >= argc || !ParseInt(argv[i + 1], 1, kMaxSimFrames, loss.first) ||
+                !ParseInt(argv[i + 2], 1, kMaxSimFrames, loss.last) || loss.first > loss.last) {
+                error = "--focus wants FIRST LAST, frames 1.." + std::to_string(kMaxSimFrames) +
+                        " with FIRST not after LAST";
+                return ParseOutcome::Bad;
+            }
+            if (!config.focus_losses.empty() && loss.first <= config.focus_losses.back().last) {
+                error = "--focus ranges must come in order without overlapping";
+                return ParseOutcome::Bad;
+            }
+            config.focus_losses.push_back(loss);
+            i += 2;
+            continue;
+        }
         if (arg == "--no-render" || arg == "--soak" || arg == "--realtime" || arg == "--timing") {
             if (arg == "--no-render") config.no_render = true;
             if (arg == "--soak") config.soak = true;
@@ -65,7 +92,7 @@ ParseOutcome ParseSimArgs(int argc, const char* const* argv, SimConfig& config, 
         const bool takes_value = arg == "--seed" || arg == "--frames" || arg == "--keys" ||
                                  arg == "--dump" || arg == "--dump-every" || arg == "--shot" ||
                                  arg == "--workdir" || arg == "--bot" || arg == "--bot-weapon" ||
-                                 arg == "--bot-feed" ||
+                                 arg == "--bot-feed" || arg == "--pad" || arg == "--window" ||
                                  arg == "--digests" ||
                                  arg == "--expect-digests" || arg == "--digest-every";
         if (!takes_value) {
@@ -120,6 +147,15 @@ ParseOutcome ParseSimArgs(int argc, const char* const* argv, SimConfig& config, 
                         ", not '" + std::string(value) + "'";
                 return ParseOutcome::Bad;
             }
+        } else if (arg == "--window") {
+            const std::size_t x = value.find('x');
+            if (x == std::string_view::npos ||
+                !ParseInt(value.substr(0, x), 1, kMaxSimWindowSide, config.window_width) ||
+                !ParseInt(value.substr(x + 1), 1, kMaxSimWindowSide, config.window_height)) {
+                error = "--window wants WxH, each 1.." + std::to_string(kMaxSimWindowSide) + ", not '" +
+                        std::string(value) + "'";
+                return ParseOutcome::Bad;
+            }
         } else if (arg == "--shot") {
             const std::size_t colon = value.find(':');
             SimShot shot{};
@@ -136,6 +172,8 @@ ParseOutcome ParseSimArgs(int argc, const char* const* argv, SimConfig& config, 
             return ParseOutcome::Bad;
         } else if (arg == "--keys") {
             config.keys_path = value;
+        } else if (arg == "--pad") {
+            config.pad_path = value;
         } else if (arg == "--dump") {
             config.dump_path = value;
         } else if (arg == "--digests") {
@@ -235,6 +273,97 @@ bool LoadKeyScript(const std::string& path, KeyScript& script, std::string& erro
         }
     }
     if (!ParseKeyScript(text, script, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+constexpr const char* kPadButtonNames[sim_hooks::kPadButtons] = {
+    "a", "b", "x", "y", "back", "start", "up", "down", "left", "right"};
+constexpr int kStickMin = -32768;
+constexpr int kStickMax = 32767;
+
+// One pad item: a button name, or lx=VALUE / ly=VALUE.
+bool ParsePadItem(std::string_view token, PadSpan& span) {
+    for (int b = 0; b < sim_hooks::kPadButtons; ++b)
+        if (EqualsNoCase(token, kPadButtonNames[b])) {
+            span.button = b;
+            return true;
+        }
+    if (token.size() < 4 || token[2] != '=') return false;
+    const std::string_view name = token.substr(0, 2);
+    if (!EqualsNoCase(name, "lx") && !EqualsNoCase(name, "ly")) return false;
+    span.button = -1;
+    span.axis = EqualsNoCase(name, "lx") ? 0 : 1;
+    return ParseSigned(token.substr(3), kStickMin, kStickMax, span.value);
+}
+
+}  // namespace
+
+void PadScript::PadFor(int frame, sim_hooks::PadInput& pad) const {
+    pad = sim_hooks::PadInput{};
+    for (const PadSpan& span : spans) {
+        if (frame < span.first || frame > span.last) continue;
+        if (span.button >= 0) pad.buttons[span.button] = true;
+        else (span.axis == 0 ? pad.lx : pad.ly) = span.value;
+    }
+}
+
+bool ParsePadScript(std::string_view text, PadScript& script, std::string& error) {
+    script.spans.clear();
+    const bool read = ForEachScriptLine(text, [&](int line_number, std::string_view line) {
+        std::vector<std::string_view> tokens;
+        ForEachWord(line, [&](std::string_view word) { tokens.push_back(word); });
+        if (tokens.empty()) return true;
+        const std::string where = "line " + std::to_string(line_number) + ": ";
+        if (tokens.size() < 3) {
+            error = where + "expected FIRST LAST ITEM [ITEM...]";
+            return false;
+        }
+        int first = 0, last = 0;
+        if (!ParseInt(tokens[0], 1, kMaxSimFrames, first) || !ParseInt(tokens[1], 1, kMaxSimFrames, last)) {
+            error = where + "frames must be whole numbers 1.." + std::to_string(kMaxSimFrames);
+            return false;
+        }
+        if (first > last) {
+            error = where + "the first frame comes after the last";
+            return false;
+        }
+        for (std::size_t t = 2; t < tokens.size(); ++t) {
+            PadSpan span{first, last, -1, 0, 0};
+            if (!ParsePadItem(tokens[t], span)) {
+                error = where + "unknown pad item '" + std::string(tokens[t]) +
+                        "' (a b x y back start up down left right, or lx=VALUE / ly=VALUE with VALUE " +
+                        std::to_string(kStickMin) + ".." + std::to_string(kStickMax) + ")";
+                return false;
+            }
+            script.spans.push_back(span);
+        }
+        return true;
+    });
+    if (!read) script.spans.clear();
+    return read;
+}
+
+bool LoadPadScript(const std::string& path, PadScript& script, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read pad file '" + path + "'";
+        return false;
+    }
+    std::string text;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxKeyScriptBytes) {
+            error = "pad file '" + path + "' is larger than " + std::to_string(kMaxKeyScriptBytes) + " bytes";
+            return false;
+        }
+    }
+    if (!ParsePadScript(text, script, error)) {
         error = path + ": " + error;
         return false;
     }

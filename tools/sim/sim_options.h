@@ -8,9 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sdl/sim_hooks.h"
+
 struct SimShot {
     int frame;         // 1 for the first pass
     std::string path;  // PNG written with the frame's picture
+};
+
+struct SimFocusLoss {
+    int first;  // the window is away over frames first..last of the clock: game frame `first`
+    int last;   // runs once it is back
 };
 
 struct SimConfig {
@@ -33,6 +40,10 @@ struct SimConfig {
     int digest_every = 300;       // frames between digests, and always the last
     bool realtime = false;        // PresentFrame waits as in the game
     bool timing = false;          // start-up, game-init stall and frame intervals printed
+    std::string pad_path;         // empty: no pad button or stick is ever held
+    std::vector<SimFocusLoss> focus_losses;  // in order, not overlapping
+    int window_width = 0;         // 0: 640 x 480; shots then show the window, scaled
+    int window_height = 0;
     // Called after every presented frame, after the simulator's own work (for in-process tests).
     std::function<void(int frame)> observer;
 };
@@ -40,6 +51,7 @@ struct SimConfig {
 enum class ParseOutcome { Run, Help, Bad };
 
 constexpr int kMaxSimFrames = 100000000;  // about 19 days of play at 60 frames a second
+constexpr int kMaxSimWindowSide = 8192;    // pixels
 constexpr int kExitBadUsage = 2;
 
 extern const char* const kSimUsage;
@@ -67,3 +79,23 @@ bool ParseKeyScript(std::string_view text, KeyScript& script, std::string& error
 bool LoadKeyScript(const std::string& path, KeyScript& script, std::string& error);
 // A key name (Escape Z X C Space Up Down Left Right, any case) or a code 0..255; -1 otherwise.
 int KeyCodeFromToken(std::string_view token);
+
+// A pad file holds lines "FIRST LAST ITEM [ITEM...]" like a key script: an ITEM is a button
+// (a b x y back start up down left right) held over the frames, or lx=VALUE / ly=VALUE, the
+// left stick at VALUE (-32768..32767, negative left and up).
+struct PadSpan {
+    int first;
+    int last;
+    int button;  // 0..kPadButtons-1, or -1 for a stick axis
+    int axis;    // 0 lx, 1 ly
+    int value;
+};
+
+struct PadScript {
+    std::vector<PadSpan> spans;
+    // The pad for the frame; a later line's stick value wins over an earlier one's.
+    void PadFor(int frame, sim_hooks::PadInput& pad) const;
+};
+
+bool ParsePadScript(std::string_view text, PadScript& script, std::string& error);
+bool LoadPadScript(const std::string& path, PadScript& script, std::string& error);

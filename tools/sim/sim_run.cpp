@@ -47,6 +47,7 @@ struct SimTiming {
 struct SimRun {
     const SimConfig* config;
     KeyScript keys;
+    PadScript pad;
     std::FILE* dump;
     std::string line;          // the frame being dumped
     std::string pending_last;  // the latest frame's line when it was not written
@@ -205,8 +206,8 @@ void SaveShot(SimRun& run, const std::string& path) {
         return;
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(pixels), sim_hooks::kFrameWidth, sim_hooks::kFrameHeight, 32,
-        sim_hooks::kFrameWidth * 4, SDL_PIXELFORMAT_RGBA32);
+        const_cast<std::uint8_t*>(pixels), sim_hooks::CapturedWidth(), sim_hooks::CapturedHeight(), 32,
+        sim_hooks::CapturedWidth() * 4, SDL_PIXELFORMAT_RGBA32);
     const bool saved = surface && IMG_SavePNG(surface, path.c_str()) == 0;
     if (surface) SDL_FreeSurface(surface);
     if (!saved && run.error.empty()) run.error = "cannot write the picture '" + path + "'";
@@ -257,6 +258,7 @@ int RunSimulation(const SimConfig& config, std::string& error) {
     run.config = &config;
     if (!config.keys_path.empty() && !LoadKeyScript(config.keys_path, run.keys, error))
         return kExitBadUsage;
+    if (!config.pad_path.empty() && !LoadPadScript(config.pad_path, run.pad, error)) return kExitBadUsage;
     // Every path the user gave is taken from where the simulator started, not the workdir.
     for (const SimShot& shot : config.shots) {
         std::error_code ec;
@@ -316,7 +318,14 @@ int RunSimulation(const SimConfig& config, std::string& error) {
         for (int k = 0; k < 256; ++k) keys[k] = static_cast<std::uint8_t>(keys[k] | chosen[k]);
     };
     // The script is the only pad: a pad plugged into the machine never steers a run.
-    options.pad_source = [](int, sim_hooks::PadInput&) {};
+    options.pad_source = [&run](int frame, sim_hooks::PadInput& pad) { run.pad.PadFor(frame, pad); };
+    options.focus = [&config](int frame) {
+        for (const SimFocusLoss& loss : config.focus_losses)
+            if (loss.first == frame) return loss.last - loss.first + 1;
+        return 0;
+    };
+    options.window_width = config.window_width;
+    options.window_height = config.window_height;
     options.frame_hook = [&run](int frame) { EndOfFrame(run, frame); };
     options.capture = [&config](int frame) {
         for (const SimShot& shot : config.shots)
