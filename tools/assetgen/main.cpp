@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/assetgen/icons.h"
 #include "tools/assetgen/lettering.h"
 #include "tools/assetgen/mix.h"
 #include "tools/assetgen/pictures.h"
@@ -36,6 +37,7 @@ bool WritePictures(const std::filesystem::path& out) {
         ok = assetgen::WriteFile((out / "Graphics" / p.name).string(), assetgen::EncodePng(p.image)) && ok;
     ok = assetgen::WriteFile((out / "contact_sheet.png").string(),
                              assetgen::EncodePng(assetgen::DrawContactSheet(pictures))) && ok;
+    ok = assetgen::WriteIcons(out, pictures) && ok;
     assetgen::CloseFont();
     return ok;
 }

@@ -1,0 +1,68 @@
+# Included from the top-level CMakeLists.txt, so that CPack's configuration lands in the build
+# folder. Installing the game like any other on Linux: the program, its two asset archives, a menu
+# entry, icons, AppStream metadata and a man page; and a Debian package of the same with CPack.
+# The simulator, the packer and the generator are build tools and are not installed.
+include(GNUInstallDirs)
+
+set(BLAZEWICK_APP_ID "io.github.blazewick.Blazewick")
+set(BLAZEWICK_DATA_SUBDIR "${CMAKE_INSTALL_DATADIR}/blazewick")
+
+# The program finds its data relative to itself, so a prefix moved as a whole keeps working.
+file(RELATIVE_PATH BLAZEWICK_DATA_FROM_PROGRAM "${CMAKE_INSTALL_FULL_BINDIR}"
+     "${CMAKE_INSTALL_FULL_DATADIR}/blazewick")
+target_compile_definitions(blazewick_archive PRIVATE
+                           BLAZEWICK_DATA_FROM_PROGRAM="${BLAZEWICK_DATA_FROM_PROGRAM}")
+
+# The release date shown in the metadata goes with the version.
+set(BLAZEWICK_RELEASE_DATE "2026-12-15")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/blazewick.metainfo.xml.in ${CMAKE_BINARY_DIR}/install/${BLAZEWICK_APP_ID}.metainfo.xml @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/blazewick.desktop.in ${CMAKE_BINARY_DIR}/install/${BLAZEWICK_APP_ID}.desktop @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/blazewick.6.in ${CMAKE_BINARY_DIR}/install/blazewick.6 @ONLY)
+
+# Man pages are shipped compressed (-n: no name or time stamp, so the bytes never change).
+find_program(GZIP_PROGRAM gzip REQUIRED)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/install/blazewick.6.gz
+  COMMAND ${GZIP_PROGRAM} -9nf -k ${CMAKE_BINARY_DIR}/install/blazewick.6
+  DEPENDS ${CMAKE_BINARY_DIR}/install/blazewick.6
+  VERBATIM)
+add_custom_target(blazewick_man ALL DEPENDS ${CMAKE_BINARY_DIR}/install/blazewick.6.gz)
+
+install(TARGETS blazewick RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_BINARY_DIR}/Graphics.data ${CMAKE_BINARY_DIR}/Sound.data
+        DESTINATION ${BLAZEWICK_DATA_SUBDIR})
+install(FILES ${CMAKE_BINARY_DIR}/install/${BLAZEWICK_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_BINARY_DIR}/install/${BLAZEWICK_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${CMAKE_BINARY_DIR}/install/blazewick.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+foreach(size ${ASSETGEN_ICON_SIZES})
+  install(FILES ${CMAKE_BINARY_DIR}/icons/${size}x${size}/blazewick.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+
+# cpack -G DEB in the build folder: blazewick_<version>_<arch>.deb.
+set(BLAZEWICK_PACKAGE_MAINTAINER "Blazewick! developers <blazewick@users.noreply.github.com>"
+    CACHE STRING "The Maintainer field of the Debian package")
+set(CPACK_PACKAGE_NAME "blazewick")
+set(CPACK_PACKAGE_VENDOR "Blazewick! developers")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "vertical shoot-'em-up with ten bosses and 99 levels")
+set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
+set(CPACK_STRIP_FILES TRUE)
+set(CPACK_GENERATOR "DEB")
+set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
+set(CPACK_DEBIAN_PACKAGE_SECTION "games")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BLAZEWICK_PACKAGE_MAINTAINER}")
+# The libraries come from the program itself (dpkg-shlibdeps); the font is opened by name.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "vertical shoot-'em-up with ten bosses and 99 levels
+ Steer a ship through waves of enemies and ten bosses, level up three weapons
+ (a straight gun, a spread gun and a homing launcher) and climb through 99
+ levels. Every picture and sound of the game is drawn and composed by its own
+ code. Plays with the keyboard or a gamepad; the best score is kept in the
+ player's data folder.")
+include(CPack)
