@@ -35,6 +35,8 @@ struct DesktopState {
 void HandleEvent(const SDL_Event& event);
 // The current render target's w x h pixels into the capture.
 void CaptureTarget(int w, int h);
+// The player's music and effects volumes, as percentages over what the game sets.
+void ApplySoundSettings();
 
 // --- kit_keyboard.cpp ---
 // The codes a pressed scancode stands for (its game key binding or its own code) are latched.

@@ -65,7 +65,7 @@ bool OpenSound() {
         return false;
     }
     Mix_AllocateChannels(kMixChannels);
-    Mix_VolumeMusic(MixVolume(Kit().music_volume));
+    Mix_VolumeMusic(MixVolume(Kit().music_volume) * Kit().desktop.settings.music_percent / 100);
     return true;
 }
 
@@ -173,7 +173,7 @@ int PlayMusicFile(const char* path, int play_type) {
 int SetMusicVolume(int volume) {
     KitState& k = Kit();
     k.music_volume = volume < 0 ? 0 : volume > 255 ? 255 : volume;
-    if (k.audio_open) Mix_VolumeMusic(MixVolume(k.music_volume));
+    if (k.audio_open) Mix_VolumeMusic(MixVolume(k.music_volume) * k.desktop.settings.music_percent / 100);
     return 0;
 }
 

@@ -140,6 +140,14 @@ void CaptureTarget(int w, int h) {
     k.captured = true;
 }
 
+void ApplySoundSettings() {
+    KitState& k = Kit();
+    if (!k.audio_open) return;
+    // Effects through the mixer's master volume, which music does not follow.
+    Mix_MasterVolume(MIX_MAX_VOLUME * k.desktop.settings.effects_percent / 100);
+    SetMusicVolume(k.music_volume);
+}
+
 void HandleEvent(const SDL_Event& event) {
     KitState& k = Kit();
     switch (event.type) {
@@ -254,8 +262,7 @@ int InitPlatform() {
     TTF_Init();
     // A missing audio device leaves the game silent, not stopped.
     k.audio_open = OpenSound();
-    // The player's effects volume over every effect the game plays (music has its own).
-    if (k.audio_open) Mix_MasterVolume(MIX_MAX_VOLUME * k.desktop.settings.effects_percent / 100);
+    ApplySoundSettings();
     OpenPads();
     SeedRandom(k.sim.fixed_seed ? k.sim.seed : ClockSeed());
     k.initialised = true;

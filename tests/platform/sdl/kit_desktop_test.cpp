@@ -87,6 +87,27 @@ std::string WriteWav(const std::string& path) {
     return path;
 }
 
+using KitVolumes = HeadlessKit;
+
+TEST_F(KitVolumes, ThePlayersPercentagesScaleWhatTheGameSets) {
+    ASSERT_EQ(SetMusicVolume(255), 0);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 128);
+    EXPECT_EQ(Mix_MasterVolume(-1), 128);
+    sdl_kit::Settings& s = sdl_kit::Kit().desktop.settings;
+    s.music_percent = 50;
+    s.effects_percent = 25;
+    sdl_kit::ApplySoundSettings();
+    EXPECT_EQ(Mix_VolumeMusic(-1), 64);  // the game's last volume, at half
+    EXPECT_EQ(Mix_MasterVolume(-1), 32);
+    ASSERT_EQ(SetMusicVolume(255), 0);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+    s.music_percent = 0;
+    ASSERT_EQ(SetMusicVolume(255), 0);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    s.music_percent = s.effects_percent = 100;
+    sdl_kit::ApplySoundSettings();  // the mixer's master volume outlives the kit
+}
+
 // The window goes away for five frames' time before frame 3, and the key script holds Z over
 // frames 1 to 4 and again from frame 6.
 class PausingKit : public HeadlessKit {
