@@ -8,7 +8,7 @@ namespace assetgen {
 
 namespace {
 
-constexpr float kEffectPeak = 0.891f;  // -1 dBFS: loud, yet clear of clipping after encoding
+constexpr float kEffectPeak = 0.891f;  // -1 dBFS: where every effect starts before the mix levels it
 
 double Lerp(double a, double b, double t) { return a + (b - a) * std::clamp(t, 0.0, 1.0); }
 // Exponential glide from a to b over `time` seconds.

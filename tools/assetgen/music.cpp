@@ -11,7 +11,7 @@ namespace assetgen {
 
 namespace {
 
-constexpr float kMusicPeak = 0.891f;  // -1 dBFS
+constexpr float kMusicPeak = 0.891f;  // -1 dBFS, before the mix levels the track
 constexpr int kStepsPerBar = 16;      // sixteenth notes in 4/4
 
 using Scale = std::array<int, 7>;

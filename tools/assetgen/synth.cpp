@@ -134,7 +134,7 @@ void ShapePeaks(Samples& s, float ceiling) {
     for (float& v : s) {
         float m = std::fabs(v);
         if (m <= knee) continue;
-        // Slope 1 at the knee, so the bend is smooth; tanh never quite reaches the ceiling.
+        // Slope 1 at the knee, so the bend is smooth; tanh approaches the ceiling, never over.
         v = std::copysign(knee + room * std::tanh((m - knee) / room), v);
     }
 }

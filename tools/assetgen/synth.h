@@ -78,7 +78,7 @@ void Echo(Samples& s, double delay_seconds, float feedback, float wet, bool wrap
 void Normalize(Samples& s, float peak);
 // A soft limiter that keeps everything inside -1..1 without a hard edge.
 void SoftClip(Samples& s);
-// Rounds off every sample above 60 % of `ceiling` so that none reaches it; the quieter ones
+// Rounds off every sample above 60 % of `ceiling` so that none passes it; the quieter ones
 // pass untouched. For sounds whose peaks stand far above their body.
 void ShapePeaks(Samples& s, float ceiling);
 // Short linear fades at both ends.

@@ -230,15 +230,16 @@ TEST_F(WrittenMix, ATrackOffTheOthersAndAPeakOverTheCeilingAreCaught) {
 // --- the levelling itself ---
 
 TEST(Levelling, AHotClickGetsItsPeaksRoundedOffToReachItsMarkUnderTheCeiling) {
-    // A 50 ms click whose peaks stand far over its body: scaling alone would clip.
+    // A 50 ms click whose peaks stand far over its body: scaled alone to -12 LUFS it would
+    // peak about 2 dB over the ceiling.
     Samples click = Sine(3000.0, 0.9, 0.05);
     for (std::size_t i = 0; i < click.size(); ++i) click[i] *= static_cast<float>(std::exp(-static_cast<double>(i) / 200.0));
     assetgen::Sound sound{"click.mp3", click};
     double drift = 0.0;
     assetgen::LevelledSound out;
-    ASSERT_TRUE(assetgen::LevelAndEncode(sound, assetgen::Measure::MomentaryMax, -20.0, 96, &drift, &out));
+    ASSERT_TRUE(assetgen::LevelAndEncode(sound, assetgen::Measure::MomentaryMax, -12.0, 96, &drift, &out));
     Heard h = Hear("click", out.mp3);
-    EXPECT_NEAR(h.loudness.momentary_max, -20.0, 0.3);
+    EXPECT_NEAR(h.loudness.momentary_max, -12.0, 0.3);
     EXPECT_LE(h.loudness.true_peak, assetgen::kTruePeakCeiling);
     EXPECT_EQ(h.loudness.true_peak, out.loudness.true_peak) << "what the generator measured is what the file holds";
 }

@@ -1,5 +1,5 @@
-// The samples before encoding: effects sit at the intended peak, and every music track is a
-// loop whose last sample leads into its first without a jump.
+// The samples before encoding: effects sit at the intended peak, the peak shaper bends only the
+// peaks, and every music track is a loop whose last sample leads into its first without a jump.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +32,29 @@ TEST(Synthesis, EffectsPeakAtMinusOneDecibelAndHaveDistinctNames) {
         EXPECT_LT(std::fabs(s.pcm.back()), 0.01f) << s.name;
     }
     EXPECT_EQ(names.size(), 16u);
+}
+
+TEST(Synthesis, ShapingPeaksLeavesTheBodyAloneAndNeverPassesTheCeiling) {
+    const float kCeiling = 0.5f;
+    // Below 60 % of the ceiling untouched; above it bent smoothly, in order, up to the ceiling.
+    Samples ramp;
+    for (int i = -200; i <= 200; ++i) ramp.push_back(static_cast<float>(i) / 100.0f);
+    Samples shaped = ramp;
+    assetgen::ShapePeaks(shaped, kCeiling);
+    for (std::size_t i = 0; i < ramp.size(); ++i) {
+        if (std::fabs(ramp[i]) <= 0.6f * kCeiling) {
+            EXPECT_EQ(shaped[i], ramp[i]) << ramp[i];
+        }
+        EXPECT_LE(std::fabs(shaped[i]), kCeiling) << ramp[i];
+        EXPECT_EQ(std::signbit(shaped[i]), std::signbit(ramp[i])) << ramp[i];
+        if (i > 0) {
+            EXPECT_GE(shaped[i], shaped[i - 1]) << ramp[i];
+        }
+    }
+    // Just over the knee the slope is still about one: no corner to hear.
+    Samples knee = {0.3001f, 0.3101f};
+    assetgen::ShapePeaks(knee, kCeiling);
+    EXPECT_NEAR(knee[1] - knee[0], 0.01f, 0.001f);
 }
 
 class MusicLoops : public ::testing::Test {
