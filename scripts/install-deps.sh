@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-dev
   xvfb xdotool x11-apps
   libinih-dev openbox
+  desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

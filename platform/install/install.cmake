@@ -58,11 +58,11 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BLAZEWICK_PACKAGE_MAINTAINER}")
 # The libraries come from the program itself (dpkg-shlibdeps); the font is opened by name.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "vertical shoot-'em-up with ten bosses and 99 levels
- Steer a ship through waves of enemies and ten bosses, level up three weapons
- (a straight gun, a spread gun and a homing launcher) and climb through 99
- levels. Every picture and sound of the game is drawn and composed by its own
- code. Plays with the keyboard or a gamepad; the best score is kept in the
- player's data folder.")
+# The first line of the package's description is the summary above; CPack indents the rest.
+set(CPACK_PACKAGE_DESCRIPTION
+    "Steer a ship through waves of enemies and ten bosses, level up three weapons
+(a straight gun, a spread gun and a homing launcher) and climb through 99
+levels. Every picture and sound of the game is drawn and composed by its own
+code. Plays with the keyboard or a gamepad; the best score is kept in the
+player's data folder.")
 include(CPack)
