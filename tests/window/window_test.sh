@@ -77,12 +77,18 @@ xdotool keydown --delay 0 space sleep 0.005 keyup --delay 0 space
 sleep 3.5            # two seconds of white cover, then the game scene opens
 xdotool keydown z Left
 sleep 1.0
-xwd -silent -id "$window" -out "$work/a.xwd"
-sleep 0.5
-xwd -silent -id "$window" -out "$work/b.xwd"
+# A slow build (the sanitizers) may still be fading in: look again for a few seconds.
+shown=no
+for attempt in 1 2 3 4 5 6; do
+  xwd -silent -id "$window" -out "$work/a.xwd"
+  sleep 0.5
+  xwd -silent -id "$window" -out "$work/b.xwd"
+  if "$checker" --scale 2 "$work/a.xwd" "$work/b.xwd" >"$work/check.txt" 2>&1; then shown=yes; break; fi
+  sleep 1
+done
 xdotool keyup z Left
-
-"$checker" --scale 2 "$work/a.xwd" "$work/b.xwd" || status=1
+cat "$work/check.txt"
+[[ $shown == yes ]] || status=1
 if [[ -n ${BLAZEWICK_WINDOW_KEEP:-} ]]; then cp "$work/a.xwd" "$work/b.xwd" "$BLAZEWICK_WINDOW_KEEP/"; fi
 
 # Full screen and back, each time written to the settings file.
@@ -109,7 +115,7 @@ for _ in $(seq 100); do
 done
 game_pid=
 if [[ -z $code ]]; then echo "FAIL: the game did not quit on Escape"; exit 1; fi
-if [[ $code -ne 0 ]]; then echo "FAIL: the game exited with $code"; status=1; else echo "ok  : exit code 0"; fi
+if [[ $code -ne 0 ]]; then echo "FAIL: the game exited with $code"; tail -n 40 "$work/game.log"; status=1; else echo "ok  : exit code 0"; fi
 if [[ -f $work/Hiscore.sav ]]; then
   echo "ok  : Hiscore.sav written ($(cat "$work/Hiscore.sav"))"
 else
