@@ -1,10 +1,10 @@
 // The SDL kit's sounds and music, loaded through the asset layer's RWops.
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 
 #include "tests/platform/sdl/headless_kit.h"
+#include "tools/assetgen/sounds.h"
 
 namespace {
 
@@ -114,10 +114,16 @@ TEST_F(KitSound, VolumesFollowLoudnessOnTheMixerScale) {
 }
 
 TEST_F(KitSound, Mp3EffectsAndMusicStreamThroughTheAssetLayer) {
-    const std::string wav = WriteWav(PathIn("tone.wav"), 500);
+    // Half a second of a quiet tone, encoded by the asset generator's own MP3 writer.
+    assetgen::Samples tone(assetgen::kSampleRate / 2);
+    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.1f * std::sin(0.05f * static_cast<float>(i));
+    const std::vector<unsigned char> bytes = assetgen::EncodeMp3(tone, 64);
+    ASSERT_FALSE(bytes.empty());
     const std::string mp3 = PathIn("tone.mp3");
-    const std::string command = "lame --quiet '" + wav + "' '" + mp3 + "' 2>/dev/null";
-    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "lame is not available to make an MP3";
+    {
+        std::ofstream out(mp3, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
     const int effect = LoadSoundFile(mp3.c_str(), 3, -1);
     EXPECT_GT(effect, 0);
     EXPECT_EQ(PlayMusicFile(mp3.c_str(), 3), 0);
