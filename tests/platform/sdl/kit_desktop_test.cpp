@@ -9,7 +9,6 @@ namespace {
 
 constexpr int kSpace = 57, kZ = 44, kX = 45, kC = 46, kUp = 200, kDown = 208, kLeft = 203,
               kRight = 205;
-constexpr int kGameCodes[] = {1, kZ, kX, kC, kSpace, kUp, kDown, kLeft, kRight};
 
 void PushKey(Uint32 type, SDL_Scancode key) {
     SDL_Event e{};
