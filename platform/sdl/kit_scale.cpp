@@ -1,6 +1,7 @@
 // The window's picture: where the 640 x 480 back buffer lies in a window of any size, the size
 // a window opens at, and full screen.
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/sdl/sdl_kit_internal.h"
 
@@ -56,7 +57,11 @@ void ToggleFullscreen() {
     KitState& k = Kit();
     DesktopState& d = k.desktop;
     const bool want = !d.fullscreen;
-    if (SDL_SetWindowFullscreen(k.window, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    if (SDL_SetWindowFullscreen(k.window, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        std::fprintf(stderr, "blazewick: cannot %s full screen (%s)\n", want ? "enter" : "leave",
+                     SDL_GetError());
+        return;
+    }
     d.fullscreen = want;
     SDL_ShowCursor(want ? SDL_DISABLE : SDL_ENABLE);
     d.settings.fullscreen = want;

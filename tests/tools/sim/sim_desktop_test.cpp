@@ -159,9 +159,15 @@ TEST_F(SimDesktop, ASizedWindowShotShowsThePictureAtTwiceItsSize) {
     ASSERT_EQ(Sim("--seed 3 --frames 90 --shot 90:small.png"), 0) << ReadFile(Path("sim.err"));
     ASSERT_EQ(Sim("--seed 3 --frames 90 --window 1280x960 --shot 90:big.png"), 0) << ReadFile(Path("sim.err"));
     ASSERT_EQ(Sim("--seed 3 --frames 90 --window 1400x960 --shot 90:wide.png"), 0) << ReadFile(Path("sim.err"));
-    SDL_Surface* small = SDL_ConvertSurfaceFormat(IMG_Load(Path("small.png").c_str()), SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_Surface* big = SDL_ConvertSurfaceFormat(IMG_Load(Path("big.png").c_str()), SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_Surface* wide = SDL_ConvertSurfaceFormat(IMG_Load(Path("wide.png").c_str()), SDL_PIXELFORMAT_RGBA32, 0);
+    auto load = [this](const char* name) {
+        SDL_Surface* loaded = IMG_Load(Path(name).c_str());
+        SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        SDL_FreeSurface(loaded);
+        return rgba;
+    };
+    SDL_Surface* small = load("small.png");
+    SDL_Surface* big = load("big.png");
+    SDL_Surface* wide = load("wide.png");
     ASSERT_NE(small, nullptr);
     ASSERT_NE(big, nullptr);
     ASSERT_NE(wide, nullptr);
