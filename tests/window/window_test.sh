@@ -4,7 +4,8 @@
 # window by its caption and check it opened at 2x (1280 x 960 on a 1600 x 1200 screen), start
 # a run with a 5 ms tap of Space, hold Z and Left, take two window dumps and check they show
 # the game at 2x, toggle full screen with F11 twice (window size and settings file), quit with
-# Escape, and check the exit code and the best-score file.
+# Escape, check the exit code and the best-score file, then start again with full screen in the
+# settings and check the window fills the screen.
 # Exits 77 (skipped) when Xvfb, openbox, xdotool or xwd is missing.
 #   window_test.sh GAME ASSET_DIR XWD_CHECK
 set -euo pipefail
@@ -121,4 +122,24 @@ if [[ -f $work/Hiscore.sav ]]; then
 else
   echo "FAIL: no Hiscore.sav"; status=1
 fi
+
+# Full screen is remembered: with it in the settings the next start fills the screen.
+sed -i 's/^fullscreen = false$/fullscreen = true/' "$settings"
+(cd "$work" && SDL_AUDIODRIVER=dummy exec "$game") >"$work/game2.log" 2>&1 &
+game_pid=$!
+window=
+for _ in $(seq 100); do
+  window=$(xdotool search --name '^Blazewick!$' 2>/dev/null | head -n1 || true)
+  [[ -n $window ]] && break
+  sleep 0.1
+done
+sleep 1
+if [[ -n $window ]]; then expect_size 1600x1200 "the next start opens in full screen"
+else echo "FAIL: the game did not start again"; status=1; fi
+[[ -n $window ]] && focus
+xdotool key Escape
+for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+if wait "$game_pid"; then echo "ok  : the second start quit cleanly"
+else echo "FAIL: the second start exited with $?"; tail -n 20 "$work/game2.log"; status=1; fi
+game_pid=
 exit $status
