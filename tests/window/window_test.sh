@@ -3,9 +3,10 @@
 # start it in a fresh folder with the asset archives and its own settings folder, find the
 # window by its caption and check it opened at 2x (1280 x 960 on a 1600 x 1200 screen), start
 # a run with a 5 ms tap of Space, hold Z and Left, take two window dumps and check they show
-# the game at 2x, toggle full screen with F11 twice (window size and settings file), quit with
-# Escape, check the exit code and the best-score file, then start again with full screen in the
-# settings and check the window fills the screen.
+# the game at 2x, minimise it and check it sleeps (paused), restore it, toggle full screen with
+# F11 twice (window size and settings file), quit with Escape, check the exit code and the
+# best-score file, then start again with full screen in the settings and check the window
+# fills the screen.
 # Exits 77 (skipped) when Xvfb, openbox, xdotool or xwd is missing.
 #   window_test.sh GAME ASSET_DIR XWD_CHECK
 set -euo pipefail
@@ -91,6 +92,23 @@ xdotool keyup z Left
 cat "$work/check.txt"
 [[ $shown == yes ]] || status=1
 if [[ -n ${BLAZEWICK_WINDOW_KEEP:-} ]]; then cp "$work/a.xwd" "$work/b.xwd" "$BLAZEWICK_WINDOW_KEEP/"; fi
+
+# Minimised, the game pauses and sleeps on its events: next to no processor time over two
+# seconds (running, it draws 60 frames a second). Restored, it plays on.
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$game_pid/stat"; }
+xdotool windowminimize --sync "$window" || xdotool windowminimize "$window" || true
+sleep 0.5
+before=$(cpu_ticks)
+sleep 2
+used=$(( $(cpu_ticks) - before ))
+ticks_per_second=$(getconf CLK_TCK)
+if (( used * 10 < ticks_per_second * 2 )); then
+  echo "ok  : paused while minimised ($used clock ticks of processor time in 2 s)"
+else
+  echo "FAIL: minimised, the game still used $used clock ticks in 2 s (at most $(( ticks_per_second / 5 )))"; status=1
+fi
+focus
+sleep 0.5
 
 # Full screen and back, each time written to the settings file.
 xdotool key F11
