@@ -121,7 +121,7 @@ void PauseWhileAway() {
         WaitForReturn();
     SetSoundPaused(false);
     // Back: the next frame is one beat away, not a burst of catching up.
-    k.next_deadline = 0;
+    RestartFrameBeat();
     for (int i = 0; i < 256; ++i) {
         d.released[i] = held[i];
         d.latched[i] = 0;

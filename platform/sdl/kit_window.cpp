@@ -20,11 +20,6 @@ KitState& Kit() {
 
 namespace {
 
-constexpr int kFramesPerSecond = 60;
-// Further behind than this and the loop starts afresh instead of catching up in a burst.
-constexpr std::uint64_t kMaxLagMilliseconds = 100;
-// Sleep until this close to a deadline, then spin; SDL_Delay may oversleep by a millisecond.
-constexpr std::uint64_t kSpinMilliseconds = 2;
 
 SDL_LogOutputFunction default_log_output;
 void* default_log_userdata;
@@ -55,7 +50,7 @@ void ClearRuntime() {
     k.blend_alpha = 255;
     k.tint[0] = k.tint[1] = k.tint[2] = 255;
     k.text_size = 16;
-    k.next_deadline = 0;
+    RestartFrameBeat();
     k.presented_frames = 0;
     k.quit_seen = false;
     k.quit_requested = false;
@@ -75,25 +70,6 @@ void ClearRuntime() {
 
 std::uint64_t ClockSeed() {
     return SDL_GetPerformanceCounter() ^ (static_cast<std::uint64_t>(std::time(nullptr)) << 20);
-}
-
-void WaitForDeadline() {
-    KitState& k = Kit();
-    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
-    const std::uint64_t period = frequency / kFramesPerSecond;
-    std::uint64_t now = SDL_GetPerformanceCounter();
-    if (k.next_deadline == 0) k.next_deadline = now;
-    k.next_deadline += period;
-    if (now > k.next_deadline + frequency * kMaxLagMilliseconds / 1000) {
-        // A long stall (a dragged window, a debugger): start the beat again from now.
-        k.next_deadline = now;
-        return;
-    }
-    while (now < k.next_deadline) {
-        const std::uint64_t left_ms = (k.next_deadline - now) * 1000 / frequency;
-        if (left_ms > kSpinMilliseconds) SDL_Delay(static_cast<Uint32>(left_ms - kSpinMilliseconds));
-        now = SDL_GetPerformanceCounter();
-    }
 }
 
 // The window's size: the simulator's, or the largest whole multiple that fits the desktop.

@@ -33,6 +33,13 @@ struct SoundEntry {
     int channels[kMaxPlaysPerSound];  // channels of the latest plays, oldest first; -1 none
 };
 
+// The 60 Hz beat PresentFrame keeps: deadlines fall at start + frames / 60 s.
+struct FrameBeat {
+    bool running;        // false: the next wait starts the beat afresh from now
+    std::int64_t start;  // monotonic clock, nanoseconds
+    std::int64_t frames; // deadlines counted since start
+};
+
 struct KitState {
     bool initialised;
     bool windowed = true;
@@ -49,8 +56,7 @@ struct KitState {
     int tint[3];       // 0..255 each
     int text_size;
 
-    // Frame pacing, in performance-counter ticks.
-    std::uint64_t next_deadline;
+    FrameBeat beat;
     int presented_frames;
     bool quit_seen;
     bool quit_requested;
@@ -76,6 +82,11 @@ struct KitState {
 };
 
 KitState& Kit();
+
+// Sleeps to the beat's next deadline (kit_pacing.cpp); the next wait after a restart counts a
+// whole period from then, with no frames to catch up.
+void WaitForDeadline();
+void RestartFrameBeat();
 
 // The one way the kit opens an asset: through OpenAssetFile, wrapped as SDL_RWops.
 // nullptr when the file is missing.
