@@ -219,16 +219,20 @@ void KeyScript::KeysFor(int frame, std::uint8_t keys[256]) const {
         if (frame >= span.first && frame <= span.last) keys[span.code] = 1;
 }
 
-bool ParseKeyScript(std::string_view text, KeyScript& script, std::string& error) {
-    script.spans.clear();
-    const bool read = ForEachScriptLine(text, [&](int line_number, std::string_view line) {
+namespace {
+
+// The lines FIRST LAST ITEM [ITEM...] of a key or pad file (`items` names ITEM in messages):
+// `on_item(first, last, word)` takes each item, or sets `why` and returns false.
+template <typename OnItem>
+bool ForEachSpanItem(std::string_view text, const char* items, std::string& error, OnItem on_item) {
+    return ForEachScriptLine(text, [&](int line_number, std::string_view line) {
         std::vector<std::string_view> tokens;
         ForEachWord(line, [&](std::string_view word) { tokens.push_back(word); });
         if (tokens.empty()) return true;
 
         const std::string where = "line " + std::to_string(line_number) + ": ";
         if (tokens.size() < 3) {
-            error = where + "expected FIRST LAST KEY [KEY...]";
+            error = where + "expected FIRST LAST " + items + " [" + items + "...]";
             return false;
         }
         int first = 0, last = 0;
@@ -241,14 +245,49 @@ bool ParseKeyScript(std::string_view text, KeyScript& script, std::string& error
             return false;
         }
         for (std::size_t t = 2; t < tokens.size(); ++t) {
-            const int code = KeyCodeFromToken(tokens[t]);
-            if (code < 0) {
-                error = where + "unknown key '" + std::string(tokens[t]) +
-                        "' (a name: Escape Z X C Space Up Down Left Right, or a code 0..255)";
+            std::string why;
+            if (!on_item(first, last, tokens[t], why)) {
+                error = where + why;
                 return false;
             }
-            script.spans.push_back(KeySpan{first, last, code});
         }
+        return true;
+    });
+}
+
+// The whole of a key or pad file (`what` names it in messages), refused past the size limit.
+bool ReadScriptFile(const std::string& path, const char* what, std::string& text, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = std::string("cannot read ") + what + " '" + path + "'";
+        return false;
+    }
+    text.clear();
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxKeyScriptBytes) {
+            error = std::string(what) + " '" + path + "' is larger than " + std::to_string(kMaxKeyScriptBytes) +
+                    " bytes";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ParseKeyScript(std::string_view text, KeyScript& script, std::string& error) {
+    script.spans.clear();
+    const bool read = ForEachSpanItem(text, "KEY", error, [&](int first, int last, std::string_view word,
+                                                              std::string& why) {
+        const int code = KeyCodeFromToken(word);
+        if (code < 0) {
+            why = "unknown key '" + std::string(word) +
+                  "' (a name: Escape Z X C Space Up Down Left Right, or a code 0..255)";
+            return false;
+        }
+        script.spans.push_back(KeySpan{first, last, code});
         return true;
     });
     // A bad line leaves no spans behind.
@@ -257,21 +296,8 @@ bool ParseKeyScript(std::string_view text, KeyScript& script, std::string& error
 }
 
 bool LoadKeyScript(const std::string& path, KeyScript& script, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read key script '" + path + "'";
-        return false;
-    }
     std::string text;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > kMaxKeyScriptBytes) {
-            error = "key script '" + path + "' is larger than " + std::to_string(kMaxKeyScriptBytes) +
-                    " bytes";
-            return false;
-        }
-    }
+    if (!ReadScriptFile(path, "key script", text, error)) return false;
     if (!ParseKeyScript(text, script, error)) {
         error = path + ": " + error;
         return false;
@@ -314,34 +340,16 @@ void PadScript::PadFor(int frame, sim_hooks::PadInput& pad) const {
 
 bool ParsePadScript(std::string_view text, PadScript& script, std::string& error) {
     script.spans.clear();
-    const bool read = ForEachScriptLine(text, [&](int line_number, std::string_view line) {
-        std::vector<std::string_view> tokens;
-        ForEachWord(line, [&](std::string_view word) { tokens.push_back(word); });
-        if (tokens.empty()) return true;
-        const std::string where = "line " + std::to_string(line_number) + ": ";
-        if (tokens.size() < 3) {
-            error = where + "expected FIRST LAST ITEM [ITEM...]";
+    const bool read = ForEachSpanItem(text, "ITEM", error, [&](int first, int last, std::string_view word,
+                                                               std::string& why) {
+        PadSpan span{first, last, -1, 0, 0};
+        if (!ParsePadItem(word, span)) {
+            why = "unknown pad item '" + std::string(word) +
+                  "' (a b x y back start up down left right, or lx=VALUE / ly=VALUE with VALUE " +
+                  std::to_string(kStickMin) + ".." + std::to_string(kStickMax) + ")";
             return false;
         }
-        int first = 0, last = 0;
-        if (!ParseInt(tokens[0], 1, kMaxSimFrames, first) || !ParseInt(tokens[1], 1, kMaxSimFrames, last)) {
-            error = where + "frames must be whole numbers 1.." + std::to_string(kMaxSimFrames);
-            return false;
-        }
-        if (first > last) {
-            error = where + "the first frame comes after the last";
-            return false;
-        }
-        for (std::size_t t = 2; t < tokens.size(); ++t) {
-            PadSpan span{first, last, -1, 0, 0};
-            if (!ParsePadItem(tokens[t], span)) {
-                error = where + "unknown pad item '" + std::string(tokens[t]) +
-                        "' (a b x y back start up down left right, or lx=VALUE / ly=VALUE with VALUE " +
-                        std::to_string(kStickMin) + ".." + std::to_string(kStickMax) + ")";
-                return false;
-            }
-            script.spans.push_back(span);
-        }
+        script.spans.push_back(span);
         return true;
     });
     if (!read) script.spans.clear();
@@ -349,20 +357,8 @@ bool ParsePadScript(std::string_view text, PadScript& script, std::string& error
 }
 
 bool LoadPadScript(const std::string& path, PadScript& script, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read pad file '" + path + "'";
-        return false;
-    }
     std::string text;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > kMaxKeyScriptBytes) {
-            error = "pad file '" + path + "' is larger than " + std::to_string(kMaxKeyScriptBytes) + " bytes";
-            return false;
-        }
-    }
+    if (!ReadScriptFile(path, "pad file", text, error)) return false;
     if (!ParsePadScript(text, script, error)) {
         error = path + ": " + error;
         return false;
