@@ -8,8 +8,10 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,6 +31,30 @@ inline bool Near(Rgb a, Rgb b, int tolerance) {
 
 inline std::ostream& operator<<(std::ostream& os, Rgb c) {
     return os << "(" << c.r << "," << c.g << "," << c.b << ")";
+}
+
+// A mono 16-bit WAV of a quiet tone, which SDL_mixer plays as an effect or as music.
+inline std::string WriteWav(const std::string& path, int milliseconds) {
+    constexpr int kRate = 22050;
+    const int samples = kRate * milliseconds / 1000;
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&out](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&out](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + samples * 2);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(kRate);
+    u32(kRate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(samples * 2);
+    for (int i = 0; i < samples; ++i)
+        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(3000 * std::sin(i * 0.05))));
+    return path;
 }
 
 class HeadlessKit : public ::testing::Test {

@@ -64,28 +64,6 @@ TEST_F(KeyboardKit, BoundKeysStandForTheGameKeysAndTheDefaultsNoLonger) {
     EXPECT_EQ(keys[50], 1);
 }
 
-// A music file SDL_mixer reads: one second of a quiet square wave, 16-bit mono WAV.
-std::string WriteWav(const std::string& path) {
-    constexpr int kRate = 22050;
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&out](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&out](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + kRate * 2);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(kRate);
-    u32(kRate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(kRate * 2);
-    for (int i = 0; i < kRate; ++i) u16(static_cast<std::uint16_t>((i / 50) % 2 ? 2000 : -2000));
-    return path;
-}
-
 using KitVolumes = HeadlessKit;
 
 TEST_F(KitVolumes, ThePlayersPercentagesScaleWhatTheGameSets) {
@@ -129,7 +107,7 @@ TEST_F(PausingKit, NoFrameRunsWhileAwayMusicWaitsAndTheLastFrameShowsDimmedUnder
     keys_ = [](int frame, std::uint8_t keys[256]) {
         if (frame <= 4 || frame >= 6) keys[kZ] = 1;
     };
-    ASSERT_EQ(PlayMusicFile(WriteWav(PathIn("tune.wav")).c_str(), 3), 0);
+    ASSERT_EQ(PlayMusicFile(WriteWav(PathIn("tune.wav"), 1000).c_str(), 3), 0);
     ASSERT_EQ(Mix_PlayingMusic(), 1);
     std::uint8_t keys[256];
     for (int frame = 1; frame <= 2; ++frame) {

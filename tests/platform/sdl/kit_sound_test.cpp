@@ -8,30 +8,6 @@
 
 namespace {
 
-// A mono 16-bit WAV of a quiet tone.
-std::string WriteWav(const std::string& path, int milliseconds) {
-    constexpr int kRate = 22050;
-    const int samples = kRate * milliseconds / 1000;
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&out](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&out](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + samples * 2);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(kRate);
-    u32(kRate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(samples * 2);
-    for (int i = 0; i < samples; ++i)
-        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(3000 * std::sin(i * 0.05))));
-    return path;
-}
-
 using KitSound = HeadlessKit;
 
 TEST_F(KitSound, AssetReaderDeliversTheFileThroughTheRwops) {
