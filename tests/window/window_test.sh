@@ -7,14 +7,14 @@
 # F11 twice (window size and settings file), quit with Escape, check the exit code and the
 # best-score file, then start again with full screen in the settings and check the window
 # fills the screen.
-# Exits 77 (skipped) when Xvfb, openbox, xdotool or xwd is missing.
+# Fails when Xvfb, openbox, xdotool or xwd is missing: the install list brings them all.
 #   window_test.sh GAME ASSET_DIR XWD_CHECK
 set -euo pipefail
 game=$1 assets=$2 checker=$3
 for tool in Xvfb openbox xdotool xwd; do
   if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (scripts/install-deps.sh installs it)"
-    exit 77
+    echo "FAIL: $tool is not installed (scripts/install-deps.sh installs it)"
+    exit 1
   fi
 done
 
