@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,13 @@ void Exercise(AssetFile* f) {
     CloseAssetFile(f);
 }
 
+// Report lines are still built for every damaged input, so their formatting is fuzzed too, but
+// not written: millions of them would bury the fuzzer's own output.
+void CheckReportLine(const char* line) {
+    const std::size_t length = std::strlen(line);
+    if (length == 0 || line[length - 1] != '\n') std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -58,6 +66,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ResetAssetFiles();
     SetAssetLogEnabled(false);
+    SetAssetReportWriter(CheckReportLine);
     std::FILE* f = std::fopen(g_archive.c_str(), "wb");
     if (!f) std::abort();
     std::fwrite(data, 1, size, f);
