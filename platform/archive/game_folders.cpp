@@ -61,7 +61,7 @@ GameFolders ChooseGameFolders(const FolderFacts& facts) {
     chosen.installed = true;
     if (!facts.program.empty())
         chosen.assets = (fs::path(facts.program).parent_path() / kDataFromProgram).lexically_normal().string();
-    // The base directory specification: a relative XDG_DATA_HOME is invalid and ignored.
+    // XDG rule: a relative XDG_DATA_HOME is invalid and ignored.
     fs::path data_home;
     if (!facts.data_home.empty() && fs::path(facts.data_home).is_absolute()) data_home = facts.data_home;
     else if (!facts.home.empty() && fs::path(facts.home).is_absolute()) data_home = fs::path(facts.home) / kDataHomeFromHome;
