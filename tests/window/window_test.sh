@@ -45,15 +45,20 @@ wm_pid=$!
 sleep 1
 kill -0 "$wm_pid" 2>/dev/null || { echo "openbox did not start"; cat "$work/openbox.log"; exit 1; }
 
-(cd "$work" && SDL_AUDIODRIVER=dummy exec "$game") >"$work/game.log" 2>&1 &
-game_pid=$!
+# Starts the game in the scratch folder with its output in LOG, and sets `window` to its
+# window (empty when none shows within ten seconds).
+start_game() {
+  (cd "$work" && SDL_AUDIODRIVER=dummy exec "$game") >"$1" 2>&1 &
+  game_pid=$!
+  window=
+  for _ in $(seq 100); do
+    window=$(xdotool search --name '^Blazewick!$' 2>/dev/null | head -n1 || true)
+    [[ -n $window ]] && return
+    sleep 0.1
+  done
+}
 
-window=
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^Blazewick!$' 2>/dev/null | head -n1 || true)
-  [[ -n $window ]] && break
-  sleep 0.1
-done
+start_game "$work/game.log"
 [[ -n $window ]] || { echo "no window captioned \"Blazewick!\""; cat "$work/game.log"; exit 1; }
 echo "window $window on $DISPLAY"
 status=0
@@ -143,14 +148,7 @@ fi
 
 # Full screen is remembered: with it in the settings the next start fills the screen.
 sed -i 's/^fullscreen = false$/fullscreen = true/' "$settings"
-(cd "$work" && SDL_AUDIODRIVER=dummy exec "$game") >"$work/game2.log" 2>&1 &
-game_pid=$!
-window=
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^Blazewick!$' 2>/dev/null | head -n1 || true)
-  [[ -n $window ]] && break
-  sleep 0.1
-done
+start_game "$work/game2.log"
 sleep 1
 if [[ -n $window ]]; then expect_size 1600x1200 "the next start opens in full screen"
 else echo "FAIL: the game did not start again"; status=1; fi
