@@ -46,23 +46,28 @@ sleep 1
 kill -0 "$wm_pid" 2>/dev/null || { echo "openbox did not start"; cat "$work/openbox.log"; exit 1; }
 
 # Starts the game in the scratch folder with its output in LOG, and sets `window` to its
-# window (empty when none shows within ten seconds).
+# window (empty when none shows within ten seconds). SDL may make and drop a first window
+# while it picks a renderer, so a window counts only once it is mapped and is still the one
+# found half a second later.
 start_game() {
   (cd "$work" && SDL_AUDIODRIVER=dummy exec "$game") >"$1" 2>&1 &
   game_pid=$!
   window=
-  for _ in $(seq 100); do
-    window=$(xdotool search --name '^Blazewick!$' 2>/dev/null | head -n1 || true)
-    [[ -n $window ]] && return
-    sleep 0.1
+  local seen=
+  for _ in $(seq 40); do
+    seen=$(xdotool search --onlyvisible --name '^Blazewick!$' 2>/dev/null | head -n1 || true)
+    if [[ -n $seen && $seen == "$window" ]]; then return; fi
+    window=$seen
+    sleep 0.25
   done
+  window=
 }
 
 start_game "$work/game.log"
 [[ -n $window ]] || { echo "no window captioned \"Blazewick!\""; cat "$work/game.log"; exit 1; }
 echo "window $window on $DISPLAY"
 status=0
-size() { xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}'; }
+size() { { xdotool getwindowgeometry "$window" 2>&1 || true; } | awk '/Geometry/ {print $2}'; }
 expect_size() {
   local got
   got=$(size)
