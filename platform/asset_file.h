@@ -11,6 +11,7 @@ struct AssetFile;
 
 // The extension of archive files ("data": Graphics.data stands in for Graphics/).
 void SetAssetArchiveExtension(const char* extension);
+std::string AssetArchiveExtension();
 
 // nullptr when neither an archive member nor a loose file answers to the path.
 AssetFile* OpenAssetFile(const char* path);
@@ -35,6 +36,9 @@ std::string AssetFolder();
 void ReportUndecodableAsset(const char* path, const char* source, const char* kind, const char* error);
 // The archive or loose file an open asset is read from ("" for nullptr).
 const char* AssetFileSource(const AssetFile* file);
+// For a thread that opens and decodes files ahead of the game: while held, what fails on this
+// thread is neither reported nor remembered as reported, so the game's own attempt reports it.
+void HoldAssetReportsOnThisThread(bool held);
 // Where report lines go; nullptr restores standard error.
 void SetAssetReportWriter(void (*write)(const char* line));
 // Writes one finished line ("\n" included) where reports go.

@@ -51,6 +51,9 @@ std::string g_asset_folder;
 // Reports go to standard error whether or not the log is on: a black screen must say why.
 void (*g_report_writer)(const char*) = nullptr;
 std::unordered_set<std::string> g_reported;  // asset names already reported
+// Set on a thread that opens files ahead of the game: its failures are not reported, so the
+// game's own open of the same name reports it, on the game's thread.
+thread_local bool t_reports_held = false;
 constexpr const char* kReportPrefix = "blazewick: ";
 
 // The archive found last: its folder as an upper-cased absolute path with "\" separators,
@@ -78,7 +81,7 @@ AssetFile* TakeFileSlot() {
 
 // One line for an asset that cannot be used, the first time that asset fails.
 void Report(const char* name, const std::string& why) {
-    if (!g_reported.insert(name).second) return;
+    if (t_reports_held || !g_reported.insert(name).second) return;
     const std::string line = std::string(kReportPrefix) + "cannot load \"" + name + "\": " + why + "\n";
     if (g_report_writer) g_report_writer(line.c_str());
     else std::fputs(line.c_str(), stderr);
@@ -250,6 +253,13 @@ void SetAssetArchiveExtension(const char* extension) {
     if (length > kMaxExtension || std::strpbrk(extension, "/\\") || std::strcmp(extension, "..") == 0) return;
     g_extension = extension;
 }
+
+std::string AssetArchiveExtension() {
+    std::lock_guard<std::mutex> hold(g_lock);
+    return g_extension;
+}
+
+void HoldAssetReportsOnThisThread(bool held) { t_reports_held = held; }
 
 AssetFile* OpenAssetFile(const char* path) {
     if (!path) return nullptr;

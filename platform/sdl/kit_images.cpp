@@ -1,13 +1,9 @@
 // The image table: pictures loaded from PNG (whole or cut into cells), each cell its own
 // handle, and the operations that draw them. Emptied by DeleteAllImages and at shutdown.
-#include <SDL_image.h>
-
 #include <cmath>
 #include <numbers>
 
-#include "platform/asset_file.h"
 #include "platform/kit.h"
-#include "platform/sdl/kit_asset_rw.h"
 #include "platform/sdl/sdl_kit_internal.h"
 
 namespace sdl_kit {
@@ -15,20 +11,6 @@ namespace {
 
 // Picture sizes beyond this are not ours; a cell grid larger than this is a bad call.
 constexpr int kMaxPictureSide = 16384;  // pixels
-
-SDL_Surface* LoadSurface(const char* path) {
-    SDL_RWops* rw = OpenAssetRW(path);
-    if (!rw) return nullptr;
-    const std::string source = AssetRWSource(rw);
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
-    if (!loaded) {
-        ReportUndecodableAsset(path, source.c_str(), "picture", IMG_GetError());
-        return nullptr;
-    }
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    return converted;
-}
 
 // A free handle (1-based index into the table), or -1 when the table is full.
 int FreeImageHandle() {
@@ -83,11 +65,12 @@ void ShutdownImages() {
 using namespace sdl_kit;
 
 int LoadImageFile(const char* path, int) {
-    if (!Kit().initialised) return -1;
-    SDL_Surface* surface = LoadSurface(path);
+    if (!Kit().initialised || !path) return -1;
+    bool owned = false;
+    SDL_Surface* surface = DecodedPicture(path, owned);
     if (!surface) return -1;
     const int handle = AddImage(surface);
-    SDL_FreeSurface(surface);
+    if (owned) SDL_FreeSurface(surface);
     return handle;
 }
 
@@ -98,8 +81,12 @@ int LoadImageGrid(const char* path, int count, int across, int down, int cell_w,
         cell_w > kMaxPictureSide || cell_h > kMaxPictureSide ||
         static_cast<long long>(across) * down < count || count > kMaxImages)
         return -1;
-    SDL_Surface* sheet = LoadSurface(path);
+    bool owned = false;
+    SDL_Surface* sheet = path ? DecodedPicture(path, owned) : nullptr;
     if (!sheet) return -1;
+    // Cells are copied as they are, alpha included; the kept sheet gets its mode back below.
+    SDL_BlendMode kept_mode = SDL_BLENDMODE_BLEND;
+    SDL_GetSurfaceBlendMode(sheet, &kept_mode);
     SDL_SetSurfaceBlendMode(sheet, SDL_BLENDMODE_NONE);
     int made = 0;
     for (; made < count; ++made) {
@@ -113,7 +100,8 @@ int LoadImageGrid(const char* path, int count, int across, int down, int cell_w,
         SDL_FreeSurface(cell);
         if (handles[made] < 0) break;
     }
-    SDL_FreeSurface(sheet);
+    SDL_SetSurfaceBlendMode(sheet, kept_mode);
+    if (owned) SDL_FreeSurface(sheet);
     if (made == count) return 0;
     // All or nothing: a sheet too small for its cells loads none of them.
     for (int i = 0; i < made; ++i) {

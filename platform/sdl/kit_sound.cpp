@@ -92,15 +92,14 @@ int LoadSoundFile(const char* path, int buffers, int) {
     int handle = -1;
     for (int i = 0; i < kMaxSounds && handle < 0; ++i)
         if (!k.sounds[i].chunk) handle = i + 1;
-    if (handle < 0) return -1;
-    SDL_RWops* rw = OpenAssetRW(path);
-    if (!rw) return -1;
-    const std::string source = AssetRWSource(rw);
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
-    if (!chunk) {
-        ReportUndecodableAsset(path, source.c_str(), "sound", Mix_GetError());
-        return -1;
-    }
+    if (handle < 0 || !path) return -1;
+    bool owned = false;
+    Mix_Chunk* samples = DecodedSound(path, owned);
+    if (!samples) return -1;
+    // Each handle has its own chunk (its own volume, its own plays); a kept sound's handles
+    // share its samples, which the chunk does not own.
+    Mix_Chunk* chunk = owned ? samples : Mix_QuickLoad_RAW(samples->abuf, samples->alen);
+    if (!chunk) return -1;
     SoundEntry& entry = k.sounds[handle - 1];
     entry.chunk = chunk;
     entry.buffers = buffers < 1 ? 1 : buffers > kMaxPlaysPerSound ? kMaxPlaysPerSound : buffers;

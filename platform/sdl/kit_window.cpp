@@ -186,6 +186,9 @@ int InitPlatform() {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+        // The software renderer draws straight into the window's pixels; SDL would otherwise
+        // load OpenGL (and with Mesa, LLVM) only to show them.
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
     }
     // Pictures are drawn pixel for pixel; the same frame on every machine.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -248,9 +251,11 @@ int InitPlatform() {
 int ShutdownPlatform() {
     KitState& k = Kit();
     if (!k.initialised) return -1;
+    StopDecodingAhead();
     ShutdownText();
     ShutdownImages();
     ShutdownSound();
+    ForgetDecodedFiles();
     ClosePads();
     SDL_ShowCursor(SDL_ENABLE);
     TTF_Quit();

@@ -97,6 +97,21 @@ SDL_RWops* OpenAssetRW(const char* path);
 int DirectInputFromScancode(int scancode);
 int ScancodeFromDirectInput(int code);
 
+// Decoded pictures and sounds, kept by name from first use to shutdown (kit_decoded_files.cpp).
+// The first ask starts a worker thread that decodes every picture and effect of the game's
+// asset folders ahead; an ask for a file the worker holds waits for that file alone. Each
+// returns what the table keeps (owned false: the caller must not free it) or, when the table
+// is full, a decoding of the caller's own (owned true); nullptr when the file cannot be had,
+// reported as the loaders report.
+SDL_Surface* DecodedPicture(const char* path, bool& owned);  // ARGB8888
+Mix_Chunk* DecodedSound(const char* path, bool& owned);      // the mixer's format
+// The worker stops before the next file and is joined; shutdown's first step.
+void StopDecodingAhead();
+// Frees every decoded file; after the sound handles, which share their samples, are gone.
+void ForgetDecodedFiles();
+int FilesDecoded();          // since start-up, by either thread
+int FilesWaitingToDecode();  // queued for the worker, or in hand
+
 // The kit's generator, seeded at InitPlatform.
 void SeedRandom(std::uint64_t seed);
 

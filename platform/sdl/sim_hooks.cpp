@@ -27,4 +27,7 @@ const char* MusicPlaying() {
 
 int PresentedFrames() { return sdl_kit::Kit().presented_frames; }
 
+int FilesDecoded() { return sdl_kit::FilesDecoded(); }
+int FilesWaitingToDecode() { return sdl_kit::FilesWaitingToDecode(); }
+
 }  // namespace sim_hooks

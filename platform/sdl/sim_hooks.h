@@ -48,6 +48,8 @@ struct SimOptions {
     // The window's size; 0: 640 x 480. Captures then show the window, scaled, not the back buffer.
     int window_width = 0;
     int window_height = 0;
+    // The worker that decodes pictures and effects ahead pauses this long before each file.
+    int decode_delay_ms = 0;
 };
 
 // Replaces all options; takes effect at the next InitPlatform (the key source, hook and capture
@@ -72,5 +74,10 @@ const char* MusicPlaying();
 
 // The number of frames presented since InitPlatform.
 int PresentedFrames();
+
+// Pictures and sounds decoded since InitPlatform, by the worker or the game's own thread; and
+// how many the worker has still to do.
+int FilesDecoded();
+int FilesWaitingToDecode();
 
 }  // namespace sim_hooks
