@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,6 +31,7 @@ using Clock = std::chrono::steady_clock;
 const Clock::time_point process_loaded = Clock::now();
 
 constexpr std::size_t kMaxTimedFrames = 1000000;  // intervals kept for the percentiles
+constexpr int kMemoryEveryFrames = 60;             // memory is sampled once a second of play
 
 struct SimTiming {
     Clock::time_point last;
@@ -42,6 +44,8 @@ struct SimTiming {
     long long intervals;               // every interval, for the frame count and the rate
     double intervals_total_ms;
     double max_ms;
+    double heap_peak_mb;  // malloc's bytes in use: ours and the libraries' we call
+    double anon_peak_mb;  // anonymous memory: the heap, thread stacks and the drivers' own
 };
 
 struct SimRun {
@@ -125,9 +129,28 @@ void DigestFrame(SimRun& run, int frame) {
     run.expected_next = end;
 }
 
+// The process's anonymous memory in megabytes, without its mapped files (the libraries).
+double AnonymousMegabytes() {
+    std::FILE* f = std::fopen("/proc/self/smaps_rollup", "r");
+    if (!f) return 0.0;
+    char line[256];
+    long kb = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "Anonymous: %ld kB", &kb) == 1) break;
+    std::fclose(f);
+    return static_cast<double>(kb) / 1024.0;
+}
+
+void SampleMemory(SimTiming& t) {
+    const struct mallinfo2 m = mallinfo2();
+    t.heap_peak_mb = std::max(t.heap_peak_mb, static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0));
+    t.anon_peak_mb = std::max(t.anon_peak_mb, AnonymousMegabytes());
+}
+
 void TimeFrame(SimRun& run, int frame) {
     SimTiming& t = run.timing;
     const Clock::time_point now = Clock::now();
+    if (frame % kMemoryEveryFrames == 1) SampleMemory(t);
     const double ms = std::chrono::duration<double, std::milli>(now - t.last).count();
     if (frame == 1) {
         t.startup_ms = std::chrono::duration<double, std::milli>(now - process_loaded).count();
@@ -163,6 +186,7 @@ void PrintTiming(const SimRun& run) {
     // The rate and the worst interval cover every frame; the percentiles the first million.
     std::printf("frames %lld fps %.2f p50_ms %.3f p99_ms %.3f max_ms %.3f\n", t.intervals + 1, fps,
                 Percentile(t.intervals_ms, 0.50), Percentile(t.intervals_ms, 0.99), t.max_ms);
+    std::printf("heap_peak_mb %.1f anon_peak_mb %.1f\n", t.heap_peak_mb, t.anon_peak_mb);
 }
 
 void DumpFrame(SimRun& run, int frame) {
