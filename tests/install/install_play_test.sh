@@ -6,6 +6,7 @@
 # $XDG_DATA_HOME/blazewick, nothing in the working folder, and no asset reported missing.
 #   install_play_test.sh CMAKE BUILD_DIR XWD_LIT
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/xvfb_display.sh"
 cmake=$1 build=$2 lit=$3
 for tool in Xvfb xdotool xwd; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps.sh installs it)"; exit 1; }
@@ -30,11 +31,7 @@ game=$tmp/root/usr/bin/blazewick
 mkdir "$tmp/work" "$tmp/home"
 saves=$tmp/data/blazewick
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $tmp/display ]] && break; sleep 0.1; done
-[[ -s $tmp/display ]] || { echo "Xvfb did not start"; cat "$tmp/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$tmp/display")"
+start_xvfb "$tmp" 800x600x24
 
 (cd "$tmp/work" && HOME=$tmp/home XDG_DATA_HOME=$tmp/data XDG_CONFIG_HOME=$tmp/config SDL_AUDIODRIVER=dummy \
    exec "$game") >"$tmp/game.log" 2>&1 &

@@ -10,6 +10,7 @@
 # Fails when Xvfb, openbox, xdotool or xwd is missing: the install list brings them all.
 #   window_test.sh GAME ASSET_DIR XWD_CHECK
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/xvfb_display.sh"
 game=$1 assets=$2 checker=$3
 for tool in Xvfb openbox xdotool xwd; do
   if ! command -v "$tool" >/dev/null; then
@@ -29,12 +30,7 @@ cleanup() {
 trap cleanup EXIT
 cp "$assets/Graphics.data" "$assets/Sound.data" "$work/"
 
-# Xvfb picks a free display itself and writes its number to the given descriptor.
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb "$work" 1600x1200x24
 # The game's settings and openbox's files stay in the work folder, never the user's own.
 mkdir -p "$work/home" "$work/config"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
