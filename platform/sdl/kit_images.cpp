@@ -1,6 +1,7 @@
 // The image table: pictures loaded from PNG (whole or cut into cells), each cell its own
 // handle, and the operations that draw them. Emptied by DeleteAllImages and at shutdown.
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 
 #include "platform/kit.h"
@@ -19,12 +20,38 @@ int FreeImageHandle() {
     return -1;
 }
 
+// The box of the surface's pixels whose alpha is above 0; {0, 0, 0, 0} when there are none,
+// the whole surface when it has no alpha to read.
+SDL_Rect VisibleBox(SDL_Surface* surface) {
+    const SDL_Rect whole{0, 0, surface->w, surface->h};
+    const Uint32 alpha_mask = surface->format->Amask;
+    if (alpha_mask == 0 || surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0)
+        return whole;
+    int left = surface->w, right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        int first = 0;
+        while (first < surface->w && (row[first] & alpha_mask) == 0) ++first;
+        if (first == surface->w) continue;
+        int last = surface->w - 1;
+        while ((row[last] & alpha_mask) == 0) --last;
+        if (top < 0) top = y;
+        bottom = y;
+        if (first < left) left = first;
+        if (last > right) right = last;
+    }
+    SDL_UnlockSurface(surface);
+    if (top < 0) return SDL_Rect{0, 0, 0, 0};
+    return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
 int AddImage(SDL_Surface* surface) {
     const int handle = FreeImageHandle();
     if (handle < 0) return -1;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(Kit().renderer, surface);
     if (!texture) return -1;
-    Kit().images[handle - 1] = ImageEntry{texture, surface->w, surface->h};
+    Kit().images[handle - 1] = ImageEntry{texture, surface->w, surface->h, VisibleBox(surface)};
     return handle;
 }
 
@@ -34,13 +61,102 @@ const ImageEntry* Lookup(int handle) {
     return entry.texture ? &entry : nullptr;
 }
 
+// A large opaque picture drawn under a tint, kept drawn under that tint: the game's background
+// is tinted by the level every frame, and modulating each of its pixels twice a frame costs
+// more than all the sprites. The copy is made by the renderer itself, so its pixels are the
+// ones a tinted draw would have made; plain copies of it are then drawn.
+struct TintedCopy {
+    SDL_Texture* texture;  // a render target the size of the picture; nullptr: none yet
+    int width;
+    int height;
+    int handle;            // the picture it holds; 0: none
+    int tint[3];
+    int asked_handle;      // the last tinted draw asked for: a copy is made on a repeat only,
+    int asked_tint[3];     // so a tint that changes every frame never pays for one
+};
+TintedCopy tinted;
+
+constexpr int kTintedCopyMinPixels = 256 * 256;  // smaller pictures are drawn tinted directly
+
+bool SameTint(const int a[3], const int b[3]) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
+
+void ForgetTintedCopy() {
+    if (tinted.texture) SDL_DestroyTexture(tinted.texture);
+    tinted = TintedCopy{};
+}
+
+// The picture as the current tint makes it, or nullptr when it is to be drawn directly.
+SDL_Texture* TintedPicture(int handle, const ImageEntry& image) {
+    KitState& k = Kit();
+    if (tinted.handle == handle && SameTint(tinted.tint, k.tint)) return tinted.texture;
+    const bool repeat = tinted.asked_handle == handle && SameTint(tinted.asked_tint, k.tint);
+    tinted.asked_handle = handle;
+    for (int i = 0; i < 3; ++i) tinted.asked_tint[i] = k.tint[i];
+    if (!repeat) return nullptr;
+    if (tinted.texture && (tinted.width != image.width || tinted.height != image.height)) {
+        SDL_DestroyTexture(tinted.texture);
+        tinted.texture = nullptr;
+    }
+    if (!tinted.texture) {
+        tinted.texture = SDL_CreateTexture(k.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_TARGET, image.width, image.height);
+        if (!tinted.texture) return nullptr;
+        tinted.width = image.width;
+        tinted.height = image.height;
+        SDL_SetTextureBlendMode(tinted.texture, SDL_BLENDMODE_NONE);
+    }
+    tinted.handle = 0;
+    SDL_Texture* drawing_to = SDL_GetRenderTarget(k.renderer);
+    if (SDL_SetRenderTarget(k.renderer, tinted.texture) != 0) return nullptr;
+    ApplyPictureState(image.texture, 0);
+    const bool made = SDL_RenderCopy(k.renderer, image.texture, nullptr, nullptr) == 0;
+    SDL_SetRenderTarget(k.renderer, drawing_to);
+    if (!made) return nullptr;
+    tinted.handle = handle;
+    for (int i = 0; i < 3; ++i) tinted.tint[i] = k.tint[i];
+    return tinted.texture;
+}
+
 void FreeImage(int handle) {
     ImageEntry& entry = Kit().images[handle - 1];
     SDL_DestroyTexture(entry.texture);
     entry = ImageEntry{};
+    if (tinted.handle == handle) tinted.handle = 0;
+    if (tinted.asked_handle == handle) tinted.asked_handle = 0;
 }
 
 SDL_RendererFlip FlipOf(int flip) { return flip != 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE; }
+
+// Whether a picture is drawn blended (its alpha and the blend opacity) or copied opaque.
+bool Blended(int transparent) {
+    const KitState& k = Kit();
+    return transparent != 0 || (k.blend_mode == 1 && k.blend_alpha < 255);
+}
+
+bool Tinted() {
+    const KitState& k = Kit();
+    return k.tint[0] != 255 || k.tint[1] != 255 || k.tint[2] != 255;
+}
+
+// An opaque picture that spans the back buffer's width covers its rows entirely: a clear still
+// held back need not touch them. Any other draw needs the clear done first.
+void SettleClearBeforeOpaque(int x, int y, int width, int height) {
+    KitState& k = Kit();
+    if (!k.clear_pending) return;
+    const long long end_y = static_cast<long long>(y) + height;  // no overflow for any y
+    const int top = y < 0 ? 0 : y;
+    const int bottom = end_y > kScreenHeight ? kScreenHeight : static_cast<int>(end_y);
+    const bool spans = x <= 0 && static_cast<long long>(x) + width >= kScreenWidth && top < bottom;
+    const bool empty = k.clear_kept_top >= k.clear_kept_bottom;
+    // One band of covered rows is kept; a band apart from it ends the waiting.
+    if (spans && (empty || (top <= k.clear_kept_bottom && bottom >= k.clear_kept_top))) {
+        k.clear_kept_top = empty || top < k.clear_kept_top ? top : k.clear_kept_top;
+        k.clear_kept_bottom = empty || bottom > k.clear_kept_bottom ? bottom : k.clear_kept_bottom;
+        if (k.clear_kept_top == 0 && k.clear_kept_bottom == kScreenHeight) k.clear_pending = false;
+        return;
+    }
+    FlushPendingClear();
+}
 
 }  // namespace
 
@@ -48,8 +164,7 @@ void ApplyPictureState(SDL_Texture* texture, int transparent) {
     const KitState& k = Kit();
     const int alpha = k.blend_mode == 1 ? k.blend_alpha : 255;
     // Opaque pictures ignore their own alpha, unless the blend mode asks for a see-through draw.
-    const bool blend = transparent != 0 || alpha < 255;
-    SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetTextureBlendMode(texture, Blended(transparent) ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(alpha));
     SDL_SetTextureColorMod(texture, static_cast<Uint8>(k.tint[0]), static_cast<Uint8>(k.tint[1]),
                            static_cast<Uint8>(k.tint[2]));
@@ -58,6 +173,7 @@ void ApplyPictureState(SDL_Texture* texture, int transparent) {
 void ShutdownImages() {
     for (int h = 1; h <= kMaxImages; ++h)
         if (Kit().images[h - 1].texture) FreeImage(h);
+    ForgetTintedCopy();
 }
 
 }  // namespace sdl_kit
@@ -127,9 +243,23 @@ int DrawImage(int x, int y, int handle, int transparent) {
     const ImageEntry* image = Lookup(handle);
     if (!image) return -1;
     if (Kit().sim.no_render) return 0;
-    ApplyPictureState(image->texture, transparent);
+    SDL_Renderer* renderer = Kit().renderer;
+    if (Blended(transparent)) {
+        FlushPendingClear();
+        const SDL_Rect& visible = image->visible;
+        if (visible.w <= 0) return 0;
+        ApplyPictureState(image->texture, transparent);
+        const SDL_Rect target{x + visible.x, y + visible.y, visible.w, visible.h};
+        return SDL_RenderCopy(renderer, image->texture, &visible, &target) == 0 ? 0 : -1;
+    }
+    SettleClearBeforeOpaque(x, y, image->width, image->height);
     const SDL_Rect target{x, y, image->width, image->height};
-    return SDL_RenderCopy(Kit().renderer, image->texture, nullptr, &target) == 0 ? 0 : -1;
+    if (Tinted() && image->width * image->height >= kTintedCopyMinPixels) {
+        SDL_Texture* copy = TintedPicture(handle, *image);
+        if (copy) return SDL_RenderCopy(renderer, copy, nullptr, &target) == 0 ? 0 : -1;
+    }
+    ApplyPictureState(image->texture, transparent);
+    return SDL_RenderCopy(renderer, image->texture, nullptr, &target) == 0 ? 0 : -1;
 }
 
 int DrawImageRotated(int x, int y, double scale, double angle, int handle, int transparent,
@@ -137,6 +267,7 @@ int DrawImageRotated(int x, int y, double scale, double angle, int handle, int t
     const ImageEntry* image = Lookup(handle);
     if (!image || !std::isfinite(scale) || !std::isfinite(angle)) return -1;
     if (Kit().sim.no_render || scale <= 0.0) return 0;
+    FlushPendingClear();
     ApplyPictureState(image->texture, transparent);
     // Drawn larger or smaller than itself a picture is filtered; at its own size it stays exact.
     SDL_SetTextureScaleMode(image->texture, scale == 1.0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
@@ -156,9 +287,12 @@ int DrawImageRegion(int dx, int dy, int sx, int sy, int w, int h, int handle, in
     const ImageEntry* image = Lookup(handle);
     if (!image) return -1;
     if (w <= 0 || h <= 0 || Kit().sim.no_render) return 0;
-    // Only the part of the source that lies on the picture is drawn, where it would have been.
+    FlushPendingClear();
+    // Only the part of the source that lies on the picture is drawn, where it would have been;
+    // blended, only the part with pixels to show.
     SDL_Rect source{sx, sy, w, h};
-    const SDL_Rect bounds{0, 0, image->width, image->height};
+    const SDL_Rect whole{0, 0, image->width, image->height};
+    const SDL_Rect& bounds = Blended(transparent) ? image->visible : whole;
     SDL_Rect visible;
     if (!SDL_IntersectRect(&source, &bounds, &visible)) return 0;
     SDL_Rect target{dx + (visible.x - sx), dy + (visible.y - sy), visible.w, visible.h};

@@ -50,6 +50,7 @@ void ClearRuntime() {
     k.blend_alpha = 255;
     k.tint[0] = k.tint[1] = k.tint[2] = 255;
     k.text_size = 16;
+    k.clear_pending = false;
     RestartFrameBeat();
     k.presented_frames = 0;
     k.quit_seen = false;
@@ -106,6 +107,7 @@ void OpenPads() {
 
 void CaptureTarget(int w, int h) {
     KitState& k = Kit();
+    FlushPendingClear();
     k.capture.resize(static_cast<std::size_t>(w) * h * 4);
     if (SDL_RenderReadPixels(k.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, k.capture.data(), w * 4) != 0)
         return;
@@ -204,6 +206,12 @@ int InitPlatform() {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return -1;
     }
+    // Should the software renderer be the one in use, it writes straight into the X window's
+    // shared-memory pixels instead of through an OpenGL texture (with Mesa, LLVM's JIT and a
+    // second copy of every frame). Wayland has no such path in SDL 2, so there SDL chooses.
+    const char* video_driver = SDL_GetCurrentVideoDriver();
+    if (!headless && video_driver && SDL_strcmp(video_driver, "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 window_flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (k.desktop.fullscreen) window_flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     int window_w = 0, window_h = 0;
@@ -285,12 +293,31 @@ int ProcessMessage() {
     return k.quit_seen || k.quit_requested ? -1 : 0;
 }
 
+void sdl_kit::FlushPendingClear() {
+    KitState& k = Kit();
+    if (!k.clear_pending) return;
+    k.clear_pending = false;
+    SDL_SetRenderDrawColor(k.renderer, 0, 0, 0, 255);
+    if (k.clear_kept_top >= k.clear_kept_bottom) {
+        SDL_RenderClear(k.renderer);
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(k.renderer, SDL_BLENDMODE_NONE);
+    const SDL_Rect above{0, 0, kScreenWidth, k.clear_kept_top};
+    const SDL_Rect below{0, k.clear_kept_bottom, kScreenWidth, kScreenHeight - k.clear_kept_bottom};
+    if (above.h > 0) SDL_RenderFillRect(k.renderer, &above);
+    if (below.h > 0) SDL_RenderFillRect(k.renderer, &below);
+}
+
 int ClearDrawTarget() {
     KitState& k = Kit();
     if (!k.initialised) return -1;
     if (k.sim.no_render) return 0;
-    SDL_SetRenderDrawColor(k.renderer, 0, 0, 0, 255);
-    return SDL_RenderClear(k.renderer) == 0 ? 0 : -1;
+    // Held back: a scene's first draw is mostly a background over the whole buffer, which makes
+    // the clear needless where it lands.
+    k.clear_pending = true;
+    k.clear_kept_top = k.clear_kept_bottom = 0;
+    return 0;
 }
 
 int PresentFrame() {

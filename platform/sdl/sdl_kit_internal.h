@@ -25,6 +25,9 @@ struct ImageEntry {
     SDL_Texture* texture;  // nullptr: free
     int width;
     int height;
+    // The smallest box holding every pixel whose alpha is above 0 (w 0: none): a blended draw
+    // leaves the rest of the picture's area as it was, so only this part is drawn.
+    SDL_Rect visible;
 };
 
 struct SoundEntry {
@@ -55,6 +58,11 @@ struct KitState {
     int blend_alpha;   // 0..255
     int tint[3];       // 0..255 each
     int text_size;
+    // ClearDrawTarget's clear, held back until a draw needs it: rows kept_top..kept_bottom - 1
+    // are already covered by opaque pictures drawn since, and are left out of it.
+    bool clear_pending;
+    int clear_kept_top;
+    int clear_kept_bottom;
 
     FrameBeat beat;
     int presented_frames;
@@ -122,5 +130,8 @@ void ShutdownSound();
 bool OpenSound();
 // The colour and alpha modulation for pictures under the current blend and tint.
 void ApplyPictureState(SDL_Texture* texture, int transparent);
+// Carries out a held-back clear of the back buffer (kit_window.cpp): every draw and every read
+// of the back buffer calls this first.
+void FlushPendingClear();
 
 }  // namespace sdl_kit

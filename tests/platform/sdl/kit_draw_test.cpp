@@ -237,6 +237,143 @@ TEST_F(KitDrawing, KitStartsAgainAfterShutdownWithAnEmptyImageTable) {
     EXPECT_TRUE(Near(Pixel(1, 1), kBlack, 0));
 }
 
+TEST_F(KitDrawing, BlendedPicturesWithClearMarginsLandPixelForPixel) {
+    // 20 x 10, clear but for one green pixel at (5, 3) and a red block at x 12..14, y 6..7:
+    // the clear margins around them are left out of blended draws.
+    const std::string path = WritePng("sparse.png", 20, 10, [](int x, int y) {
+        if (x == 5 && y == 3) return kOpaqueGreen;
+        return x >= 12 && x <= 14 && y >= 6 && y <= 7 ? kOpaqueRed : kClearGreen;
+    });
+    const std::string clear_path = WritePng("clear.png", 6, 6, [](int, int) { return kClearGreen; });
+    const int image = LoadImageFile(path.c_str(), 0);
+    const int clear = LoadImageFile(clear_path.c_str(), 0);
+    ASSERT_GT(image, 0);
+    ASSERT_GT(clear, 0);
+    DrawRectangle(0, 0, 640, 480, MakeColor(0, 0, 255), 1);
+    EXPECT_EQ(DrawImage(100, 100, image, 1), 0);
+    EXPECT_EQ(DrawImage(300, 300, clear, 1), 0);
+    EXPECT_EQ(DrawImage(400, 100, image, 0), 0);  // opaque: the clear pixels' green shows
+    // Source x 4..15, y 2..9, flipped: source column c lands at 200 + (15 - c).
+    EXPECT_EQ(DrawImageRegion(200, 200, 4, 2, 12, 8, image, 1, 1), 0);
+    // Source x 13..19 cuts the red block; a region wholly in the clear margin draws nothing.
+    EXPECT_EQ(DrawImageRegion(250, 200, 13, 0, 7, 10, image, 1, 0), 0);
+    EXPECT_EQ(DrawImageRegion(280, 200, 0, 0, 4, 10, image, 1, 0), 0);
+    SetBlendMode(1, 128);
+    EXPECT_EQ(DrawImage(100, 300, image, 0), 0);  // a see-through draw of an opaque picture
+    SetBlendMode(0, 0);
+    Present();
+    const Rgb half_red{128, 0, 127};
+    const Rgb half_green{0, 128, 127};
+    struct Case {
+        int x, y;
+        Rgb want;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {105, 103, kGreen, 0}, {104, 103, kBlue, 0}, {106, 103, kBlue, 0}, {105, 102, kBlue, 0},
+        {112, 106, kRed, 0},   {114, 107, kRed, 0},  {111, 106, kBlue, 0}, {115, 107, kBlue, 0},
+        {113, 105, kBlue, 0},  {113, 108, kBlue, 0},
+        {402, 101, kGreen, 0}, {419, 109, kGreen, 0}, {412, 106, kRed, 0},
+        {210, 201, kGreen, 0}, {209, 201, kBlue, 0}, {211, 201, kBlue, 0},
+        {201, 204, kRed, 0},   {203, 205, kRed, 0},  {200, 204, kBlue, 0}, {204, 204, kBlue, 0},
+        {202, 206, kBlue, 0},
+        {250, 206, kRed, 0},   {251, 207, kRed, 0},  {252, 206, kBlue, 0}, {249, 206, kBlue, 0},
+        {280, 203, kBlue, 0},  {300, 300, kBlue, 0}, {305, 305, kBlue, 0},
+        {112, 306, half_red, 2}, {105, 303, half_green, 2}, {101, 301, kBlue, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(Near(Pixel(c.x, c.y), c.want, c.tolerance))
+            << c.x << "," << c.y << " is " << Pixel(c.x, c.y) << ", not " << c.want;
+}
+
+TEST_F(KitDrawing, ClearingLeavesNoRowOfTheLastFrameWhateverTheDrawsCover) {
+    // A 640 x 100 green band; each case clears, draws it at these rows (x 0 unless told), then
+    // a small red square at (10, 440) when asked, and checks which rows show the band.
+    const std::string path = WritePng("band.png", 640, 100, [](int, int) { return kOpaqueGreen; });
+    const int band = LoadImageFile(path.c_str(), 0);
+    ASSERT_GT(band, 0);
+    struct Case {
+        const char* name;
+        int ys[3];
+        int count;
+        int x;
+        bool square_after;
+    };
+    const Case cases[] = {
+        {"nothing drawn", {}, 0, 0, false},
+        {"one band", {50}, 1, 0, false},
+        {"two bands apart", {50, 300}, 2, 0, false},
+        {"bands meeting, then a small draw", {-20, 80}, 2, 0, true},
+        {"bands overlapping in reverse", {150, 60, 380}, 3, 0, false},
+        {"a band a pixel short of the left edge", {200}, 1, 1, false},
+        {"a band off the buffer", {-100, 480}, 2, 0, true},
+    };
+    for (const Case& c : cases) {
+        // The last frame: white everywhere.
+        DrawRectangle(0, 0, 640, 480, MakeColor(255, 255, 255), 1);
+        Present();
+        ASSERT_EQ(ClearDrawTarget(), 0);
+        for (int i = 0; i < c.count; ++i) ASSERT_EQ(DrawImage(c.x, c.ys[i], band, 0), 0);
+        if (c.square_after) DrawRectangle(10, 440, 14, 444, MakeColor(255, 0, 0), 1);
+        Present();
+        for (int y = 0; y < 480; ++y) {
+            bool in_band = false;
+            for (int i = 0; i < c.count; ++i) in_band = in_band || (y >= c.ys[i] && y < c.ys[i] + 100);
+            for (int x : {0, 1, 320, 639}) {
+                Rgb want = in_band && x >= c.x ? kGreen : kBlack;
+                if (c.square_after && x == 10 && y == 440) want = kRed;
+                ASSERT_TRUE(Near(Pixel(x, y), want, 0))
+                    << c.name << ": " << x << "," << y << " is " << Pixel(x, y) << ", not " << want;
+            }
+        }
+        EXPECT_TRUE(!c.square_after || Near(Pixel(10, 440), kRed, 0)) << c.name;
+    }
+}
+
+TEST_F(KitDrawing, LargeTintedPicturesShowTheTintOfEachDrawAndMatchSmallOnes) {
+    // 256 x 256 (large enough to be kept tinted) and 255 x 256 (drawn tinted each time), both
+    // the same colour ramp.
+    const auto ramp = [](int x, int y) {
+        return 0xFF000000u | (static_cast<std::uint32_t>(x) << 16) |
+               (static_cast<std::uint32_t>(y) << 8) | static_cast<std::uint32_t>((x * 7 + y * 3) & 255);
+    };
+    const int large = LoadImageFile(WritePng("large.png", 256, 256, ramp).c_str(), 0);
+    const int small = LoadImageFile(WritePng("small.png", 255, 256, ramp).c_str(), 0);
+    ASSERT_GT(large, 0);
+    ASSERT_GT(small, 0);
+    const auto same_as_small = [this](const char* when) {
+        for (int y = 0; y < 256; y += 3)
+            for (int x = 0; x < 255; x += 2)
+                ASSERT_TRUE(Near(Pixel(x, y), Pixel(300 + x, y), 0))
+                    << when << ": " << x << "," << y << " is " << Pixel(x, y) << ", small "
+                    << Pixel(300 + x, y);
+    };
+    const int tints[][3] = {{200, 100, 50}, {200, 100, 50}, {200, 100, 50}, {50, 60, 70}, {255, 255, 255}};
+    for (const auto& tint : tints) {
+        SetDrawTint(tint[0], tint[1], tint[2]);
+        EXPECT_EQ(DrawImage(0, 0, large, 0), 0);
+        EXPECT_EQ(DrawImage(0, 0, large, 0), 0);
+        EXPECT_EQ(DrawImage(300, 0, small, 0), 0);
+        Present();
+        same_as_small("tinted");
+        EXPECT_TRUE(Near(Pixel(255, 255), Rgb{tint[0], tint[1], 246 * tint[2] / 255}, 1))
+            << Pixel(255, 255);
+    }
+    // A new picture in the handle the large one had shows itself, not the old one tinted.
+    SetDrawTint(200, 100, 50);
+    EXPECT_EQ(DrawImage(0, 0, large, 0), 0);
+    EXPECT_EQ(DrawImage(0, 0, large, 0), 0);
+    ASSERT_EQ(DeleteImage(large, 0), 0);
+    const int white = LoadImageFile(WritePng("white_large.png", 256, 256, [](int, int) { return kOpaqueWhite; }).c_str(), 0);
+    ASSERT_EQ(white, large);
+    EXPECT_EQ(DrawImage(0, 0, white, 0), 0);
+    EXPECT_EQ(DrawImage(0, 0, white, 0), 0);
+    SetDrawTint(255, 255, 255);
+    Present();
+    EXPECT_TRUE(Near(Pixel(10, 10), Rgb{200, 100, 50}, 1)) << Pixel(10, 10);
+    EXPECT_TRUE(Near(Pixel(250, 250), Rgb{200, 100, 50}, 1)) << Pixel(250, 250);
+}
+
 class NoRenderKit : public HeadlessKit {
     void Configure(sim_hooks::SimOptions& options) override { options.no_render = true; }
 };
