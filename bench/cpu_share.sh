@@ -1,0 +1,19 @@
+# Sourced by the benchmarks that watch a running game: measure_share PID SECONDS WHAT prints
+# the share of one core the process used over the next SECONDS (its CPU time over the wall
+# time), its peak resident set, and its anonymous memory (heap, thread stacks and the drivers'
+# own allocations; not the mapped libraries), on one line starting with WHAT.
+measure_share() {
+  local pid=$1 seconds=$2 what=$3
+  local ticks start_cpu end_cpu start_wall end_wall peak_kb anon_kb
+  ticks=$(getconf CLK_TCK)
+  cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+  start_cpu=$(cpu_ticks) start_wall=$(date +%s.%N)
+  sleep "$seconds"
+  end_cpu=$(cpu_ticks) end_wall=$(date +%s.%N)
+  peak_kb=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status")
+  anon_kb=$(awk '/^Anonymous/ {print $2}' "/proc/$pid/smaps_rollup")
+  awk -v c0="$start_cpu" -v c1="$end_cpu" -v w0="$start_wall" -v w1="$end_wall" -v hz="$ticks" \
+      -v peak="$peak_kb" -v anon="$anon_kb" -v what="$what" 'BEGIN {
+    printf "%s for %.1f s: %.1f %% of one core; peak resident %.1f MB, anonymous %.1f MB\n",
+           what, w1 - w0, 100 * (c1 - c0) / hz / (w1 - w0), peak / 1024, anon / 1024 }'
+}
