@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The bot fighting the level 9 boss, paced at 60 frames a second like the game, drawn through
 # SDL's software renderer by the simulator (headless): prints the share of one core the process
-# used (CPU time over wall time) over SECONDS (default 20) of the fight, and its peak resident
-# set.
+# used (CPU time over wall time) over SECONDS (default 20) of the fight, and its memory.
 #   bench/play_cpu.sh BUILD_DIR [SECONDS]
 # BUILD_DIR holds tools/sim/blazewick-sim, Graphics.data and Sound.data. With seed 2 the bot
 # reaches the boss at frame 6,250 or so and fights it until frame 33,600; the measurement
 # starts at frame 6,600 (110 s in), so a run takes about two minutes and a quarter.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/cpu_share.sh"
 build=$(cd "$1" && pwd) seconds=${2:-20}
 readonly seed=2 first_frame=6600 fps=60
 work=$(mktemp -d)
@@ -27,13 +27,4 @@ sim_pid=$!
 sleep $((first_frame / fps))
 kill -0 "$sim_pid" 2>/dev/null || { echo "the simulator stopped early:" >&2; cat "$work/sim.log" >&2; exit 1; }
 
-ticks=$(getconf CLK_TCK)
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$sim_pid/stat"; }
-start_cpu=$(cpu_ticks) start_wall=$(date +%s.%N)
-sleep "$seconds"
-end_cpu=$(cpu_ticks) end_wall=$(date +%s.%N)
-peak_kb=$(awk '/^VmHWM/ {print $2}' "/proc/$sim_pid/status")
-awk -v c0="$start_cpu" -v c1="$end_cpu" -v w0="$start_wall" -v w1="$end_wall" -v hz="$ticks" \
-    -v peak="$peak_kb" 'BEGIN {
-  printf "boss fight for %.1f s: %.1f %% of one core; peak resident %.1f MB\n",
-         w1 - w0, 100 * (c1 - c0) / hz / (w1 - w0), peak / 1024 }'
+measure_share "$sim_pid" "$seconds" "boss fight"
