@@ -64,15 +64,15 @@ const ImageEntry* Lookup(int handle) {
 // A large opaque picture drawn under a tint, kept drawn under that tint: the game's background
 // is tinted by the level every frame, and modulating each of its pixels twice a frame costs
 // more than all the sprites. The copy is made by the renderer itself, so its pixels are the
-// ones a tinted draw would have made; plain copies of it are then drawn.
+// ones a tinted draw would have made; plain copies of it are then drawn. It is made at the
+// first draw under a new tint (one tinted pass, then a plain copy), so even the frame where
+// the tint changes, a run's first among them, pays one tinted pass for its two draws.
 struct TintedCopy {
     SDL_Texture* texture;  // a render target the size of the picture; nullptr: none yet
     int width;
     int height;
     int handle;            // the picture it holds; 0: none
     int tint[3];
-    int asked_handle;      // the last tinted draw asked for: a copy is made on a repeat only,
-    int asked_tint[3];     // so a tint that changes every frame never pays for one
 };
 TintedCopy tinted;
 
@@ -89,10 +89,6 @@ void ForgetTintedCopy() {
 SDL_Texture* TintedPicture(int handle, const ImageEntry& image) {
     KitState& k = Kit();
     if (tinted.handle == handle && SameTint(tinted.tint, k.tint)) return tinted.texture;
-    const bool repeat = tinted.asked_handle == handle && SameTint(tinted.asked_tint, k.tint);
-    tinted.asked_handle = handle;
-    for (int i = 0; i < 3; ++i) tinted.asked_tint[i] = k.tint[i];
-    if (!repeat) return nullptr;
     if (tinted.texture && (tinted.width != image.width || tinted.height != image.height)) {
         SDL_DestroyTexture(tinted.texture);
         tinted.texture = nullptr;
@@ -122,7 +118,6 @@ void FreeImage(int handle) {
     SDL_DestroyTexture(entry.texture);
     entry = ImageEntry{};
     if (tinted.handle == handle) tinted.handle = 0;
-    if (tinted.asked_handle == handle) tinted.asked_handle = 0;
 }
 
 SDL_RendererFlip FlipOf(int flip) { return flip != 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE; }
