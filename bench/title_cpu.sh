@@ -8,7 +8,7 @@
 # scripts/play.sh). Set SDL_RENDER_DRIVER=software to measure SDL's software renderer.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/cpu_share.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/../tools/xvfb_display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../tools/drive_real_game.sh"
 build=$(cd "$1" && pwd) seconds=${2:-20}
 work=$(mktemp -d)
 xvfb_pid= game_pid=

@@ -6,7 +6,7 @@
 # $XDG_DATA_HOME/blazewick, nothing in the working folder, and no asset reported missing.
 #   install_play_test.sh CMAKE BUILD_DIR XWD_LIT
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/../../tools/xvfb_display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/drive_real_game.sh"
 cmake=$1 build=$2 lit=$3
 for tool in Xvfb xdotool xwd; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps.sh installs it)"; exit 1; }
@@ -68,15 +68,9 @@ xwd -silent -id "$window" -out "$tmp/result.xwd"
 "$lit" "$tmp/result.xwd" 30 16 || fail "the result screen is not drawn"
 
 press Escape
-code=
-for _ in $(seq 100); do
-  if ! kill -0 "$game_pid" 2>/dev/null; then
-    wait "$game_pid" && code=0 || code=$?
-    break
-  fi
-  sleep 0.1
-done
-game_pid=
+wait_for_exit "$game_pid"
+code=$exit_code
+[[ -z $code ]] || game_pid=  # still running: the clean-up stops it
 [[ -n $code ]] || { echo "FAIL: the game did not quit on Escape"; exit 1; }
 [[ $code -eq 0 ]] && echo "ok  : exit code 0" || fail "the game exited with $code"
 

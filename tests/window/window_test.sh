@@ -10,7 +10,7 @@
 # Fails when Xvfb, openbox, xdotool or xwd is missing: the install list brings them all.
 #   window_test.sh GAME ASSET_DIR XWD_CHECK
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/../../tools/xvfb_display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/drive_real_game.sh"
 game=$1 assets=$2 checker=$3
 for tool in Xvfb openbox xdotool xwd; do
   if ! command -v "$tool" >/dev/null; then
@@ -130,15 +130,9 @@ else echo "FAIL: $settings does not hold fullscreen = false"; status=1; fi
 focus
 
 press Escape
-code=
-for _ in $(seq 100); do
-  if ! kill -0 "$game_pid" 2>/dev/null; then
-    wait "$game_pid" && code=0 || code=$?
-    break
-  fi
-  sleep 0.1
-done
-game_pid=
+wait_for_exit "$game_pid"
+code=$exit_code
+[[ -z $code ]] || game_pid=  # still running: the clean-up stops it
 if [[ -z $code ]]; then echo "FAIL: the game did not quit on Escape"; exit 1; fi
 if [[ $code -ne 0 ]]; then echo "FAIL: the game exited with $code"; tail -n 40 "$work/game.log"; status=1; else echo "ok  : exit code 0"; fi
 if [[ -f $work/Hiscore.sav ]]; then
@@ -155,8 +149,9 @@ if [[ -n $window ]]; then expect_size 1600x1200 "the next start opens in full sc
 else echo "FAIL: the game did not start again"; status=1; fi
 [[ -n $window ]] && focus
 xdotool key Escape
-for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-if wait "$game_pid"; then echo "ok  : the second start quit cleanly"
-else echo "FAIL: the second start exited with $?"; tail -n 20 "$work/game2.log"; status=1; fi
-game_pid=
+wait_for_exit "$game_pid"
+if [[ $exit_code == 0 ]]; then echo "ok  : the second start quit cleanly"
+elif [[ -z $exit_code ]]; then echo "FAIL: the second start did not quit on Escape"; status=1
+else echo "FAIL: the second start exited with $exit_code"; tail -n 20 "$work/game2.log"; status=1; fi
+[[ -z $exit_code ]] || game_pid=  # still running: the clean-up stops it
 exit $status
