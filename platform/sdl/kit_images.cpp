@@ -122,6 +122,109 @@ void FreeImage(int handle) {
 
 SDL_RendererFlip FlipOf(int flip) { return flip != 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE; }
 
+// Draws `source` of `texture` stretched over `target`, only as much of it as lands on the back
+// buffer. SDL's software renderer stretches the whole of a draw that crosses the buffer's edge
+// into a scratch surface of the drawn size first: 35 ms for a 1,600 x 1,600 one. Here only the
+// source pixels whose stretch reaches the buffer are drawn, one more on each side so that the
+// filtering at the buffer's edge blends with the same neighbours, where the whole draw puts them.
+int StretchOntoBuffer(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target) {
+    SDL_Renderer* renderer = Kit().renderer;
+    if (!Kit().software_renderer || source.w <= 0 || source.h <= 0)
+        return SDL_RenderCopyF(renderer, texture, &source, &target) == 0 ? 0 : -1;
+    // Buffer pixels per source pixel.
+    const double per_x = static_cast<double>(target.w) / source.w;
+    const double per_y = static_cast<double>(target.h) / source.h;
+    auto first = [](double from, double per, int count) {
+        const double n = std::floor(-from / per) - 1.0;
+        return n < 0.0 ? 0 : n > count ? count : static_cast<int>(n);
+    };
+    auto end = [](double from, double per, int count, int side) {
+        const double n = std::ceil((side - from) / per) + 1.0;
+        return n < 0.0 ? 0 : n > count ? count : static_cast<int>(n);
+    };
+    const int x0 = first(target.x, per_x, source.w);
+    const int x1 = end(target.x, per_x, source.w, kScreenWidth);
+    const int y0 = first(target.y, per_y, source.h);
+    const int y1 = end(target.y, per_y, source.h, kScreenHeight);
+    if (x0 >= x1 || y0 >= y1) return 0;
+    const SDL_Rect part{source.x + x0, source.y + y0, x1 - x0, y1 - y0};
+    const SDL_FRect drawn{static_cast<float>(target.x + x0 * per_x), static_cast<float>(target.y + y0 * per_y),
+                          static_cast<float>((x1 - x0) * per_x), static_cast<float>((y1 - y0) * per_y)};
+    return SDL_RenderCopyF(renderer, texture, &part, &drawn) == 0 ? 0 : -1;
+}
+
+// SDL's software renderer draws a turned picture by enlarging it to its whole drawn size and
+// turning all of that, the parts off the screen included: a 100 x 100 picture at 12 times is
+// 1,260 x 1,260 pixels enlarged and 1,780 x 1,780 turned, about 50 ms and 20 MB of scratch
+// surfaces for one draw. Turning and enlarging commute, so there an enlarged turned picture is
+// turned at its own size into this kept scratch texture first, and the enlarging draw, cut to
+// what lands on the buffer, costs what a plain enlarged draw does.
+struct TurnScratch {
+    SDL_Texture* texture;  // a render target, grown as larger pictures come
+    int width;
+    int height;
+};
+TurnScratch turn_scratch;
+
+void ForgetTurnScratch() {
+    if (turn_scratch.texture) SDL_DestroyTexture(turn_scratch.texture);
+    turn_scratch = TurnScratch{};
+}
+
+bool TurnScratchHolds(int width, int height) {
+    if (turn_scratch.texture && turn_scratch.width >= width && turn_scratch.height >= height) return true;
+    const int w = turn_scratch.width > width ? turn_scratch.width : width;
+    const int h = turn_scratch.height > height ? turn_scratch.height : height;
+    ForgetTurnScratch();
+    turn_scratch.texture =
+        SDL_CreateTexture(Kit().renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!turn_scratch.texture) return false;
+    turn_scratch.width = w;
+    turn_scratch.height = h;
+    return true;
+}
+
+// Draws the picture turned by `angle` radians (and flipped) at its own size into the scratch, then
+// the scratch enlarged by `scale` about (x, y) under the current tint and opacity. For blended
+// draws only: the scratch's clear corners are left out by the blend. False when the scratch
+// cannot be had, and nothing was drawn.
+bool DrawTurnedThenEnlarged(const ImageEntry& image, int x, int y, double scale, double angle,
+                            SDL_RendererFlip flip, int transparent) {
+    SDL_Renderer* renderer = Kit().renderer;
+    // The turned picture's box, with a pixel to spare on each side for the smoothed edges, and
+    // the picture's own odd or even size, so that it sits centred on whole pixels.
+    const double c = std::fabs(std::cos(angle));
+    const double s = std::fabs(std::sin(angle));
+    int w = static_cast<int>(std::ceil(image.width * c + image.height * s)) + 2;
+    int h = static_cast<int>(std::ceil(image.width * s + image.height * c)) + 2;
+    w += (w - image.width) & 1;
+    h += (h - image.height) & 1;
+    if (!TurnScratchHolds(w, h)) return false;
+    SDL_Texture* drawing_to = SDL_GetRenderTarget(renderer);
+    if (SDL_SetRenderTarget(renderer, turn_scratch.texture) != 0) return false;
+    const SDL_Rect box{0, 0, w, h};
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderFillRect(renderer, &box);
+    // The picture's own pixels, alpha and all; tint and opacity come with the enlarging draw.
+    SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(image.texture, 255);
+    SDL_SetTextureColorMod(image.texture, 255, 255, 255);
+    SDL_SetTextureScaleMode(image.texture, SDL_ScaleModeLinear);
+    const SDL_Rect centred{(w - image.width) / 2, (h - image.height) / 2, image.width, image.height};
+    const double degrees = angle * 180.0 / std::numbers::pi;
+    SDL_RenderCopyEx(renderer, image.texture, nullptr, &centred, degrees, nullptr, flip);
+    SDL_SetRenderTarget(renderer, drawing_to);
+    ApplyPictureState(turn_scratch.texture, transparent);
+    SDL_SetTextureScaleMode(turn_scratch.texture, SDL_ScaleModeLinear);
+    const auto drawn_w = static_cast<float>(w * scale);
+    const auto drawn_h = static_cast<float>(h * scale);
+    const SDL_FRect target{static_cast<float>(x) - drawn_w / 2.0f, static_cast<float>(y) - drawn_h / 2.0f,
+                           drawn_w, drawn_h};
+    StretchOntoBuffer(turn_scratch.texture, box, target);
+    return true;
+}
+
 // Whether a picture is drawn blended (its alpha and the blend opacity) or copied opaque.
 bool Blended(int transparent) {
     const KitState& k = Kit();
@@ -169,6 +272,7 @@ void ShutdownImages() {
     for (int h = 1; h <= kMaxImages; ++h)
         if (Kit().images[h - 1].texture) FreeImage(h);
     ForgetTintedCopy();
+    ForgetTurnScratch();
 }
 
 }  // namespace sdl_kit
@@ -263,12 +367,18 @@ int DrawImageRotated(int x, int y, double scale, double angle, int handle, int t
     if (!image || !std::isfinite(scale) || !std::isfinite(angle)) return -1;
     if (Kit().sim.no_render || scale <= 0.0) return 0;
     FlushPendingClear();
+    const bool turned = angle != 0.0 || flip != 0;
+    if (turned && scale > 1.0 && Kit().software_renderer && Blended(transparent) &&
+        DrawTurnedThenEnlarged(*image, x, y, scale, angle, FlipOf(flip), transparent))
+        return 0;
     ApplyPictureState(image->texture, transparent);
     // Drawn larger or smaller than itself a picture is filtered; at its own size it stays exact.
     SDL_SetTextureScaleMode(image->texture, scale == 1.0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     const auto w = static_cast<float>(image->width * scale);
     const auto h = static_cast<float>(image->height * scale);
     const SDL_FRect target{static_cast<float>(x) - w / 2.0f, static_cast<float>(y) - h / 2.0f, w, h};
+    // Unturned, a plain stretch, cut to what lands on the buffer.
+    if (!turned) return StretchOntoBuffer(image->texture, SDL_Rect{0, 0, image->width, image->height}, target);
     // SDL turns clockwise for positive degrees, as y grows downwards.
     const double degrees = angle * 180.0 / std::numbers::pi;
     return SDL_RenderCopyExF(Kit().renderer, image->texture, nullptr, &target, degrees, nullptr,

@@ -44,6 +44,7 @@ void ClearRuntime() {
     k.initialised = false;
     k.window = nullptr;
     k.renderer = nullptr;
+    k.software_renderer = false;
     k.back_buffer = nullptr;
     k.audio_open = false;
     k.blend_mode = 0;
@@ -239,6 +240,9 @@ int InitPlatform() {
         ClearRuntime();
         return -1;
     }
+    SDL_RendererInfo renderer_info{};
+    k.software_renderer =
+        SDL_GetRendererInfo(k.renderer, &renderer_info) == 0 && (renderer_info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (k.desktop.fullscreen) SDL_ShowCursor(SDL_DISABLE);
     SDL_SetTextureBlendMode(k.back_buffer, SDL_BLENDMODE_NONE);
     SDL_SetRenderTarget(k.renderer, k.back_buffer);

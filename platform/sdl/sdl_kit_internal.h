@@ -50,6 +50,7 @@ struct KitState {
     bool log_enabled = true;
     SDL_Window* window;
     SDL_Renderer* renderer;
+    bool software_renderer;    // pixels drawn by SDL's own blitters, not a GPU's
     SDL_Texture* back_buffer;  // 640 x 480 render target every drawing goes to
     bool audio_open;
 

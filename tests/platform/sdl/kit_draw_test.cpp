@@ -90,6 +90,70 @@ TEST_F(KitDrawing, PositiveAngleTurnsClockwiseAboutTheCentre) {
     EXPECT_TRUE(Near(Pixel(300, 111), kBlack, 0)) << Pixel(300, 111);
 }
 
+TEST_F(KitDrawing, EnlargedTurnedPicturesLandWhereTheyShouldOnAndAcrossTheEdges) {
+    // 20 x 10: left half red, right half green. A quarter turn clockwise at 4 times is 40 wide
+    // and 80 tall about the centre, red above it and green below; flipped first, green above.
+    const std::string bar_path =
+        WritePng("bar.png", 20, 10, [](int x, int) { return x < 10 ? kOpaqueRed : kOpaqueGreen; });
+    // Drawn first, larger, so that what it leaves behind would show around the bar.
+    const std::string block_path = WritePng("block.png", 30, 30, [](int, int) { return kOpaqueWhite; });
+    const int bar = LoadImageFile(bar_path.c_str(), 0);
+    const int block = LoadImageFile(block_path.c_str(), 0);
+    ASSERT_GT(bar, 0);
+    ASSERT_GT(block, 0);
+    struct Case {
+        int x, y;  // the centre
+        int flip;
+        int inward;  // +1 or -1: which side of the centre stays on the screen
+    };
+    const Case cases[] = {
+        {100, 100, 0, 1},  // wholly on the screen
+        {5, 240, 0, 1},    // across the left edge
+        {330, 5, 1, 1},    // across the top edge, flipped
+        {635, 475, 0, -1}, // across the bottom right corner
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "centre " << c.x << "," << c.y);
+        DrawImageRotated(500, 300, 2.0, std::numbers::pi / 3, block, 1, 0);
+        ClearDrawTarget();
+        ASSERT_EQ(DrawImageRotated(c.x, c.y, 4.0, std::numbers::pi / 2, bar, 1, c.flip), 0);
+        Present();
+        const Rgb above = c.flip != 0 ? kGreen : kRed;
+        const Rgb below = c.flip != 0 ? kRed : kGreen;
+        const int x = c.x + 10 * c.inward;
+        auto on_screen = [](int px, int py) { return px >= 0 && px < 640 && py >= 0 && py < 480; };
+        struct Sample {
+            int x, y;
+            Rgb want;
+        };
+        const Sample samples[] = {
+            {x, c.y - 30, above}, {x, c.y - 5, above}, {x, c.y + 5, below}, {x, c.y + 30, below},
+            {c.x + 24 * c.inward, c.y - 10, kBlack},  // beside the bar: 20 to a side
+            {x, c.y - 44, kBlack}, {x, c.y + 44, kBlack},  // beyond its ends: 40 to a side
+            {500, 300, kBlack},  // the block drawn before the clear is gone
+        };
+        for (const Sample& s : samples) {
+            if (!on_screen(s.x, s.y)) continue;
+            EXPECT_TRUE(Near(Pixel(s.x, s.y), s.want, 0)) << s.x << "," << s.y << " is " << Pixel(s.x, s.y);
+        }
+    }
+    // An eighth of a turn: the corners of the turned bar's box stay as they were, and tint and
+    // opacity apply to the enlarged picture.
+    DrawRectangle(0, 0, 640, 480, MakeColor(0, 0, 255), 1);
+    SetDrawTint(255, 128, 255);
+    SetBlendMode(1, 128);
+    ASSERT_EQ(DrawImageRotated(300, 200, 4.0, std::numbers::pi / 4, bar, 1, 0), 0);
+    SetBlendMode(0, 0);
+    SetDrawTint(255, 255, 255);
+    Present();
+    // The box is about 85 x 85; its top left and bottom right corners are off the bar.
+    EXPECT_TRUE(Near(Pixel(300 - 38, 200 - 38), kBlue, 0)) << Pixel(262, 162);
+    EXPECT_TRUE(Near(Pixel(300 + 38, 200 + 38), kBlue, 0)) << Pixel(338, 238);
+    // Red half up and to the left, green half down and to the right, each half blue beneath.
+    EXPECT_TRUE(Near(Pixel(300 - 14, 200 - 14), Rgb{128, 0, 127}, 2)) << Pixel(286, 186);
+    EXPECT_TRUE(Near(Pixel(300 + 14, 200 + 14), Rgb{0, 64, 127}, 2)) << Pixel(314, 214);
+}
+
 TEST_F(KitDrawing, ScaledPicturesAreFilteredSmoothlyAndOwnSizeOnesStayExact) {
     // 2 x 2: a black column and a white one.
     const std::string path =
