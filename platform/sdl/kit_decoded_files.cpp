@@ -1,6 +1,6 @@
-// Decoded pictures and sounds by name, kept from their first use to shutdown, and the worker
-// thread that decodes the game's pictures and effects ahead while the title plays, so a scene
-// that loads them finds them ready instead of stalling its first frame.
+// Decoded pictures and sounds and read music files by name, kept from their first use to
+// shutdown, and the worker thread that makes them ahead while the title plays, so a scene that
+// loads them finds them ready instead of stalling its first frame.
 #include <SDL_image.h>
 
 #include <chrono>
@@ -22,24 +22,38 @@ namespace {
 constexpr int kMaxDecodedFiles = 256;
 // Effects are short; a longer sound is a music track, which streams and is never decoded whole.
 constexpr std::int64_t kMaxAheadSoundBytes = 128 * 1024;  // bytes on disk, about 8 s of MP3
-// The folders decoded ahead, in order: the title's pictures are wanted first.
+// A track's file is read whole (out of its archive) and kept, and the mixer streams from that;
+// a longer one streams from its file, as it did before tracks were kept.
+constexpr std::int64_t kMaxKeptTrackBytes = 16 * 1024 * 1024;
+
+enum class FileKind {
+    Picture,  // decoded to an ARGB8888 surface
+    Sound,    // decoded to samples in the mixer's format
+    Track,    // a music file's bytes, for the mixer to stream from
+};
+
+// The folders made ahead, in order: the title's pictures are wanted first.
 struct AheadFolder {
     const char* name;
-    bool pictures;  // false: sounds
+    FileKind kind;
 };
 constexpr AheadFolder kAheadFolders[] = {
-    {"Graphics", true},
-    {"Sound", false},
+    {"Graphics", FileKind::Picture},
+    {"Sound", FileKind::Sound},
+    {"Sound", FileKind::Track},
 };
 
 enum class Decoding { Unused, Queued, Busy, Ready, Failed };
 
 struct DecodedFile {
     Decoding state;
-    bool picture;          // false: a sound
+    FileKind kind;
     std::string name;      // as the game asks for it, with "\" read as "/"
     SDL_Surface* surface;  // a ready picture, ARGB8888
     Mix_Chunk* samples;    // a ready sound, in the mixer's format
+    std::vector<std::uint8_t> bytes;  // a ready track's file
+    std::string source;    // where a ready track was read from, for reports
+    bool streams;          // a ready track too long to keep: the mixer streams it from its file
 };
 
 // Shared by the game's thread and the worker: every field under `lock`, except that a file
@@ -51,7 +65,7 @@ struct DecodedFiles {
     SDL_Thread* worker;  // an SDL thread, so SDL frees what it keeps per thread when it ends
     bool started;   // the worker has been started since start-up
     bool stopping;
-    bool sounds;    // the mixer is open, so sounds can be decoded
+    bool sounds;    // the mixer is open, so sounds and tracks are wanted
     int delay_ms;   // the worker's pause before each file (tests)
     int decodes;    // files decoded since start-up, by either thread
 };
@@ -103,49 +117,78 @@ Mix_Chunk* DecodeSound(const char* path) {
     return chunk;
 }
 
+enum class TrackRead { Kept, TooLong, Failed };
+
+// A track's whole file into `bytes`, unless it cannot be had (reported) or is too long to keep.
+TrackRead ReadTrack(const char* path, std::vector<std::uint8_t>& bytes, std::string& source) {
+    SDL_RWops* rw = OpenAssetRW(path);
+    if (!rw) return TrackRead::Failed;
+    source = AssetRWSource(rw);
+    const Sint64 size = SDL_RWsize(rw);
+    TrackRead result = size >= 0 && size <= kMaxKeptTrackBytes ? TrackRead::Kept : TrackRead::TooLong;
+    if (result == TrackRead::Kept) {
+        bytes.resize(static_cast<std::size_t>(size));
+        if (SDL_RWread(rw, bytes.data(), 1, bytes.size()) != bytes.size()) {
+            ReportUndecodableAsset(path, source.c_str(), "music", "the file could not be read whole");
+            bytes.clear();
+            result = TrackRead::Failed;
+        }
+    }
+    SDL_RWclose(rw);
+    return result;
+}
+
 // Decodes `f` (marked Busy by the caller) outside the lock, then publishes it.
 void Decode(DecodedFiles& d, DecodedFile& f, std::unique_lock<std::mutex>& held) {
     const std::string name = f.name;
-    const bool picture = f.picture;
+    const FileKind kind = f.kind;
     held.unlock();
-    SDL_Surface* surface = picture ? DecodePicture(name.c_str()) : nullptr;
-    Mix_Chunk* samples = picture ? nullptr : DecodeSound(name.c_str());
+    SDL_Surface* surface = kind == FileKind::Picture ? DecodePicture(name.c_str()) : nullptr;
+    Mix_Chunk* samples = kind == FileKind::Sound ? DecodeSound(name.c_str()) : nullptr;
+    std::vector<std::uint8_t> bytes;
+    std::string source;
+    const TrackRead track = kind == FileKind::Track ? ReadTrack(name.c_str(), bytes, source) : TrackRead::Failed;
     held.lock();
     f.surface = surface;
     f.samples = samples;
-    f.state = surface || samples ? Decoding::Ready : Decoding::Failed;
+    f.bytes = std::move(bytes);
+    f.source = std::move(source);
+    f.streams = track == TrackRead::TooLong;
+    f.state = surface || samples || track != TrackRead::Failed ? Decoding::Ready : Decoding::Failed;
     ++d.decodes;
     d.changed.notify_all();
 }
 
-void Queue(DecodedFiles& d, const std::string& name, bool picture) {
+void Queue(DecodedFiles& d, const std::string& name, FileKind kind) {
     if (Find(d, name)) return;
     DecodedFile* f = FreeEntry(d);
-    if (f) *f = DecodedFile{Decoding::Queued, picture, name, nullptr, nullptr};
+    if (f) *f = DecodedFile{Decoding::Queued, kind, name, nullptr, nullptr, {}, {}, false};
 }
 
-bool Wanted(const std::string& name, bool pictures, std::int64_t bytes) {
+bool Wanted(const std::string& name, FileKind kind, std::int64_t bytes) {
     const std::string ext = std::filesystem::path(name).extension().string();
     auto is = [&ext](const char* e) { return SDL_strcasecmp(ext.c_str(), e) == 0; };
-    if (pictures) return is(".png");
-    return (is(".mp3") || is(".wav") || is(".ogg")) && bytes <= kMaxAheadSoundBytes;
+    if (kind == FileKind::Picture) return is(".png");
+    const bool sound = is(".mp3") || is(".wav") || is(".ogg");
+    if (kind == FileKind::Sound) return sound && bytes <= kMaxAheadSoundBytes;
+    return sound && bytes > kMaxAheadSoundBytes && bytes <= kMaxKeptTrackBytes;
 }
 
 struct Listing {
     const AheadFolder* folder;
-    std::vector<std::pair<std::string, bool>>* names;
+    std::vector<std::pair<std::string, FileKind>>* names;
 };
 
 void ListMember(void* context, const AssetArchiveItem& item) {
     auto* listing = static_cast<Listing*>(context);
     const std::string name = std::string(listing->folder->name) + "/" + item.path;
-    if (!item.is_directory && Wanted(name, listing->folder->pictures, item.size))
-        listing->names->emplace_back(name, listing->folder->pictures);
+    if (!item.is_directory && Wanted(name, listing->folder->kind, item.size))
+        listing->names->emplace_back(name, listing->folder->kind);
 }
 
-// The names to decode ahead: each folder's archive members, or its loose files.
-std::vector<std::pair<std::string, bool>> ListAhead() {
-    std::vector<std::pair<std::string, bool>> names;
+// The names to make ahead: each folder's archive members, or its loose files.
+std::vector<std::pair<std::string, FileKind>> ListAhead() {
+    std::vector<std::pair<std::string, FileKind>> names;
     const std::string base = AssetFolder();
     const std::filesystem::path root = base.empty() ? std::filesystem::path(".") : std::filesystem::path(base);
     const std::string extension = AssetArchiveExtension();
@@ -161,7 +204,7 @@ std::vector<std::pair<std::string, bool>> ListAhead() {
             const std::string name =
                 std::string(folder.name) + "/" + it->path().lexically_relative(dir).generic_string();
             const auto bytes = static_cast<std::int64_t>(it->file_size(ec));
-            if (!ec && Wanted(name, folder.pictures, bytes)) names.emplace_back(name, folder.pictures);
+            if (!ec && Wanted(name, folder.kind, bytes)) names.emplace_back(name, folder.kind);
         }
     }
     return names;
@@ -186,16 +229,16 @@ int WorkAhead(void*) {
 
 // The entry for `name` once no thread is decoding it, claimed for this thread when it is only
 // queued or not known yet; nullptr when the table is full.
-DecodedFile* Claim(DecodedFiles& d, const std::string& name, bool picture,
+DecodedFile* Claim(DecodedFiles& d, const std::string& name, FileKind kind,
                    std::unique_lock<std::mutex>& held) {
     for (;;) {
         DecodedFile* f = Find(d, name);
         if (!f) {
             f = FreeEntry(d);
             if (!f) return nullptr;
-            *f = DecodedFile{Decoding::Queued, picture, name, nullptr, nullptr};
+            *f = DecodedFile{Decoding::Queued, kind, name, nullptr, nullptr, {}, {}, false};
         }
-        if (f->picture != picture) return nullptr;
+        if (f->kind != kind) return nullptr;
         if (f->state == Decoding::Busy) {
             d.changed.wait(held);  // the worker has this very file in hand: wait for it alone
             continue;
@@ -220,8 +263,8 @@ void StartDecodingAhead() {
     d.stopping = false;
     d.sounds = Kit().audio_open;
     d.delay_ms = Kit().sim.decode_delay_ms;
-    for (const auto& [name, picture] : names)
-        if (picture || d.sounds) Queue(d, name, picture);
+    for (const auto& [name, kind] : names)
+        if (kind == FileKind::Picture || d.sounds) Queue(d, name, kind);
     d.worker = SDL_CreateThread(WorkAhead, "decode ahead", nullptr);
     // Without the worker every file is decoded when the game asks for it, as it always was.
     if (!d.worker)
@@ -230,11 +273,11 @@ void StartDecodingAhead() {
 
 // The table's decoded (or failed) entry for `path`, starting the worker on the first ask; a
 // ready entry stays as it is until ForgetDecodedFiles. nullptr when the table is full.
-const DecodedFile* Kept(const char* path, bool picture) {
+const DecodedFile* Kept(const char* path, FileKind kind) {
     StartDecodingAhead();
     DecodedFiles& d = Files();
     std::unique_lock<std::mutex> held(d.lock);
-    return Claim(d, NameOf(path), picture, held);
+    return Claim(d, NameOf(path), kind, held);
 }
 
 }  // namespace
@@ -264,15 +307,29 @@ void ForgetDecodedFiles() {
 }
 
 SDL_Surface* DecodedPicture(const char* path, bool& owned) {
-    const DecodedFile* f = Kept(path, true);
+    const DecodedFile* f = Kept(path, FileKind::Picture);
     owned = f == nullptr;
     return f ? f->surface : DecodePicture(path);
 }
 
 Mix_Chunk* DecodedSound(const char* path, bool& owned) {
-    const DecodedFile* f = Kept(path, false);
+    const DecodedFile* f = Kept(path, FileKind::Sound);
     owned = f == nullptr;
     return f ? f->samples : DecodeSound(path);
+}
+
+SDL_RWops* OpenKeptTrack(const char* path, std::string& source) {
+    const DecodedFile* f = Kept(path, FileKind::Track);
+    if (f && f->state != Decoding::Ready) return nullptr;  // reported when it was tried
+    if (f && !f->streams && !f->bytes.empty()) {
+        source = f->source;
+        return SDL_RWFromConstMem(f->bytes.data(), static_cast<int>(f->bytes.size()));
+    }
+    // Too long to keep, or no room in the table: streamed from its file. (An empty file is
+    // opened too, so that the mixer's refusal of it is reported as before.)
+    SDL_RWops* rw = OpenAssetRW(path);
+    source = AssetRWSource(rw);
+    return rw;
 }
 
 int FilesDecoded() {

@@ -151,10 +151,10 @@ int PlayMusicFile(const char* path, int play_type) {
     KitState& k = Kit();
     if (!k.initialised || !k.audio_open) return -1;
     FreeMusic();
-    SDL_RWops* rw = OpenAssetRW(path);
+    std::string source;
+    SDL_RWops* rw = OpenKeptTrack(path, source);
     if (!rw) return -1;
-    const std::string source = AssetRWSource(rw);
-    // The track streams from the file, which the music owns and closes.
+    // The track streams from its kept bytes or its file, which the music owns and closes.
     Mix_Music* music = Mix_LoadMUS_RW(rw, 1);
     if (!music) {
         ReportUndecodableAsset(path, source.c_str(), "music", Mix_GetError());

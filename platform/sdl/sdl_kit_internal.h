@@ -106,14 +106,19 @@ SDL_RWops* OpenAssetRW(const char* path);
 int DirectInputFromScancode(int scancode);
 int ScancodeFromDirectInput(int code);
 
-// Decoded pictures and sounds, kept by name from first use to shutdown (kit_decoded_files.cpp).
-// The first ask starts a worker thread that decodes every picture and effect of the game's
-// asset folders ahead; an ask for a file the worker holds waits for that file alone. Each
-// returns what the table keeps (owned false: the caller must not free it) or, when the table
-// is full, a decoding of the caller's own (owned true); nullptr when the file cannot be had,
-// reported as the loaders report.
+// Decoded pictures and sounds and read music files, kept by name from first use to shutdown
+// (kit_decoded_files.cpp). The first ask starts a worker thread that decodes every picture and
+// effect of the game's asset folders ahead, and then reads its music files; an ask for a file
+// the worker holds waits for that file alone. The first two return what the table keeps
+// (owned false: the caller must not free it) or, when the table is full, a decoding of the
+// caller's own (owned true); nullptr when the file cannot be had, reported as the loaders
+// report.
 SDL_Surface* DecodedPicture(const char* path, bool& owned);  // ARGB8888
 Mix_Chunk* DecodedSound(const char* path, bool& owned);      // the mixer's format
+// A music track to stream, from its file read whole and kept (made ahead like the effects),
+// or from the file itself when it is too long to keep or the table is full; nullptr when it
+// cannot be had, reported. `source` names where it was found, for reports.
+SDL_RWops* OpenKeptTrack(const char* path, std::string& source);
 // The worker stops before the next file and is joined; shutdown's first step.
 void StopDecodingAhead();
 // Frees every decoded file; after the sound handles, which share their samples, are gone.

@@ -1,5 +1,6 @@
-// Pictures and sounds decoded once and kept by name: handles that share a decoded sound, the
-// worker that decodes a folder's files ahead, and the game's wait for just the file it asks for.
+// Pictures and sounds decoded once and music files read once, kept by name: handles that share
+// a decoded sound, the worker that makes a folder's files ahead, and the game's wait for just
+// the file it asks for.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -35,8 +36,9 @@ protected:
         ResetAssetFiles();
     }
 
-    void Garbage(const std::string& name) {
-        std::ofstream(PathIn(name), std::ios::binary) << "this is not what its name says, not at all";
+    void Garbage(const std::string& name, std::size_t repeats = 1) {
+        std::ofstream out(PathIn(name), std::ios::binary);
+        for (std::size_t i = 0; i < repeats; ++i) out << "this is not what its name says, not at all";
     }
 
     // The worker's queue empties in well under a second here; ten seconds means it is stuck.
@@ -111,6 +113,24 @@ TEST_F(DecodedFiles, AnEndedSceneReleasesItsHandlesAndTheNextLoadsWithoutDecodin
     EXPECT_EQ(sim_hooks::FilesDecoded(), decoded);
 }
 
+TEST_F(DecodedFiles, AMusicTrackIsReadOnceAheadAndPlaysFromWhatWasKept) {
+    // Four seconds of sound (176 KB) are past the effects' size: a track, read whole ahead.
+    WriteWav(PathIn("Sound/tune.wav"), 4000);
+    WritePng("Graphics/ship.png", 4, 4, [](int, int) { return 0xff20c040u; });
+    ASSERT_GT(LoadImageFile("Graphics/ship.png", 0), 0);
+    ASSERT_TRUE(WorkerDone());
+    EXPECT_EQ(sim_hooks::FilesDecoded(), 2);
+    // Gone from the disk, it still plays, from its kept bytes, and is not read again.
+    std::filesystem::remove(PathIn("Sound/tune.wav"));
+    for (int scene = 0; scene < 2; ++scene) {
+        ASSERT_EQ(PlayMusicFile("Sound/tune.wav", 3), 0);
+        EXPECT_EQ(Mix_PlayingMusic(), 1);
+        EXPECT_EQ(DeleteAllMusic(), 0);
+    }
+    EXPECT_EQ(sim_hooks::FilesDecoded(), 2);
+    EXPECT_TRUE(g_lines.empty()) << g_lines.front();
+}
+
 // A missing or damaged file gives -1 and one report on the game's thread, whether the worker
 // failed on it first or the game asked before the worker came to it.
 class DecodedFilesFailing : public DecodedFiles, public ::testing::WithParamInterface<int> {
@@ -124,6 +144,7 @@ protected:
 TEST_P(DecodedFilesFailing, AMissingOrDamagedFileGivesMinusOneAndOneReport) {
     Garbage("Graphics/bad.png");
     Garbage("Sound/bad.wav");
+    Garbage("Sound/bad_tune.mp3", 4000);  // 172 KB: a track
     WritePng("Graphics/good.png", 4, 4, [](int, int) { return 0xff336699u; });
     // The first load starts the worker; with no pause it then fails on both damaged files
     // before anything else is asked for. Paused, it has not come to them yet.
@@ -132,27 +153,32 @@ TEST_P(DecodedFilesFailing, AMissingOrDamagedFileGivesMinusOneAndOneReport) {
     else EXPECT_GT(sim_hooks::FilesWaitingToDecode(), 0);
     EXPECT_TRUE(g_lines.empty()) << g_lines.front();
 
+    enum class Kind { Picture, Sound, Track };
     struct Case {
         const char* name;
-        bool picture;
+        Kind kind;
         const char* why;
     };
     const Case cases[] = {
-        {"Graphics/bad.png", true, "the picture cannot be decoded"},
-        {"Sound/bad.wav", false, "the sound cannot be decoded"},
-        {"Graphics/none.png", true, "not found"},
-        {"Sound/none.wav", false, "not found"},
+        {"Graphics/bad.png", Kind::Picture, "the picture cannot be decoded"},
+        {"Sound/bad.wav", Kind::Sound, "the sound cannot be decoded"},
+        {"Sound/bad_tune.mp3", Kind::Track, "the music cannot be decoded"},
+        {"Graphics/none.png", Kind::Picture, "not found"},
+        {"Sound/none.wav", Kind::Sound, "not found"},
+        {"Sound/none_tune.mp3", Kind::Track, "not found"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         g_lines.clear();
         for (int attempt = 0; attempt < 2; ++attempt) {
-            if (c.picture) {
+            if (c.kind == Kind::Picture) {
                 EXPECT_EQ(LoadImageFile(c.name, 0), -1);
                 int cells[4];
                 EXPECT_EQ(LoadImageGrid(c.name, 4, 2, 2, 2, 2, cells, 0), -1);
-            } else {
+            } else if (c.kind == Kind::Sound) {
                 EXPECT_EQ(LoadSoundFile(c.name, 3, -1), -1);
+            } else {
+                EXPECT_EQ(PlayMusicFile(c.name, 3), -1);
             }
         }
         ASSERT_EQ(g_lines.size(), 1u);
