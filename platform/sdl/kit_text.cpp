@@ -1,6 +1,7 @@
-// Text in DejaVu Sans: per text size the open font and its glyphs (ASCII 32..126), each glyph
-// a texture of its own made the first time it is drawn and kept until shutdown, so a size
-// costs only the glyphs it shows and drawing known text allocates nothing.
+// Text in DejaVu Sans: the font, opened once at start-up and set to each size as its glyphs
+// are made, and per text size its glyphs (ASCII 32..126), each a texture of its own made the
+// first time it is drawn and kept until shutdown, so a size costs only the glyphs it shows and
+// drawing known text allocates nothing.
 #include <SDL_ttf.h>
 
 #include "platform/kit.h"
@@ -28,30 +29,36 @@ struct Glyph {
 
 struct SizedFont {
     int size;  // 0: unused
-    TTF_Font* font;
     Glyph glyphs[kGlyphCount];
 };
 
-SizedFont fonts[kMaxSizes];
-int next_font_to_replace;
+// One open font serves every size: opening it (0.7 ms) at a scene's first text would stall
+// that frame, and setting a size is cheap. Its glyphs are the same as a font opened at the size.
+TTF_Font* font;
+int font_size;      // the size the font is set to; 0: none yet
 bool font_missing;  // tried once and failed; text is then never drawn
+SizedFont sized_fonts[kMaxSizes];
+int next_font_to_replace;
 
-void FreeFont(SizedFont& sized) {
+void FreeGlyphs(SizedFont& sized) {
     for (Glyph& glyph : sized.glyphs)
         if (glyph.texture) SDL_DestroyTexture(glyph.texture);
-    if (sized.font) TTF_CloseFont(sized.font);
     sized = SizedFont{};
 }
 
 void MakeGlyph(const SizedFont& sized, int index, Glyph& glyph) {
     glyph.made = true;
+    if (font_size != sized.size) {
+        if (TTF_SetFontSize(font, sized.size) != 0) return;
+        font_size = sized.size;
+    }
     const Uint16 ch = static_cast<Uint16>(kFirstGlyph + index);
     int min_x = 0, max_x = 0, min_y = 0, max_y = 0, advance = 0;
-    TTF_GlyphMetrics(sized.font, ch, &min_x, &max_x, &min_y, &max_y, &advance);
+    TTF_GlyphMetrics(font, ch, &min_x, &max_x, &min_y, &max_y, &advance);
     glyph.advance = advance;
     glyph.offset_x = min_x < 0 ? min_x : 0;
     if (ch == ' ') return;
-    SDL_Surface* rendered = TTF_RenderGlyph_Blended(sized.font, ch, SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rendered = TTF_RenderGlyph_Blended(font, ch, SDL_Color{255, 255, 255, 255});
     if (!rendered) return;
     glyph.texture = SDL_CreateTextureFromSurface(Kit().renderer, rendered);
     glyph.width = rendered->w;
@@ -60,26 +67,35 @@ void MakeGlyph(const SizedFont& sized, int index, Glyph& glyph) {
     if (glyph.texture) SDL_SetTextureBlendMode(glyph.texture, SDL_BLENDMODE_BLEND);
 }
 
+bool FontOpen() {
+    if (font) return true;
+    if (font_missing) return false;
+    constexpr int kOpeningSize = 16;  // any: each size is set before its glyphs are made
+    font = TTF_OpenFont(kFontPath, kOpeningSize);
+    font_size = kOpeningSize;
+    font_missing = font == nullptr;
+    if (font_missing) return false;
+    // FreeType reads the rest of the font's tables at its first glyph (0.8 ms), whatever the
+    // size: paid here rather than in the frame of a scene's first text.
+    SDL_FreeSurface(TTF_RenderGlyph_Blended(font, 'A', SDL_Color{255, 255, 255, 255}));
+    return true;
+}
+
 SizedFont* FontFor(int size) {
-    for (SizedFont& sized : fonts)
+    for (SizedFont& sized : sized_fonts)
         if (sized.size == size) return &sized;
-    if (font_missing) return nullptr;
+    if (!FontOpen()) return nullptr;
     SizedFont* slot = nullptr;
-    for (SizedFont& sized : fonts)
+    for (SizedFont& sized : sized_fonts)
         if (sized.size == 0) {
             slot = &sized;
             break;
         }
     if (!slot) {
         // More sizes than the table holds: the oldest gives way.
-        slot = &fonts[next_font_to_replace];
+        slot = &sized_fonts[next_font_to_replace];
         next_font_to_replace = (next_font_to_replace + 1) % kMaxSizes;
-        FreeFont(*slot);
-    }
-    slot->font = TTF_OpenFont(kFontPath, size);
-    if (!slot->font) {
-        font_missing = true;
-        return nullptr;
+        FreeGlyphs(*slot);
     }
     slot->size = size;
     return slot;
@@ -106,9 +122,16 @@ void DrawGlyphs(SizedFont& sized, int x, int y, const char* text, Color color, i
 
 }  // namespace
 
+void OpenText() {
+    if (!Kit().sim.no_render) FontOpen();
+}
+
 void ShutdownText() {
-    for (SizedFont& sized : fonts) FreeFont(sized);
+    for (SizedFont& sized : sized_fonts) FreeGlyphs(sized);
     next_font_to_replace = 0;
+    if (font) TTF_CloseFont(font);
+    font = nullptr;
+    font_size = 0;
     font_missing = false;
 }
 
@@ -119,7 +142,7 @@ using namespace sdl_kit;
 int SetTextSize(int size) {
     if (size < kMinTextSize || size > kMaxTextSize) return -1;
     Kit().text_size = size;
-    // Open the font now, in a scene's set-up; its glyphs are made as they are first drawn.
+    // The size's table now, in a scene's set-up; its glyphs are made as they are first drawn.
     if (Kit().initialised && !Kit().sim.no_render) FontFor(size);
     return 0;
 }

@@ -131,6 +131,7 @@ void SeedRandom(std::uint64_t seed);
 
 // Parts of start-up and shutdown owned by the other files.
 void ShutdownImages();
+void OpenText();  // the font, so that no scene's first text waits for it
 void ShutdownText();
 void ShutdownSound();
 bool OpenSound();

@@ -288,6 +288,52 @@ TEST_F(KitDrawing, TextShowsInItsColourAndNotBelowItsLine) {
     EXPECT_GT(lit, 20);
 }
 
+TEST_F(KitDrawing, TextLooksTheSameWhateverSizesWereUsedBefore) {
+    // Text at 20 drawn alone, then again after other sizes had their glyphs made in between.
+    const auto text_at_20 = [this] {
+        std::vector<Rgb> pixels;
+        for (int y = 100; y < 130; ++y)
+            for (int x = 10; x < 120; ++x) pixels.push_back(Pixel(x, y));
+        return pixels;
+    };
+    ASSERT_EQ(SetTextSize(20), 0);
+    DrawText(10, 100, "Ag 42%", MakeColor(255, 255, 255), MakeColor(0, 0, 255));
+    Present();
+    const std::vector<Rgb> alone = text_at_20();
+    ASSERT_EQ(ShutdownPlatform(), 0);
+    ASSERT_EQ(InitPlatform(), 0);
+    ASSERT_EQ(SetDrawTarget(-2), 0);
+    // Each size's capital A at its own size: taller for a larger size.
+    const int sizes[] = {31, 9, 20};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(SetTextSize(sizes[i]), 0);
+        DrawText(10 + 200 * i, 300, "A", MakeColor(255, 255, 255), 0);
+        DrawText(10 + 200 * i, 400, "g 24%", MakeColor(255, 255, 255), 0);
+    }
+    Present();
+    int rows[3] = {};
+    for (int i = 0; i < 3; ++i)
+        for (int y = 300; y < 360; ++y)
+            for (int x = 10 + 200 * i; x < 10 + 200 * i + 40; ++x)
+                if (Pixel(x, y).r > 128) {
+                    ++rows[i];
+                    break;
+                }
+    EXPECT_GT(rows[0], rows[2]);
+    EXPECT_GT(rows[2], rows[1]);
+    ClearDrawTarget();
+    ASSERT_EQ(SetTextSize(20), 0);
+    DrawText(10, 100, "Ag 42%", MakeColor(255, 255, 255), MakeColor(0, 0, 255));
+    Present();
+    const std::vector<Rgb> after_others = text_at_20();
+    int lit = 0;
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+        ASSERT_TRUE(Near(alone[i], after_others[i], 0)) << "pixel " << i;
+        lit += alone[i].r > 128 ? 1 : 0;
+    }
+    EXPECT_GT(lit, 40);
+}
+
 TEST_F(KitDrawing, KitStartsAgainAfterShutdownWithAnEmptyImageTable) {
     const std::string path = WritePng("white.png", 4, 4, [](int, int) { return kOpaqueWhite; });
     const int image = LoadImageFile(path.c_str(), 0);
