@@ -28,6 +28,9 @@ struct ImageEntry {
     // The smallest box holding every pixel whose alpha is above 0 (w 0: none): a blended draw
     // leaves the rest of the picture's area as it was, so only this part is drawn.
     SDL_Rect visible;
+    // The decoded picture it was made from, kept until shutdown by the decoded-file table;
+    // nullptr for grid cells and pictures the table had no room for.
+    const SDL_Surface* kept_pixels;
 };
 
 struct SoundEntry {
@@ -130,6 +133,7 @@ int FilesWaitingToDecode();  // queued for the worker, or in hand
 void SeedRandom(std::uint64_t seed);
 
 // Parts of start-up and shutdown owned by the other files.
+void OpenImages();      // the textures that outlive scenes, made before any scene needs them
 void ShutdownImages();
 void OpenText();  // the font, so that no scene's first text waits for it
 void ShutdownText();

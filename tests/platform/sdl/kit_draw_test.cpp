@@ -482,6 +482,18 @@ TEST_F(KitDrawing, LargeTintedPicturesShowTheTintOfEachDrawAndMatchSmallOnes) {
     Present();
     EXPECT_TRUE(Near(Pixel(10, 10), Rgb{200, 100, 50}, 1)) << Pixel(10, 10);
     EXPECT_TRUE(Near(Pixel(250, 250), Rgb{200, 100, 50}, 1)) << Pixel(250, 250);
+    // So does one loaded after a scene's end, under the same tint.
+    SetDrawTint(200, 100, 50);
+    EXPECT_EQ(DrawImage(0, 0, white, 0), 0);
+    ASSERT_EQ(DeleteAllImages(0), 0);
+    const int ramp_again = LoadImageFile(WritePng("large.png", 256, 256, ramp).c_str(), 0);
+    ASSERT_EQ(ramp_again, white);
+    EXPECT_EQ(DrawImage(0, 0, ramp_again, 0), 0);
+    EXPECT_EQ(DrawImage(0, 0, ramp_again, 0), 0);
+    SetDrawTint(255, 255, 255);
+    Present();
+    EXPECT_TRUE(Near(Pixel(255, 255), Rgb{200, 100, 246 * 50 / 255}, 1)) << Pixel(255, 255);
+    EXPECT_TRUE(Near(Pixel(0, 0), kBlack, 0)) << Pixel(0, 0);
 }
 
 class NoRenderKit : public HeadlessKit {
