@@ -1,8 +1,12 @@
-// Text in DejaVu Sans: the font, opened once at start-up and set to each size as its glyphs
-// are made, and per text size its glyphs (ASCII 32..126), each a texture of its own made the
-// first time it is drawn and kept until shutdown, so a size costs only the glyphs it shows and
-// drawing known text allocates nothing.
+// Text in DejaVu Sans: the font, read into memory and opened once at start-up and set to each
+// size as its glyphs are made, and per text size its glyphs (ASCII 32..126), each a texture of
+// its own made the first time it is drawn and kept until shutdown, so a size costs only the
+// glyphs it shows and drawing known text allocates nothing.
 #include <SDL_ttf.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/kit.h"
 #include "platform/sdl/sdl_kit_internal.h"
@@ -34,6 +38,10 @@ struct SizedFont {
 
 // One open font serves every size: opening it (0.7 ms) at a scene's first text would stall
 // that frame, and setting a size is cheap. Its glyphs are the same as a font opened at the size.
+// FreeType reads a glyph's outline and hinting through many small seeks and reads: from the
+// file that is two system calls each, and they made up three quarters of a new glyph's 65 us,
+// so the font is read whole first and opened from memory. The bytes outlive the font.
+void* font_bytes;
 TTF_Font* font;
 int font_size;      // the size the font is set to; 0: none yet
 bool font_missing;  // tried once and failed; text is then never drawn
@@ -53,12 +61,14 @@ void MakeGlyph(const SizedFont& sized, int index, Glyph& glyph) {
         font_size = sized.size;
     }
     const Uint16 ch = static_cast<Uint16>(kFirstGlyph + index);
+    // Rendered first: the metrics then come from the glyph the font just loaded, where asked
+    // first they load it a second time.
+    SDL_Surface* rendered =
+        ch == ' ' ? nullptr : TTF_RenderGlyph_Blended(font, ch, SDL_Color{255, 255, 255, 255});
     int min_x = 0, max_x = 0, min_y = 0, max_y = 0, advance = 0;
     TTF_GlyphMetrics(font, ch, &min_x, &max_x, &min_y, &max_y, &advance);
     glyph.advance = advance;
     glyph.offset_x = min_x < 0 ? min_x : 0;
-    if (ch == ' ') return;
-    SDL_Surface* rendered = TTF_RenderGlyph_Blended(font, ch, SDL_Color{255, 255, 255, 255});
     if (!rendered) return;
     glyph.texture = SDL_CreateTextureFromSurface(Kit().renderer, rendered);
     glyph.width = rendered->w;
@@ -67,14 +77,37 @@ void MakeGlyph(const SizedFont& sized, int index, Glyph& glyph) {
     if (glyph.texture) SDL_SetTextureBlendMode(glyph.texture, SDL_BLENDMODE_BLEND);
 }
 
+void CloseFont() {
+    if (font) TTF_CloseFont(font);
+    font = nullptr;
+    SDL_free(font_bytes);
+    font_bytes = nullptr;
+    font_size = 0;
+}
+
+// Tried once; a font that cannot be had is reported, and text is then not shown.
 bool FontOpen() {
     if (font) return true;
     if (font_missing) return false;
     constexpr int kOpeningSize = 16;  // any: each size is set before its glyphs are made
-    font = TTF_OpenFont(kFontPath, kOpeningSize);
+    std::size_t length = 0;
+    errno = 0;
+    font_bytes = SDL_LoadFile(kFontPath, &length);
+    SDL_RWops* bytes = font_bytes && length <= static_cast<std::size_t>(SDL_MAX_SINT32)
+                           ? SDL_RWFromConstMem(font_bytes, static_cast<int>(length))
+                           : nullptr;
+    font = bytes ? TTF_OpenFontRW(bytes, 1, kOpeningSize) : nullptr;
     font_size = kOpeningSize;
     font_missing = font == nullptr;
-    if (font_missing) return false;
+    if (font_missing) {
+        const bool unread = font_bytes == nullptr;
+        std::fprintf(stderr, "blazewick: %s: %s; text is not shown\n", kFontPath,
+                     unread && errno != 0 ? std::strerror(errno)
+                     : unread            ? "cannot be read"
+                                         : "not a font this game can read");
+        CloseFont();
+        return false;
+    }
     // FreeType reads the rest of the font's tables at its first glyph (0.8 ms), whatever the
     // size: paid here rather than in the frame of a scene's first text.
     SDL_FreeSurface(TTF_RenderGlyph_Blended(font, 'A', SDL_Color{255, 255, 255, 255}));
@@ -129,9 +162,7 @@ void OpenText() {
 void ShutdownText() {
     for (SizedFont& sized : sized_fonts) FreeGlyphs(sized);
     next_font_to_replace = 0;
-    if (font) TTF_CloseFont(font);
-    font = nullptr;
-    font_size = 0;
+    CloseFont();
     font_missing = false;
 }
 
