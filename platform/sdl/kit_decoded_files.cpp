@@ -19,7 +19,6 @@
 namespace sdl_kit {
 namespace {
 
-constexpr int kMaxDecodedFiles = 256;
 // Effects are short; a longer sound is a music track, which streams and is never decoded whole.
 constexpr std::int64_t kMaxAheadSoundBytes = 128 * 1024;  // bytes on disk, about 8 s of MP3
 // A track's file is read whole (out of its archive) and kept, and the mixer streams from that;
@@ -330,6 +329,19 @@ SDL_RWops* OpenKeptTrack(const char* path, std::string& source) {
     SDL_RWops* rw = OpenAssetRW(path);
     source = AssetRWSource(rw);
     return rw;
+}
+
+int ReadyPictures(const SDL_Surface* pictures[kMaxDecodedFiles], bool& all) {
+    DecodedFiles& d = Files();
+    std::lock_guard<std::mutex> hold(d.lock);
+    int count = 0;
+    all = d.started;  // before the first ask nothing is queued yet
+    for (const DecodedFile& f : d.files) {
+        if (f.kind != FileKind::Picture) continue;
+        if (f.state == Decoding::Ready && f.surface) pictures[count++] = f.surface;
+        if (f.state == Decoding::Queued || f.state == Decoding::Busy) all = false;
+    }
+    return count;
 }
 
 int FilesDecoded() {

@@ -1,5 +1,6 @@
 // The image table: pictures loaded from PNG (whole or cut into cells), each cell its own
-// handle, and the operations that draw them. Emptied by DeleteAllImages and at shutdown.
+// handle, and the operations that draw them; and each decoded picture's texture, made ahead and
+// kept until shutdown. The table is emptied by DeleteAllImages and at shutdown.
 #include <cmath>
 #include <cstddef>
 #include <numbers>
@@ -20,40 +21,100 @@ int FreeImageHandle() {
     return -1;
 }
 
-// The box of the surface's pixels whose alpha is above 0; {0, 0, 0, 0} when there are none,
-// the whole surface when it has no alpha to read.
-SDL_Rect VisibleBox(SDL_Surface* surface) {
-    const SDL_Rect whole{0, 0, surface->w, surface->h};
+// The box of the pixels in `area` (which lies on the surface) whose alpha is above 0, from the
+// area's top-left corner; {0, 0, 0, 0} when there are none, all of the area when the surface has
+// no alpha to read.
+SDL_Rect VisibleBox(const SDL_Surface* surface, const SDL_Rect& area) {
     const Uint32 alpha_mask = surface->format->Amask;
-    if (alpha_mask == 0 || surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0)
-        return whole;
-    int left = surface->w, right = -1, top = -1, bottom = -1;
-    for (int y = 0; y < surface->h; ++y) {
+    if (alpha_mask == 0 || surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface))
+        return SDL_Rect{0, 0, area.w, area.h};
+    int left = area.w, right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < area.h; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
-                                                          static_cast<std::ptrdiff_t>(y) * surface->pitch);
+                                                          static_cast<std::ptrdiff_t>(area.y + y) * surface->pitch) +
+                          area.x;
         int first = 0;
-        while (first < surface->w && (row[first] & alpha_mask) == 0) ++first;
-        if (first == surface->w) continue;
-        int last = surface->w - 1;
+        while (first < area.w && (row[first] & alpha_mask) == 0) ++first;
+        if (first == area.w) continue;
+        int last = area.w - 1;
         while ((row[last] & alpha_mask) == 0) --last;
         if (top < 0) top = y;
         bottom = y;
         if (first < left) left = first;
         if (last > right) right = last;
     }
-    SDL_UnlockSurface(surface);
     if (top < 0) return SDL_Rect{0, 0, 0, 0};
     return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
+SDL_Rect Whole(const SDL_Surface* surface) { return SDL_Rect{0, 0, surface->w, surface->h}; }
+
+// A picture with a texture of its own, made from `surface` (which the caller may then free).
 // `kept`: the surface stays until shutdown, and tinted copies may be written from it.
 int AddImage(SDL_Surface* surface, bool kept) {
     const int handle = FreeImageHandle();
     if (handle < 0) return -1;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(Kit().renderer, surface);
     if (!texture) return -1;
+    const SDL_Rect whole = Whole(surface);
+    Kit().images[handle - 1] = ImageEntry{texture, true, whole, surface->w, surface->h,
+                                          VisibleBox(surface, whole), kept ? surface : nullptr};
+    return handle;
+}
+
+// A decoded picture's texture, made once and kept, with its pixels, until shutdown. Making a
+// texture copies the picture (and on SDL's software renderer, keeps that copy), and finding its
+// visible box reads it all: for a scene's 10 pictures and 5 grids that was 0.6 ms of its first
+// frame. So each picture the worker decodes gets its texture between the title's frames, one a
+// frame, and a handle to the picture, or to a cell of it, draws from that texture.
+struct PictureTexture {
+    const SDL_Surface* pixels;  // the decoded picture; nullptr: a free slot
+    SDL_Texture* texture;
+    SDL_Rect visible;           // of the whole picture
+};
+PictureTexture picture_textures[kMaxDecodedFiles];
+bool pictures_all_made;  // every picture decoded ahead has its texture: nothing more to do
+
+const PictureTexture* FindPictureTexture(const SDL_Surface* pixels) {
+    for (const PictureTexture& made : picture_textures)
+        if (made.pixels == pixels) return &made;
+    return nullptr;
+}
+
+// The kept texture of a decoded picture, made now if it was not made ahead; nullptr when it
+// cannot be made, or there is no room to keep it.
+const PictureTexture* TextureOfPicture(const SDL_Surface* pixels) {
+    if (const PictureTexture* made = FindPictureTexture(pixels)) return made;
+    PictureTexture* slot = nullptr;
+    for (PictureTexture& unused : picture_textures)
+        if (!unused.pixels) {
+            slot = &unused;
+            break;
+        }
+    if (!slot) return nullptr;
+    // SDL takes the surface as writable, but only reads it.
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(Kit().renderer, const_cast<SDL_Surface*>(pixels));
+    if (!texture) return nullptr;
+    *slot = PictureTexture{pixels, texture, VisibleBox(pixels, Whole(pixels))};
+    return slot;
+}
+
+void ForgetPictureTextures() {
+    for (PictureTexture& made : picture_textures)
+        if (made.texture) SDL_DestroyTexture(made.texture);
+    for (PictureTexture& made : picture_textures) made = PictureTexture{};
+    pictures_all_made = false;
+}
+
+// A handle to `part` of a kept picture's texture. `tintable`: the part is the whole picture,
+// whose pixels a tinted copy may be written from.
+int AddPart(const PictureTexture& picture, const SDL_Rect& part, bool tintable) {
+    const int handle = FreeImageHandle();
+    if (handle < 0) return -1;
+    const bool whole = part.x == 0 && part.y == 0 && part.w == picture.pixels->w && part.h == picture.pixels->h;
     Kit().images[handle - 1] =
-        ImageEntry{texture, surface->w, surface->h, VisibleBox(surface), kept ? surface : nullptr};
+        ImageEntry{picture.texture, false, part, part.w, part.h,
+                   whole ? picture.visible : VisibleBox(picture.pixels, part), tintable ? picture.pixels : nullptr};
     return handle;
 }
 
@@ -145,7 +206,7 @@ SDL_Texture* TintedPicture(int handle, const ImageEntry& image) {
 
 void FreeImage(int handle) {
     ImageEntry& entry = Kit().images[handle - 1];
-    SDL_DestroyTexture(entry.texture);
+    if (entry.owns_texture) SDL_DestroyTexture(entry.texture);
     entry = ImageEntry{};
     if (tinted.handle == handle) tinted.handle = 0;
 }
@@ -243,7 +304,7 @@ bool DrawTurnedThenEnlarged(const ImageEntry& image, int x, int y, double scale,
     SDL_SetTextureScaleMode(image.texture, SDL_ScaleModeLinear);
     const SDL_Rect centred{(w - image.width) / 2, (h - image.height) / 2, image.width, image.height};
     const double degrees = angle * 180.0 / std::numbers::pi;
-    SDL_RenderCopyEx(renderer, image.texture, nullptr, &centred, degrees, nullptr, flip);
+    SDL_RenderCopyEx(renderer, image.texture, &image.source, &centred, degrees, nullptr, flip);
     SDL_SetRenderTarget(renderer, drawing_to);
     ApplyPictureState(turn_scratch.texture, transparent);
     SDL_SetTextureScaleMode(turn_scratch.texture, SDL_ScaleModeLinear);
@@ -307,8 +368,28 @@ void FreeAllImages() {
         if (Kit().images[h - 1].texture) FreeImage(h);
 }
 
+void MakePictureTexturesAhead() {
+    if (Kit().sim.no_render || pictures_all_made) return;
+    const SDL_Surface* ready[kMaxDecodedFiles];
+    bool all_decoded = false;
+    const int count = ReadyPictures(ready, all_decoded);
+    for (int i = 0; i < count; ++i)
+        if (!FindPictureTexture(ready[i])) {
+            TextureOfPicture(ready[i]);
+            return;  // one a frame: a background's texture alone takes a fifth of a millisecond
+        }
+    pictures_all_made = all_decoded;
+}
+
+int PictureTexturesMade() {
+    int made = 0;
+    for (const PictureTexture& picture : picture_textures) made += picture.texture ? 1 : 0;
+    return made;
+}
+
 void ShutdownImages() {
     FreeAllImages();
+    ForgetPictureTextures();
     ForgetTintedCopy();
     ForgetTurnScratch();
 }
@@ -322,7 +403,8 @@ int LoadImageFile(const char* path, int) {
     bool owned = false;
     SDL_Surface* surface = DecodedPicture(path, owned);
     if (!surface) return -1;
-    const int handle = AddImage(surface, !owned);
+    const PictureTexture* kept = owned ? nullptr : TextureOfPicture(surface);
+    const int handle = kept ? AddPart(*kept, Whole(surface), true) : AddImage(surface, !owned);
     if (owned) SDL_FreeSurface(surface);
     return handle;
 }
@@ -337,6 +419,11 @@ int LoadImageGrid(const char* path, int count, int across, int down, int cell_w,
     bool owned = false;
     SDL_Surface* sheet = path ? DecodedPicture(path, owned) : nullptr;
     if (!sheet) return -1;
+    // On SDL's software renderer a cell is drawn from its place in the sheet's kept texture: a
+    // smoothed draw there reads only inside its source rectangle. A GPU's smoothing would blend
+    // in the neighbouring cells' edge pixels, so there, and for a sheet not kept, each cell gets
+    // a texture of its own.
+    const PictureTexture* kept = !owned && Kit().software_renderer ? TextureOfPicture(sheet) : nullptr;
     // Cells are copied as they are, alpha included; the kept sheet gets its mode back below.
     SDL_BlendMode kept_mode = SDL_BLENDMODE_BLEND;
     SDL_GetSurfaceBlendMode(sheet, &kept_mode);
@@ -345,6 +432,11 @@ int LoadImageGrid(const char* path, int count, int across, int down, int cell_w,
     for (; made < count; ++made) {
         SDL_Rect source{(made % across) * cell_w, (made / across) * cell_h, cell_w, cell_h};
         if (source.x + cell_w > sheet->w || source.y + cell_h > sheet->h) break;
+        if (kept) {
+            handles[made] = AddPart(*kept, source, false);
+            if (handles[made] < 0) break;
+            continue;
+        }
         SDL_Surface* cell =
             SDL_CreateRGBSurfaceWithFormat(0, cell_w, cell_h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!cell) break;
@@ -386,8 +478,9 @@ int DrawImage(int x, int y, int handle, int transparent) {
         const SDL_Rect& visible = image->visible;
         if (visible.w <= 0) return 0;
         ApplyPictureState(image->texture, transparent);
+        const SDL_Rect source{image->source.x + visible.x, image->source.y + visible.y, visible.w, visible.h};
         const SDL_Rect target{x + visible.x, y + visible.y, visible.w, visible.h};
-        return SDL_RenderCopy(renderer, image->texture, &visible, &target) == 0 ? 0 : -1;
+        return SDL_RenderCopy(renderer, image->texture, &source, &target) == 0 ? 0 : -1;
     }
     SettleClearBeforeOpaque(x, y, image->width, image->height);
     const SDL_Rect target{x, y, image->width, image->height};
@@ -396,7 +489,7 @@ int DrawImage(int x, int y, int handle, int transparent) {
         if (copy) return SDL_RenderCopy(renderer, copy, nullptr, &target) == 0 ? 0 : -1;
     }
     ApplyPictureState(image->texture, transparent);
-    return SDL_RenderCopy(renderer, image->texture, nullptr, &target) == 0 ? 0 : -1;
+    return SDL_RenderCopy(renderer, image->texture, &image->source, &target) == 0 ? 0 : -1;
 }
 
 int DrawImageRotated(int x, int y, double scale, double angle, int handle, int transparent,
@@ -416,10 +509,10 @@ int DrawImageRotated(int x, int y, double scale, double angle, int handle, int t
     const auto h = static_cast<float>(image->height * scale);
     const SDL_FRect target{static_cast<float>(x) - w / 2.0f, static_cast<float>(y) - h / 2.0f, w, h};
     // Unturned, a plain stretch, cut to what lands on the buffer.
-    if (!turned) return StretchOntoBuffer(image->texture, SDL_Rect{0, 0, image->width, image->height}, target);
+    if (!turned) return StretchOntoBuffer(image->texture, image->source, target);
     // SDL turns clockwise for positive degrees, as y grows downwards.
     const double degrees = angle * 180.0 / std::numbers::pi;
-    return SDL_RenderCopyExF(Kit().renderer, image->texture, nullptr, &target, degrees, nullptr,
+    return SDL_RenderCopyExF(Kit().renderer, image->texture, &image->source, &target, degrees, nullptr,
                              FlipOf(flip)) == 0
                ? 0
                : -1;
@@ -441,7 +534,8 @@ int DrawImageRegion(int dx, int dy, int sx, int sy, int w, int h, int handle, in
     SDL_Rect target{dx + (visible.x - sx), dy + (visible.y - sy), visible.w, visible.h};
     if (flip != 0) target.x = dx + (sx + w - (visible.x + visible.w));
     ApplyPictureState(image->texture, transparent);
-    return SDL_RenderCopyEx(Kit().renderer, image->texture, &visible, &target, 0.0, nullptr,
+    const SDL_Rect in_texture{image->source.x + visible.x, image->source.y + visible.y, visible.w, visible.h};
+    return SDL_RenderCopyEx(Kit().renderer, image->texture, &in_texture, &target, 0.0, nullptr,
                             FlipOf(flip)) == 0
                ? 0
                : -1;

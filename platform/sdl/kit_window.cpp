@@ -340,6 +340,7 @@ int PresentFrame() {
         if (capture && sized) CaptureTarget(k.sim.window_width, k.sim.window_height);
         SDL_RenderPresent(k.renderer);
         SDL_SetRenderTarget(k.renderer, k.back_buffer);
+        MakePictureTexturesAhead();
     }
     if (!k.sim.no_wait) WaitForDeadline();
     k.presented_frames = frame;

@@ -17,16 +17,20 @@ namespace sdl_kit {
 constexpr int kScreenWidth = 640;   // pixels
 constexpr int kScreenHeight = 480;  // pixels
 constexpr int kMaxImages = 4096;    // image handles 1..kMaxImages
+constexpr int kMaxDecodedFiles = 256;  // pictures, effects and tracks kept decoded at once
 constexpr int kMaxSounds = 512;     // sound handles 1..kMaxSounds
 constexpr int kMaxPlaysPerSound = 8;  // overlapping plays one effect may hold
 constexpr int kMixChannels = 64;
 
 struct ImageEntry {
     SDL_Texture* texture;  // nullptr: free
-    int width;
-    int height;
-    // The smallest box holding every pixel whose alpha is above 0 (w 0: none): a blended draw
-    // leaves the rest of the picture's area as it was, so only this part is drawn.
+    bool owns_texture;     // false: the texture is the decoded picture's, kept until shutdown
+    SDL_Rect source;       // where the picture lies in the texture: all of it, or a grid's cell
+    int width;             // source.w
+    int height;            // source.h
+    // The smallest box holding every pixel whose alpha is above 0 (w 0: none), from the
+    // picture's top-left corner: a blended draw leaves the rest of the picture's area as it was,
+    // so only this part is drawn.
     SDL_Rect visible;
     // The decoded picture it was made from, kept until shutdown by the decoded-file table;
     // nullptr for grid cells and pictures the table had no room for.
@@ -122,6 +126,10 @@ Mix_Chunk* DecodedSound(const char* path, bool& owned);      // the mixer's form
 // or from the file itself when it is too long to keep or the table is full; nullptr when it
 // cannot be had, reported. `source` names where it was found, for reports.
 SDL_RWops* OpenKeptTrack(const char* path, std::string& source);
+// The pictures decoded so far, in table order, never waiting for the worker: up to
+// kMaxDecodedFiles of them into `pictures`, and how many. `all` is set when no picture is still
+// to be decoded ahead.
+int ReadyPictures(const SDL_Surface* pictures[kMaxDecodedFiles], bool& all);
 // The worker stops before the next file and is joined; shutdown's first step.
 void StopDecodingAhead();
 // Frees every decoded file; after the sound handles, which share their samples, are gone.
@@ -134,6 +142,10 @@ void SeedRandom(std::uint64_t seed);
 
 // Parts of start-up and shutdown owned by the other files.
 void OpenImages();      // the textures that outlive scenes, made before any scene needs them
+// Between frames: the texture of one more picture the worker has decoded, so that a scene's
+// loads find them made.
+void MakePictureTexturesAhead();
+int PictureTexturesMade();  // kept now
 void ShutdownImages();
 void OpenText();  // the font, so that no scene's first text waits for it
 void ShutdownText();

@@ -29,5 +29,6 @@ int PresentedFrames() { return sdl_kit::Kit().presented_frames; }
 
 int FilesDecoded() { return sdl_kit::FilesDecoded(); }
 int FilesWaitingToDecode() { return sdl_kit::FilesWaitingToDecode(); }
+int PictureTexturesMade() { return sdl_kit::PictureTexturesMade(); }
 
 }  // namespace sim_hooks

@@ -79,5 +79,6 @@ int PresentedFrames();
 // how many the worker has still to do.
 int FilesDecoded();
 int FilesWaitingToDecode();
+int PictureTexturesMade();  // decoded pictures whose kept texture is made
 
 }  // namespace sim_hooks

@@ -113,6 +113,36 @@ TEST_F(DecodedFiles, AnEndedSceneReleasesItsHandlesAndTheNextLoadsWithoutDecodin
     EXPECT_EQ(sim_hooks::FilesDecoded(), decoded);
 }
 
+TEST_F(DecodedFiles, PicturesDecodedAheadGetTheirTexturesBetweenFramesOneAFrame) {
+    WritePng("Graphics/a.png", 4, 4, [](int, int) { return 0xff102030u; });
+    WritePng("Graphics/b.png", 4, 4, [](int, int) { return 0xff405060u; });
+    // Two 4 x 4 cells side by side.
+    WritePng("Graphics/c.png", 8, 4, [](int x, int) { return x < 4 ? 0xff708090u : 0xffa0b0c0u; });
+    // The title's first load starts the worker and makes its own picture's texture at once.
+    ASSERT_GT(LoadImageFile("Graphics/a.png", 0), 0);
+    ASSERT_TRUE(WorkerDone());
+    EXPECT_EQ(sim_hooks::PictureTexturesMade(), 1);
+    Present();
+    EXPECT_EQ(sim_hooks::PictureTexturesMade(), 2);
+    Present();
+    EXPECT_EQ(sim_hooks::PictureTexturesMade(), 3);
+    Present();
+    EXPECT_EQ(sim_hooks::PictureTexturesMade(), 3);
+
+    // The next scene's loads find them made, and draw what they should.
+    ASSERT_EQ(DeleteAllImages(0), 0);
+    const int b = LoadImageFile("Graphics/b.png", 0);
+    int cells[2] = {};
+    ASSERT_EQ(LoadImageGrid("Graphics/c.png", 2, 2, 1, 4, 4, cells, 0), 0);
+    EXPECT_EQ(sim_hooks::PictureTexturesMade(), 3);
+    ASSERT_EQ(DrawImage(10, 10, b, 0), 0);
+    ASSERT_EQ(DrawImage(20, 10, cells[1], 0), 0);
+    Present();
+    EXPECT_TRUE(Near(Pixel(11, 11), Rgb{0x40, 0x50, 0x60}, 0)) << Pixel(11, 11);
+    EXPECT_TRUE(Near(Pixel(21, 11), Rgb{0xa0, 0xb0, 0xc0}, 0)) << Pixel(21, 11);
+    EXPECT_EQ(sim_hooks::FilesDecoded(), 3);
+}
+
 TEST_F(DecodedFiles, AMusicTrackIsReadOnceAheadAndPlaysFromWhatWasKept) {
     // Four seconds of sound (176 KB) are past the effects' size: a track, read whole ahead.
     WriteWav(PathIn("Sound/tune.wav"), 4000);

@@ -1,4 +1,5 @@
 // The SDL kit's drawing, checked on the pixels of presented frames.
+#include <functional>
 #include <numbers>
 
 #include "tests/platform/sdl/headless_kit.h"
@@ -267,6 +268,73 @@ TEST_F(KitDrawing, GridCellsAreCutRowByRowEachWithItsOwnHandle) {
     int too_many[8];
     EXPECT_EQ(LoadImageGrid(path.c_str(), 8, 4, 2, 4, 4, too_many, 0), -1);
     for (int h : too_many) EXPECT_EQ(h, -1);
+}
+
+TEST_F(KitDrawing, AGridCellDrawsOnlyItsOwnPixelsWhicheverWayItIsDrawn) {
+    // 3 across, 2 down, 8 x 8 cells, each its own solid colour. Cell 4 has neighbours on three
+    // sides: any of their pixels in a draw of it would show as a colour not a shade of its own.
+    auto colour_of = [](int cell) {
+        return Rgb{20 + 40 * cell, 235 - 40 * cell, 60 + 30 * (cell % 2)};
+    };
+    const std::string path = WritePng("cells.png", 24, 16, [&colour_of](int x, int y) {
+        const Rgb c = colour_of((y / 8) * 3 + x / 8);
+        return 0xFF000000u | static_cast<std::uint32_t>(c.r << 16 | c.g << 8 | c.b);
+    });
+    int cells[6] = {};
+    ASSERT_EQ(LoadImageGrid(path.c_str(), 6, 3, 2, 8, 8, cells, 0), 0);
+    const int cell = cells[4];
+    const Rgb own = colour_of(4);
+    struct Case {
+        const char* how;
+        std::function<int()> draw;  // about (100, 100)
+    };
+    const Case cases[] = {
+        {"opaque", [&] { return DrawImage(96, 96, cell, 0); }},
+        {"blended", [&] { return DrawImage(96, 96, cell, 1); }},
+        {"region", [&] { return DrawImageRegion(96, 96, 0, 0, 8, 8, cell, 1, 0); }},
+        {"region flipped", [&] { return DrawImageRegion(96, 96, 2, 2, 6, 6, cell, 0, 1); }},
+        {"turned", [&] { return DrawImageRotated(100, 100, 1.0, std::numbers::pi / 5, cell, 1, 0); }},
+        {"enlarged", [&] { return DrawImageRotated(100, 100, 3.0, 0.0, cell, 0, 0); }},
+        {"shrunk", [&] { return DrawImageRotated(100, 100, 0.6, 0.0, cell, 1, 0); }},
+        {"enlarged and turned", [&] { return DrawImageRotated(100, 100, 3.0, 1.0, cell, 1, 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ClearDrawTarget();
+        ASSERT_EQ(c.draw(), 0);
+        Present();
+        EXPECT_TRUE(Near(Pixel(100, 100), own, 0)) << Pixel(100, 100);
+        // Smoothed edges blend the cell's colour with the black around it: every pixel drawn is
+        // the cell's colour times one factor.
+        for (int y = 70; y < 130; ++y)
+            for (int x = 70; x < 130; ++x) {
+                const Rgb p = Pixel(x, y);
+                const double k = static_cast<double>(p.r) / own.r;  // red is its largest channel
+                ASSERT_TRUE(std::abs(p.g - k * own.g) <= 3.0 && std::abs(p.b - k * own.b) <= 3.0)
+                    << x << "," << y << " is " << p << ", not a shade of " << own;
+            }
+    }
+}
+
+TEST_F(KitDrawing, APictureLoadedTwiceStillDrawsAfterEitherHandleOrTheSceneIsGone) {
+    const std::string path = WritePng("twice.png", 6, 6, [](int, int) { return kOpaqueGreen; });
+    const int first = LoadImageFile(path.c_str(), 0);
+    const int second = LoadImageFile(path.c_str(), 0);
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    ASSERT_NE(first, second);
+    ASSERT_EQ(DeleteImage(first, 0), 0);
+    EXPECT_EQ(DrawImage(10, 10, first, 0), -1);
+    ASSERT_EQ(DrawImage(10, 10, second, 0), 0);
+    Present();
+    EXPECT_TRUE(Near(Pixel(12, 12), kGreen, 0)) << Pixel(12, 12);
+    // What a scene's end does; the next scene loads it again.
+    ASSERT_EQ(DeleteAllImages(0), 0);
+    const int again = LoadImageFile(path.c_str(), 0);
+    ASSERT_GT(again, 0);
+    ASSERT_EQ(DrawImageRotated(50, 50, 2.0, 0.0, again, 0, 0), 0);
+    Present();
+    EXPECT_TRUE(Near(Pixel(50, 50), kGreen, 0)) << Pixel(50, 50);
 }
 
 TEST_F(KitDrawing, TextShowsInItsColourAndNotBelowItsLine) {
