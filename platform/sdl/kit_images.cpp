@@ -58,7 +58,7 @@ int AddImage(SDL_Surface* surface, bool kept) {
     if (!texture) return -1;
     const SDL_Rect whole = Whole(surface);
     Kit().images[handle - 1] = ImageEntry{texture, true, whole, surface->w, surface->h,
-                                          VisibleBox(surface, whole), kept ? surface : nullptr};
+                                          VisibleBox(surface, whole), true, kept ? surface : nullptr};
     return handle;
 }
 
@@ -106,21 +106,28 @@ void ForgetPictureTextures() {
     pictures_all_made = false;
 }
 
-// A handle to `part` of a kept picture's texture. `tintable`: the part is the whole picture,
-// whose pixels a tinted copy may be written from.
-int AddPart(const PictureTexture& picture, const SDL_Rect& part, bool tintable) {
+// A handle to `part` of a kept picture's texture.
+int AddPart(const PictureTexture& picture, const SDL_Rect& part) {
     const int handle = FreeImageHandle();
     if (handle < 0) return -1;
     const bool whole = part.x == 0 && part.y == 0 && part.w == picture.pixels->w && part.h == picture.pixels->h;
-    Kit().images[handle - 1] =
-        ImageEntry{picture.texture, false, part, part.w, part.h,
-                   whole ? picture.visible : VisibleBox(picture.pixels, part), tintable ? picture.pixels : nullptr};
+    Kit().images[handle - 1] = ImageEntry{picture.texture, false, part, part.w, part.h,
+                                          whole ? picture.visible : SDL_Rect{}, whole, picture.pixels};
     return handle;
 }
 
-const ImageEntry* Lookup(int handle) {
+// The picture's visible box, found now if it was not yet.
+const SDL_Rect& VisibleOf(ImageEntry& image) {
+    if (!image.visible_known) {
+        image.visible = VisibleBox(image.kept_pixels, image.source);
+        image.visible_known = true;
+    }
+    return image.visible;
+}
+
+ImageEntry* Lookup(int handle) {
     if (handle < 1 || handle > kMaxImages) return nullptr;
-    const ImageEntry& entry = Kit().images[handle - 1];
+    ImageEntry& entry = Kit().images[handle - 1];
     return entry.texture ? &entry : nullptr;
 }
 
@@ -192,7 +199,7 @@ bool WriteTinted(SDL_Texture* texture, const SDL_Surface& picture, const int tin
 SDL_Texture* TintedPicture(int handle, const ImageEntry& image) {
     KitState& k = Kit();
     if (tinted.handle == handle && SameTint(tinted.tint, k.tint)) return tinted.texture;
-    const SDL_Surface* picture = image.kept_pixels;
+    const SDL_Surface* picture = image.kept_pixels;  // whole, not a cell of it
     if (!picture || picture->format->format != SDL_PIXELFORMAT_ARGB8888 || picture->w != image.width ||
         picture->h != image.height)
         return nullptr;
@@ -404,7 +411,7 @@ int LoadImageFile(const char* path, int) {
     SDL_Surface* surface = DecodedPicture(path, owned);
     if (!surface) return -1;
     const PictureTexture* kept = owned ? nullptr : TextureOfPicture(surface);
-    const int handle = kept ? AddPart(*kept, Whole(surface), true) : AddImage(surface, !owned);
+    const int handle = kept ? AddPart(*kept, Whole(surface)) : AddImage(surface, !owned);
     if (owned) SDL_FreeSurface(surface);
     return handle;
 }
@@ -433,7 +440,7 @@ int LoadImageGrid(const char* path, int count, int across, int down, int cell_w,
         SDL_Rect source{(made % across) * cell_w, (made / across) * cell_h, cell_w, cell_h};
         if (source.x + cell_w > sheet->w || source.y + cell_h > sheet->h) break;
         if (kept) {
-            handles[made] = AddPart(*kept, source, false);
+            handles[made] = AddPart(*kept, source);
             if (handles[made] < 0) break;
             continue;
         }
@@ -469,13 +476,13 @@ int DeleteAllImages(int) {
 }
 
 int DrawImage(int x, int y, int handle, int transparent) {
-    const ImageEntry* image = Lookup(handle);
+    ImageEntry* image = Lookup(handle);
     if (!image) return -1;
     if (Kit().sim.no_render) return 0;
     SDL_Renderer* renderer = Kit().renderer;
     if (Blended(transparent)) {
         FlushPendingClear();
-        const SDL_Rect& visible = image->visible;
+        const SDL_Rect& visible = VisibleOf(*image);
         if (visible.w <= 0) return 0;
         ApplyPictureState(image->texture, transparent);
         const SDL_Rect source{image->source.x + visible.x, image->source.y + visible.y, visible.w, visible.h};
@@ -520,7 +527,7 @@ int DrawImageRotated(int x, int y, double scale, double angle, int handle, int t
 
 int DrawImageRegion(int dx, int dy, int sx, int sy, int w, int h, int handle, int transparent,
                     int flip) {
-    const ImageEntry* image = Lookup(handle);
+    ImageEntry* image = Lookup(handle);
     if (!image) return -1;
     if (w <= 0 || h <= 0 || Kit().sim.no_render) return 0;
     FlushPendingClear();
@@ -528,7 +535,7 @@ int DrawImageRegion(int dx, int dy, int sx, int sy, int w, int h, int handle, in
     // blended, only the part with pixels to show.
     SDL_Rect source{sx, sy, w, h};
     const SDL_Rect whole{0, 0, image->width, image->height};
-    const SDL_Rect& bounds = Blended(transparent) ? image->visible : whole;
+    const SDL_Rect& bounds = Blended(transparent) ? VisibleOf(*image) : whole;
     SDL_Rect visible;
     if (!SDL_IntersectRect(&source, &bounds, &visible)) return 0;
     SDL_Rect target{dx + (visible.x - sx), dy + (visible.y - sy), visible.w, visible.h};

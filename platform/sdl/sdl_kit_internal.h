@@ -30,10 +30,12 @@ struct ImageEntry {
     int height;            // source.h
     // The smallest box holding every pixel whose alpha is above 0 (w 0: none), from the
     // picture's top-left corner: a blended draw leaves the rest of the picture's area as it was,
-    // so only this part is drawn.
+    // so only this part is drawn. Found at the first draw that needs it when visible_known is
+    // false: a scene's cells are many, and most are not drawn in its first frame.
     SDL_Rect visible;
-    // The decoded picture it was made from, kept until shutdown by the decoded-file table;
-    // nullptr for grid cells and pictures the table had no room for.
+    bool visible_known;
+    // The decoded picture that `source` is part of, kept until shutdown by the decoded-file
+    // table; nullptr for a cell with a texture of its own and a picture the table had no room for.
     const SDL_Surface* kept_pixels;
 };
 
