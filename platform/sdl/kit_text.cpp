@@ -156,7 +156,12 @@ void DrawGlyphs(SizedFont& sized, int x, int y, const char* text, Color color, i
 }  // namespace
 
 void OpenText() {
-    if (!Kit().sim.no_render) FontOpen();
+    if (Kit().sim.no_render) return;
+    FontOpen();
+    // The glyph tables are written here once: the first lookup of a size reads every table, and
+    // a page's first touch is a fault (about 20 us each on a virtual machine), which would
+    // otherwise fall in the frame of a scene's first text.
+    for (SizedFont& sized : sized_fonts) sized = SizedFont{};
 }
 
 void ShutdownText() {
