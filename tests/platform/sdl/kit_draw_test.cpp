@@ -418,50 +418,61 @@ TEST_F(KitDrawing, KitStartsAgainAfterShutdownWithAnEmptyImageTable) {
 TEST_F(KitDrawing, BlendedPicturesWithClearMarginsLandPixelForPixel) {
     // 20 x 10, clear but for one green pixel at (5, 3) and a red block at x 12..14, y 6..7:
     // the clear margins around them are left out of blended draws.
-    const std::string path = WritePng("sparse.png", 20, 10, [](int x, int y) {
+    auto sparse = [](int x, int y) {
         if (x == 5 && y == 3) return kOpaqueGreen;
         return x >= 12 && x <= 14 && y >= 6 && y <= 7 ? kOpaqueRed : kClearGreen;
-    });
+    };
+    const std::string path = WritePng("sparse.png", 20, 10, sparse);
+    // The same picture as the second cell of a grid, the first cell opaque white.
+    const std::string sheet_path =
+        WritePng("sparse_sheet.png", 40, 10, [&sparse](int x, int y) {
+            return x < 20 ? kOpaqueWhite : sparse(x - 20, y);
+        });
     const std::string clear_path = WritePng("clear.png", 6, 6, [](int, int) { return kClearGreen; });
-    const int image = LoadImageFile(path.c_str(), 0);
+    const int whole = LoadImageFile(path.c_str(), 0);
+    int cells[2] = {};
+    ASSERT_EQ(LoadImageGrid(sheet_path.c_str(), 2, 2, 1, 20, 10, cells, 0), 0);
     const int clear = LoadImageFile(clear_path.c_str(), 0);
-    ASSERT_GT(image, 0);
+    ASSERT_GT(whole, 0);
     ASSERT_GT(clear, 0);
-    DrawRectangle(0, 0, 640, 480, MakeColor(0, 0, 255), 1);
-    EXPECT_EQ(DrawImage(100, 100, image, 1), 0);
-    EXPECT_EQ(DrawImage(300, 300, clear, 1), 0);
-    EXPECT_EQ(DrawImage(400, 100, image, 0), 0);  // opaque: the clear pixels' green shows
-    // Source x 4..15, y 2..9, flipped: source column c lands at 200 + (15 - c).
-    EXPECT_EQ(DrawImageRegion(200, 200, 4, 2, 12, 8, image, 1, 1), 0);
-    // Source x 13..19 cuts the red block; a region wholly in the clear margin draws nothing.
-    EXPECT_EQ(DrawImageRegion(250, 200, 13, 0, 7, 10, image, 1, 0), 0);
-    EXPECT_EQ(DrawImageRegion(280, 200, 0, 0, 4, 10, image, 1, 0), 0);
-    SetBlendMode(1, 128);
-    EXPECT_EQ(DrawImage(100, 300, image, 0), 0);  // a see-through draw of an opaque picture
-    SetBlendMode(0, 0);
-    Present();
-    const Rgb half_red{128, 0, 127};
-    const Rgb half_green{0, 128, 127};
-    struct Case {
-        int x, y;
-        Rgb want;
-        int tolerance;
-    };
-    const Case cases[] = {
-        {105, 103, kGreen, 0}, {104, 103, kBlue, 0}, {106, 103, kBlue, 0}, {105, 102, kBlue, 0},
-        {112, 106, kRed, 0},   {114, 107, kRed, 0},  {111, 106, kBlue, 0}, {115, 107, kBlue, 0},
-        {113, 105, kBlue, 0},  {113, 108, kBlue, 0},
-        {402, 101, kGreen, 0}, {419, 109, kGreen, 0}, {412, 106, kRed, 0},
-        {210, 201, kGreen, 0}, {209, 201, kBlue, 0}, {211, 201, kBlue, 0},
-        {201, 204, kRed, 0},   {203, 205, kRed, 0},  {200, 204, kBlue, 0}, {204, 204, kBlue, 0},
-        {202, 206, kBlue, 0},
-        {250, 206, kRed, 0},   {251, 207, kRed, 0},  {252, 206, kBlue, 0}, {249, 206, kBlue, 0},
-        {280, 203, kBlue, 0},  {300, 300, kBlue, 0}, {305, 305, kBlue, 0},
-        {112, 306, half_red, 2}, {105, 303, half_green, 2}, {101, 301, kBlue, 0},
-    };
-    for (const Case& c : cases)
-        EXPECT_TRUE(Near(Pixel(c.x, c.y), c.want, c.tolerance))
-            << c.x << "," << c.y << " is " << Pixel(c.x, c.y) << ", not " << c.want;
+    for (const int image : {whole, cells[1]}) {
+        SCOPED_TRACE(image == whole ? "a whole picture" : "a grid's cell");
+        DrawRectangle(0, 0, 640, 480, MakeColor(0, 0, 255), 1);
+        EXPECT_EQ(DrawImage(100, 100, image, 1), 0);
+        EXPECT_EQ(DrawImage(300, 300, clear, 1), 0);
+        EXPECT_EQ(DrawImage(400, 100, image, 0), 0);  // opaque: the clear pixels' green shows
+        // Source x 4..15, y 2..9, flipped: source column c lands at 200 + (15 - c).
+        EXPECT_EQ(DrawImageRegion(200, 200, 4, 2, 12, 8, image, 1, 1), 0);
+        // Source x 13..19 cuts the red block; a region wholly in the clear margin draws nothing.
+        EXPECT_EQ(DrawImageRegion(250, 200, 13, 0, 7, 10, image, 1, 0), 0);
+        EXPECT_EQ(DrawImageRegion(280, 200, 0, 0, 4, 10, image, 1, 0), 0);
+        SetBlendMode(1, 128);
+        EXPECT_EQ(DrawImage(100, 300, image, 0), 0);  // a see-through draw of an opaque picture
+        SetBlendMode(0, 0);
+        Present();
+        const Rgb half_red{128, 0, 127};
+        const Rgb half_green{0, 128, 127};
+        struct Case {
+            int x, y;
+            Rgb want;
+            int tolerance;
+        };
+        const Case cases[] = {
+            {105, 103, kGreen, 0}, {104, 103, kBlue, 0}, {106, 103, kBlue, 0}, {105, 102, kBlue, 0},
+            {112, 106, kRed, 0},   {114, 107, kRed, 0},  {111, 106, kBlue, 0}, {115, 107, kBlue, 0},
+            {113, 105, kBlue, 0},  {113, 108, kBlue, 0},
+            {402, 101, kGreen, 0}, {419, 109, kGreen, 0}, {412, 106, kRed, 0},
+            {210, 201, kGreen, 0}, {209, 201, kBlue, 0}, {211, 201, kBlue, 0},
+            {201, 204, kRed, 0},   {203, 205, kRed, 0},  {200, 204, kBlue, 0}, {204, 204, kBlue, 0},
+            {202, 206, kBlue, 0},
+            {250, 206, kRed, 0},   {251, 207, kRed, 0},  {252, 206, kBlue, 0}, {249, 206, kBlue, 0},
+            {280, 203, kBlue, 0},  {300, 300, kBlue, 0}, {305, 305, kBlue, 0},
+            {112, 306, half_red, 2}, {105, 303, half_green, 2}, {101, 301, kBlue, 0},
+        };
+        for (const Case& c : cases)
+            EXPECT_TRUE(Near(Pixel(c.x, c.y), c.want, c.tolerance))
+                << c.x << "," << c.y << " is " << Pixel(c.x, c.y) << ", not " << c.want;
+    }
 }
 
 TEST_F(KitDrawing, ClearingLeavesNoRowOfTheLastFrameWhateverTheDrawsCover) {
