@@ -32,12 +32,16 @@ const Clock::time_point process_loaded = Clock::now();
 
 constexpr std::size_t kMaxTimedFrames = 1000000;  // intervals kept for the percentiles
 constexpr int kMemoryEveryFrames = 60;             // memory is sampled once a second of play
+// The game scene's frames after its first, drawn as that one is (under the fade-in): what its
+// one-time work is measured against.
+constexpr std::size_t kGameNextFrames = 30;
 
 struct SimTiming {
     Clock::time_point last;
     double startup_ms;             // process start to the end of the first PresentFrame
     double game_first_frame_ms;    // the frame that ran the game scene's init
     bool game_entered;
+    std::vector<double> game_next_ms;  // the kGameNextFrames after it
     std::int32_t scene_before;
     std::vector<double> intervals_ms;  // frame to frame, from the second frame on; the first
                                        // kMaxTimedFrames only, for the percentiles
@@ -164,6 +168,8 @@ void TimeFrame(SimRun& run, int frame) {
     if (t.scene_before == SceneGame && !t.game_entered && frame > 1) {
         t.game_entered = true;
         t.game_first_frame_ms = ms;
+    } else if (t.game_entered && t.game_next_ms.size() < kGameNextFrames) {
+        t.game_next_ms.push_back(ms);
     }
     if (!t.game_entered) t.scene_before = scene_manager.current_scene;
     t.last = now;
@@ -183,6 +189,8 @@ void PrintTiming(const SimRun& run) {
     std::printf("startup_ms %.2f\n", t.startup_ms);
     if (t.game_entered)
         std::printf("game_first_frame_ms %.2f\n", t.game_first_frame_ms);
+    if (!t.game_next_ms.empty())
+        std::printf("game_next_frames %zu p50_ms %.3f\n", t.game_next_ms.size(), Percentile(t.game_next_ms, 0.50));
     // The rate and the worst interval cover every frame; the percentiles the first million.
     std::printf("frames %lld fps %.2f p50_ms %.3f p99_ms %.3f max_ms %.3f\n", t.intervals + 1, fps,
                 Percentile(t.intervals_ms, 0.50), Percentile(t.intervals_ms, 0.99), t.max_ms);
