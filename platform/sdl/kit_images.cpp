@@ -383,7 +383,7 @@ void MakePictureTexturesAhead() {
     for (int i = 0; i < count; ++i)
         if (!FindPictureTexture(ready[i])) {
             TextureOfPicture(ready[i]);
-            return;  // one a frame: a background's texture alone takes a fifth of a millisecond
+            return;  // one a frame: a large picture's fresh pages alone can take 3 ms to fault in
         }
     pictures_all_made = all_decoded;
 }
