@@ -90,9 +90,10 @@ bool FontOpen() {
     if (font) return true;
     if (font_missing) return false;
     constexpr int kOpeningSize = 16;  // any: each size is set before its glyphs are made
+    const char* path = Kit().sim.font_path.empty() ? kFontPath : Kit().sim.font_path.c_str();
     std::size_t length = 0;
     errno = 0;
-    font_bytes = SDL_LoadFile(kFontPath, &length);
+    font_bytes = SDL_LoadFile(path, &length);
     SDL_RWops* bytes = font_bytes && length <= static_cast<std::size_t>(SDL_MAX_SINT32)
                            ? SDL_RWFromConstMem(font_bytes, static_cast<int>(length))
                            : nullptr;
@@ -101,7 +102,7 @@ bool FontOpen() {
     font_missing = font == nullptr;
     if (font_missing) {
         const bool unread = font_bytes == nullptr;
-        std::fprintf(stderr, "blazewick: %s: %s; text is not shown\n", kFontPath,
+        std::fprintf(stderr, "blazewick: %s: %s; text is not shown\n", path,
                      unread && errno != 0 ? std::strerror(errno)
                      : unread            ? "cannot be read"
                                          : "not a font this game can read");

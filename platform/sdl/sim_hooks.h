@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace sim_hooks {
@@ -50,6 +51,8 @@ struct SimOptions {
     int window_height = 0;
     // The worker that decodes pictures and effects ahead pauses this long before each file.
     int decode_delay_ms = 0;
+    // The text's font file; empty: the system's DejaVu Sans.
+    std::string font_path;
 };
 
 // Replaces all options; takes effect at the next InitPlatform (the key source, hook and capture

@@ -1,4 +1,5 @@
 // The SDL kit's drawing, checked on the pixels of presented frames.
+#include <fstream>
 #include <functional>
 #include <numbers>
 
@@ -401,6 +402,44 @@ TEST_F(KitDrawing, TextLooksTheSameWhateverSizesWereUsedBefore) {
     }
     EXPECT_GT(lit, 40);
 }
+
+// The font missing or not a font: one line says which file and why, and text is then simply
+// not shown while everything else draws.
+struct FontTrouble {
+    const char* name;
+    const char* contents;  // nullptr: the file is not there
+    const char* reason;
+};
+
+class KitWithoutItsFont : public HeadlessKit, public ::testing::WithParamInterface<FontTrouble> {
+protected:
+    void Configure(sim_hooks::SimOptions& options) override {
+        font_path_ = PathIn(GetParam().name);
+        if (GetParam().contents) std::ofstream(font_path_) << GetParam().contents;
+        options.font_path = font_path_;
+        ::testing::internal::CaptureStderr();  // the font is opened at start-up
+    }
+    std::string font_path_;
+};
+
+TEST_P(KitWithoutItsFont, SaysWhichFileAndWhyAndDrawsEverythingButText) {
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "blazewick: " + font_path_ + ": " + GetParam().reason + "; text is not shown\n");
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(SetTextSize(20), 0);
+    EXPECT_EQ(DrawText(10, 10, "HH", MakeColor(255, 255, 255), 0), 0);
+    EXPECT_EQ(DrawRectangle(100, 100, 110, 110, MakeColor(0, 255, 0), 1), 0);
+    Present();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "the font is tried once";
+    for (int y = 5; y < 40; ++y)
+        for (int x = 5; x < 60; ++x) ASSERT_TRUE(Near(Pixel(x, y), kBlack, 0)) << x << "," << y;
+    EXPECT_TRUE(Near(Pixel(105, 105), kGreen, 0)) << Pixel(105, 105);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, KitWithoutItsFont,
+                         ::testing::Values(FontTrouble{"none.ttf", nullptr, "No such file or directory"},
+                                           FontTrouble{"notes.ttf", "not glyphs at all", "not a font this game can read"},
+                                           FontTrouble{"empty.ttf", "", "not a font this game can read"}));
 
 TEST_F(KitDrawing, KitStartsAgainAfterShutdownWithAnEmptyImageTable) {
     const std::string path = WritePng("white.png", 4, 4, [](int, int) { return kOpaqueWhite; });
