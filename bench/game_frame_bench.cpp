@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "app/scene_table.h"
 #include "game/boss/bomb.h"
 #include "game/boss/boss.h"
 #include "game/enemies/effect.h"
@@ -92,7 +93,7 @@ bool SetUpWorstCase() {
     if (InitPlatform() != 0) return false;
     SetArchiveExtension("data");
     SetDrawTarget(kBackBuffer);
-    StartSceneManager();
+    StartSceneManager(kSceneTable);
     scene_manager.current_scene = SceneGame;
     scene_manager.init_pending = false;
     InitGame();

@@ -1,9 +1,6 @@
 // Owns scene_manager and screen_fade: the manager is set to the title by each run; a fade replaces the last.
 #include "shell/scene_manager.h"
 
-#include "game/game_scene.h"
-#include "scenes/result.h"
-#include "scenes/title.h"
 #include "shell/keyboard.h"
 #include "shell/sound.h"
 
@@ -15,10 +12,8 @@ constexpr int kWindowHeight = 480;  // pixels
 constexpr int kBlendAlpha = 1;
 constexpr int kBlendNone = 0;
 
-void StartSceneManager() {
-    scene_manager.scenes[SceneTitle] = &title_scene;
-    scene_manager.scenes[SceneGame] = &game_scene;
-    scene_manager.scenes[SceneResult] = &result_scene;
+void StartSceneManager(const SceneTable& scenes) {
+    scene_manager.scenes = scenes;
     scene_manager.current_scene = SceneTitle;
     scene_manager.next_scene = SceneTitle;
     scene_manager.init_pending = true;

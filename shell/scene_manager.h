@@ -1,12 +1,15 @@
-// The scene table, the current and requested scene, and the full-window fade overlay.
-// Set to the title at start-up; the fade is zero at program start.
+// The scene manager: the current and requested scene, and the full-window fade overlay. It knows
+// scenes only by id; the program hands it their routines at start-up. Set to the title at
+// start-up; the fade is zero at program start.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "platform/kit.h"
 
 enum SceneId : std::int32_t { SceneTitle = 0, SceneGame = 1, SceneResult = 2 };
+constexpr int kSceneCount = 3;
 
 struct SceneRoutines {
     void (*init)();
@@ -15,8 +18,11 @@ struct SceneRoutines {
     void (*finish)();
 };
 
+// The routines of each scene, indexed by SceneId.
+using SceneTable = std::array<const SceneRoutines*, kSceneCount>;
+
 struct SceneManager {
-    const SceneRoutines* scenes[3];
+    SceneTable scenes;
     std::int32_t current_scene;
     std::int32_t next_scene;
     bool init_pending;
@@ -34,8 +40,8 @@ struct ScreenFade {
 extern SceneManager scene_manager;
 extern ScreenFade screen_fade;
 
-// Puts the manager in its start state: the title current, its init still to run.
-void StartSceneManager();
+// Puts the manager in its start state with these scenes: the title current, its init still to run.
+void StartSceneManager(const SceneTable& scenes);
 // One scene frame: keyboard, init once, update, draw, fade overlay, music fade, switch.
 void RunSceneFrame();
 // The finish of the current scene at shutdown; skipped when its init never ran.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scene_table.h"
 #include "tests/shell/shell_records.h"
 
 namespace {
@@ -12,7 +13,7 @@ class ResultTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetShellRecords();
-        StartSceneManager();
+        StartSceneManager(kSceneTable);
         scene_manager.current_scene = SceneResult;
         scene_manager.next_scene = SceneResult;
     }

@@ -19,8 +19,7 @@ protected:
     void SetUp() override {
         ResetShellRecords();
         game_inits = 0;
-        StartSceneManager();
-        scene_manager.scenes[SceneGame] = &kStandInGame;
+        StartSceneManager({&title_scene, &kStandInGame, &result_scene});
     }
     // Runs frames up to and including frame `last` (frames counted from 1 since SetUp).
     void RunTo(int last) {

@@ -48,10 +48,7 @@ protected:
     void SetUp() override {
         ResetShellRecords();
         stand_in = StandIn{};
-        StartSceneManager();
-        scene_manager.scenes[SceneTitle] = &kSceneA;
-        scene_manager.scenes[SceneGame] = &kSceneB;
-        scene_manager.scenes[SceneResult] = &kSceneB;
+        StartSceneManager({&kSceneA, &kSceneB, &kSceneB});
     }
 
     // The scene markers and the kit calls of one frame, in order.
@@ -72,14 +69,15 @@ protected:
 
 using Names = std::vector<std::string>;
 
-TEST_F(SceneManagerTest, StartStateIsTheTitleWithItsInitDue) {
-    StartSceneManager();
+TEST_F(SceneManagerTest, StartStateIsTheTitleOfTheGivenScenesWithItsInitDue) {
+    scene_manager.current_scene = scene_manager.next_scene = SceneResult;
+    scene_manager.init_pending = false;
+    StartSceneManager({&kSceneB, &kSceneA, &kSceneB});
     EXPECT_EQ(scene_manager.current_scene, SceneTitle);
     EXPECT_EQ(scene_manager.next_scene, SceneTitle);
     EXPECT_TRUE(scene_manager.init_pending);
-    EXPECT_EQ(scene_manager.scenes[SceneTitle], &title_scene);
-    EXPECT_EQ(scene_manager.scenes[SceneResult], &result_scene);
-    EXPECT_NE(scene_manager.scenes[SceneGame], nullptr);
+    EXPECT_EQ(scene_manager.scenes, (SceneTable{&kSceneB, &kSceneA, &kSceneB}));
+    EXPECT_EQ(Frame(), (Names{"ReadKeyboard", "B.init", "B.update", "B.draw"}));
 }
 
 TEST_F(SceneManagerTest, AFrameRunsItsStepsInOrderAndInitOnlyOnce) {

@@ -14,8 +14,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "app/app.h"
 #include "platform/sdl/sim_hooks.h"
-#include "shell/app.h"
 #include "shell/scene_manager.h"
 #include "shell/sound.h"
 #include "tools/sim/bot.h"

@@ -1,11 +1,14 @@
-// The whole program against the fake kit: start-up order, the frame loop, shutdown order.
+// The whole program against the fake kit: start-up order, the frame loop, shutdown order, and
+// the scenes it runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "shell/app.h"
+#include "app/app.h"
+#include "app/scene_table.h"
+#include "game/game_scene.h"
 #include "tests/shell/shell_records.h"
 
 namespace {
@@ -117,6 +120,12 @@ TEST_F(AppTest, EveryRunStartsAtTheTitle) {
     EXPECT_EQ(scene_manager.current_scene, SceneTitle);
     EXPECT_NE(fake_kit::ImageHandleFor("Graphics/TitleLogo.png"), -1);
     EXPECT_EQ(fake_kit::LiveImageCount(), 0);
+}
+
+TEST(SceneTableTest, EachIdRunsItsScene) {
+    EXPECT_EQ(kSceneTable[SceneTitle], &title_scene);
+    EXPECT_EQ(kSceneTable[SceneGame], &game_scene);
+    EXPECT_EQ(kSceneTable[SceneResult], &result_scene);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The game's entry point: settles where assets and the best score live, then runs the program.
+#include "app/app.h"
 #include "platform/game_folders.h"
-#include "shell/app.h"
 
 int main() {
     SettleGameFolders();

@@ -1,6 +1,8 @@
-// The program: kit start-up, the frame loop and shutdown; owns no record, restarts the manager each run.
-#include "shell/app.h"
+// The program: kit start-up, the frame loop and shutdown; owns no record, restarts the manager
+// with the program's scenes each run.
+#include "app/app.h"
 
+#include "app/scene_table.h"
 #include "platform/kit.h"
 #include "shell/keyboard.h"
 #include "shell/scene_manager.h"
@@ -15,7 +17,7 @@ int RunProgram() {
     if (InitPlatform() == -1) return -1;
     SetArchiveExtension("data");
     SetDrawTarget(kBackBuffer);
-    StartSceneManager();
+    StartSceneManager(kSceneTable);
 
     // One pass is one frame; PresentFrame waits for the display and so paces the game.
     for (;;) {
