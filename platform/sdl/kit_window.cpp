@@ -251,6 +251,7 @@ int InitPlatform() {
 
     IMG_Init(IMG_INIT_PNG);
     TTF_Init();
+    SetGameIcon();
     OpenImages();
     OpenText();
     // A missing audio device leaves the game silent, not stopped.
