@@ -82,7 +82,13 @@ rm -rf "$tmp/data" "$tmp/config"
 start_game "$tmp/package/usr/games/blazewick" "$tmp/game.log"
 # The icon as X holds it: width, height, then one ARGB value a pixel. The ship covers about
 # half of it; an icon of nothing, or of a solid square, is no icon of ours.
-read -r -a icon <<<"$(xprop -id "$window" -notype -f _NET_WM_ICON 32c _NET_WM_ICON | sed 's/^[^=]*= *//; s/,//g')"
+# The window is open a moment before its icon is set.
+for _ in $(seq 50); do
+  xprop -id "$window" -notype -f _NET_WM_ICON 32c _NET_WM_ICON >"$tmp/icon" 2>&1
+  grep -q '=' "$tmp/icon" && break
+  sleep 0.1
+done
+read -r -a icon <<<"$(sed 's/^[^=]*= *//; s/,//g' "$tmp/icon")"
 if [[ ${icon[0]:-} == "$icon_size" && ${icon[1]:-} == "$icon_size" && ${#icon[@]} -eq $(( 2 + icon_size * icon_size )) ]]; then
   opaque=0
   for argb in "${icon[@]:2}"; do (( (argb >> 24) >= 128 )) && opaque=$(( opaque + 1 )); done
@@ -90,7 +96,7 @@ if [[ ${icon[0]:-} == "$icon_size" && ${icon[1]:-} == "$icon_size" && ${#icon[@]
   (( share >= 25 && share <= 75 )) && echo "ok  : the window's icon is $icon_size x $icon_size, $share % opaque" ||
     fail "the window's icon is $share % opaque"
 else
-  fail "the window has no $icon_size x $icon_size icon: $(xprop -id "$window" _NET_WM_ICON | head -n1)"
+  fail "the window has no $icon_size x $icon_size icon: $(head -c 200 "$tmp/icon")"
 fi
 see_title "the packaged game"
 
