@@ -1,7 +1,8 @@
 # Included from the top-level CMakeLists.txt, so that CPack's configuration lands in the build
 # folder. Installing the game like any other on Linux: the program, its two asset archives, a menu
-# entry, icons, AppStream metadata and a man page; and a Debian package of the same with CPack.
-# The simulator, the packer and the generator are build tools and are not installed.
+# entry, icons, AppStream metadata, a man page, the copyright file and the changelog; and a Debian
+# package of the same with CPack. The simulator, the packer and the generator are build tools and
+# are not installed.
 include(GNUInstallDirs)
 
 set(BLAZEWICK_APP_ID "io.github.blazewick.Blazewick")
@@ -19,16 +20,43 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/blazewick.metainfo.xml.in ${CMAKE_BINAR
 configure_file(${CMAKE_CURRENT_LIST_DIR}/blazewick.desktop.in ${CMAKE_BINARY_DIR}/install/${BLAZEWICK_APP_ID}.desktop @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/blazewick.6.in ${CMAKE_BINARY_DIR}/install/blazewick.6 @ONLY)
 
-# Man pages are shipped compressed (-n: no name or time stamp, so the bytes never change).
+# The man page and the changelog are shipped compressed, as Debian wants them (-9: the most;
+# -n: no name or time stamp, so the bytes never change).
 find_program(GZIP_PROGRAM gzip REQUIRED)
-add_custom_command(
-  OUTPUT ${CMAKE_BINARY_DIR}/install/blazewick.6.gz
-  COMMAND ${GZIP_PROGRAM} -9nf -k ${CMAKE_BINARY_DIR}/install/blazewick.6
-  DEPENDS ${CMAKE_BINARY_DIR}/install/blazewick.6
-  VERBATIM)
-add_custom_target(blazewick_man ALL DEPENDS ${CMAKE_BINARY_DIR}/install/blazewick.6.gz)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog ${CMAKE_BINARY_DIR}/install/changelog COPYONLY)
+set(BLAZEWICK_GZIPPED)
+foreach(name blazewick.6 changelog)
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/install/${name}.gz
+    COMMAND ${GZIP_PROGRAM} -9nf -k ${CMAKE_BINARY_DIR}/install/${name}
+    DEPENDS ${CMAKE_BINARY_DIR}/install/${name}
+    VERBATIM)
+  list(APPEND BLAZEWICK_GZIPPED ${CMAKE_BINARY_DIR}/install/${name}.gz)
+endforeach()
+add_custom_target(blazewick_gzipped_docs ALL DEPENDS ${BLAZEWICK_GZIPPED})
 
-install(TARGETS blazewick RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Debian keeps games in /usr/games, so the package puts the program there; an install into a
+# prefix keeps it in bin/. The folder is chosen when the install runs: cpack passes the package's
+# (CPACK_CUSTOM_INSTALL_VARIABLES below), cmake --install keeps the default.
+set(BLAZEWICK_PACKAGE_PROGRAM_DIR "games")
+if(IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")
+  # A packager's own absolute folder is kept as given, in the package too.
+  install(TARGETS blazewick RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+else()
+  # Both folders must lead to the data by the one path the program was built with.
+  file(RELATIVE_PATH data_from_package_program "${CMAKE_INSTALL_PREFIX}/${BLAZEWICK_PACKAGE_PROGRAM_DIR}"
+       "${CMAKE_INSTALL_FULL_DATADIR}/blazewick")
+  if(NOT data_from_package_program STREQUAL BLAZEWICK_DATA_FROM_PROGRAM)
+    message(FATAL_ERROR "The data folder is ${data_from_package_program} from the package's program "
+                        "folder but ${BLAZEWICK_DATA_FROM_PROGRAM} from ${CMAKE_INSTALL_BINDIR}: "
+                        "choose CMAKE_INSTALL_BINDIR and CMAKE_INSTALL_DATADIR side by side")
+  endif()
+  install(CODE "if(NOT DEFINED BLAZEWICK_PROGRAM_DIR)
+  set(BLAZEWICK_PROGRAM_DIR \"${CMAKE_INSTALL_BINDIR}\")
+endif()")
+  install(TARGETS blazewick RUNTIME DESTINATION "\${BLAZEWICK_PROGRAM_DIR}")
+  set(CPACK_CUSTOM_INSTALL_VARIABLES "BLAZEWICK_PROGRAM_DIR=${BLAZEWICK_PACKAGE_PROGRAM_DIR}")
+endif()
 install(FILES ${CMAKE_BINARY_DIR}/Graphics.data ${CMAKE_BINARY_DIR}/Sound.data
         DESTINATION ${BLAZEWICK_DATA_SUBDIR})
 install(FILES ${CMAKE_BINARY_DIR}/install/${BLAZEWICK_APP_ID}.desktop
@@ -36,6 +64,10 @@ install(FILES ${CMAKE_BINARY_DIR}/install/${BLAZEWICK_APP_ID}.desktop
 install(FILES ${CMAKE_BINARY_DIR}/install/${BLAZEWICK_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_BINARY_DIR}/install/blazewick.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# Debian's names and places: a machine-readable copyright file, and the changelog of a package
+# that is its own upstream (changelog.gz, in Debian's changelog format).
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${CMAKE_BINARY_DIR}/install/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/blazewick)
 foreach(size ${ASSETGEN_ICON_SIZES})
   install(FILES ${CMAKE_BINARY_DIR}/icons/${size}x${size}/blazewick.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)

@@ -223,6 +223,7 @@ int InitPlatform() {
         SDL_Quit();
         return -1;
     }
+    SetGameIcon();
     // Pacing is ours, not the display's: no vsync, so a 144 Hz screen cannot speed the game.
     if (!headless)
         k.renderer = SDL_CreateRenderer(k.window, -1,

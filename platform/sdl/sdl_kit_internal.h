@@ -150,6 +150,7 @@ void MakePictureTexturesAhead();
 int PictureTexturesMade();  // kept now
 void ShutdownImages();
 void OpenText();  // the font, so that no scene's first text waits for it
+void SetGameIcon();  // the window's icon, as soon as the window is open (kit_icon.cpp)
 void ShutdownText();
 void ShutdownSound();
 bool OpenSound();

@@ -1,4 +1,4 @@
-// The desktop icons, drawn from the ship picture of the unit sheet.
+// The desktop and window icons, drawn from the ship picture of the unit sheet.
 #include "tools/assetgen/icons.h"
 
 #include <algorithm>
@@ -14,37 +14,33 @@ namespace {
 constexpr int kShipCell = 32;  // pixels: the ship is cell 0 of the 32 x 32 unit grid
 constexpr const char* kUnitSheet = "Unit.png";
 constexpr const char* kIconName = "blazewick.png";
+constexpr const char* kWindowIconSource = "window_icon.inc";
+constexpr int kBytesPerLine = 16;  // of the initialiser list
 
-// How much of source pixel `s` the output pixel `o` covers along one axis, in source pixels.
-float Overlap(int o, int s, int size) {
-    const float lo = static_cast<float>(o) * kShipCell / static_cast<float>(size);
-    const float hi = static_cast<float>(o + 1) * kShipCell / static_cast<float>(size);
-    return std::max(0.0f, std::min(hi, static_cast<float>(s + 1)) - std::max(lo, static_cast<float>(s)));
+// The bytes as "0x89, 0x50, ...", a line at a time, for a C++ array's braces.
+std::string InitialiserList(const std::vector<unsigned char>& bytes) {
+    std::string text = "// Made by blazewick-assetgen: the window icon's PNG file bytes.\n";
+    char item[8];
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        std::snprintf(item, sizeof item, "0x%02x,", bytes[i]);
+        text += item;
+        text += (i + 1) % kBytesPerLine == 0 || i + 1 == bytes.size() ? '\n' : ' ';
+    }
+    return text;
 }
 
 }  // namespace
 
 Image DrawIcon(const Image& unit_sheet, int size) {
+    if (size <= 0) return Image();
+    if (size % kShipCell != 0) return DrawShipAt(size);
     Image icon(size, size);
-    if (unit_sheet.w < kShipCell || unit_sheet.h < kShipCell || size <= 0) return icon;
-    const float area = static_cast<float>(kShipCell) * kShipCell / (static_cast<float>(size) * size);
+    if (unit_sheet.w < kShipCell || unit_sheet.h < kShipCell) return icon;
+    const int k = size / kShipCell;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            // Colours are averaged weighted by their alpha, so no dark fringe comes from the
-            // transparent pixels around the hull.
-            const int sy0 = y * kShipCell / size, sy1 = std::min(kShipCell - 1, (y + 1) * kShipCell / size);
-            const int sx0 = x * kShipCell / size, sx1 = std::min(kShipCell - 1, (x + 1) * kShipCell / size);
-            float r = 0, g = 0, b = 0, a = 0;
-            for (int sy = sy0; sy <= sy1; ++sy)
-                for (int sx = sx0; sx <= sx1; ++sx) {
-                    const float w = Overlap(y, sy, size) * Overlap(x, sx, size) / area;
-                    const Rgba& p = unit_sheet.At(sx, sy);
-                    r += p.r * p.a * w;
-                    g += p.g * p.a * w;
-                    b += p.b * p.a * w;
-                    a += p.a * w;
-                }
-            icon.At(x, y) = a > 0 ? Rgba{r / a, g / a, b / a, std::min(a, 1.0f)} : Rgba{};
+            const Rgba& p = unit_sheet.At(x / k, y / k);
+            icon.At(x, y) = p.a > 0 ? p : Rgba{};
         }
     return icon;
 }
@@ -61,7 +57,13 @@ bool WriteIcons(const std::filesystem::path& out, const std::vector<Picture>& pi
         const std::filesystem::path folder = out / "icons" / (std::to_string(size) + "x" + std::to_string(size));
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
-        ok = WriteFile((folder / kIconName).string(), EncodePng(DrawIcon(unit->image, size))) && ok;
+        const std::vector<unsigned char> png = EncodePng(DrawIcon(unit->image, size));
+        ok = WriteFile((folder / kIconName).string(), png) && ok;
+        if (size == kWindowIconSize) {
+            const std::string list = InitialiserList(png);
+            ok = WriteFile((out / "icons" / kWindowIconSource).string(),
+                           std::vector<unsigned char>(list.begin(), list.end())) && ok;
+        }
     }
     return ok;
 }

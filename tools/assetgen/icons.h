@@ -1,4 +1,5 @@
-// The game's desktop icon: the player's own ship from the unit sheet, at each hicolor size.
+// The game's icons: the player's own ship from the unit sheet at each hicolor size, and the
+// window's icon, built into the game.
 #pragma once
 
 #include <filesystem>
@@ -9,12 +10,14 @@
 namespace assetgen {
 
 constexpr int kIconSizes[] = {32, 48, 64, 128, 256};  // pixels, square
+constexpr int kWindowIconSize = 64;                    // pixels: the one the window shows
 
-// The ship (the top-left 32 x 32 cell of Unit.png) resampled to size x size: each icon pixel
-// is the area-weighted average of the ship pixels it covers, so whole multiples stay crisp.
+// The ship at size x size. Whole multiples of its 32-pixel cell in Unit.png enlarge that cell
+// pixel for pixel; any other size is the ship drawn afresh at that size, as crisp as the cell.
 Image DrawIcon(const Image& unit_sheet, int size);
 
-// Writes OUT/icons/<size>x<size>/blazewick.png for every size; false when the pictures hold no
+// Writes OUT/icons/<size>x<size>/blazewick.png for every size, and OUT/icons/window_icon.inc:
+// the window icon's PNG file bytes as a C++ initialiser list. False when the pictures hold no
 // Unit.png or a file cannot be written.
 bool WriteIcons(const std::filesystem::path& out, const std::vector<Picture>& pictures);
 

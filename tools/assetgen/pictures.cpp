@@ -56,21 +56,25 @@ struct Sprite {
 
 // --- units: the ship and the three enemy kinds (32 x 32, centred) ---
 
+// Drawn at the canvas's size: the shapes are laid out on the 32-pixel cell and enlarged to the
+// canvas, so every edge keeps its one-pixel soft step at any size (outlines grow with it).
 Sprite DrawShip(Image& c) {
+    const float k = static_cast<float>(c.w) / 32.0f;
     // Engine flame first, so the hull covers its root.
-    Fill(c, Full(c), Capsule(16, 27, 16, 31.2f, 2.6f), Radial(16, 28, 4.5f, Hex(0xffe080), Hex(0xff4010, 0.0f)));
-    Fill(c, Full(c), Capsule(16, 27, 16, 30, 1.2f), Hex(0xfffbe0));
+    Fill(c, Full(c), Enlarge(Capsule(16, 27, 16, 31.2f, 2.6f), k),
+         EnlargePaint(Radial(16, 28, 4.5f, Hex(0xffe080), Hex(0xff4010, 0.0f)), k));
+    Fill(c, Full(c), Enlarge(Capsule(16, 27, 16, 30, 1.2f), k), Hex(0xfffbe0));
     Shape hull = Polygon({16, 1.5f, 19, 9, 21, 14, 29.5f, 21.5f, 29.5f, 26, 21, 24.5f, 19.5f, 28.5f,
                           12.5f, 28.5f, 11, 24.5f, 2.5f, 26, 2.5f, 21.5f, 11, 14, 13, 9});
-    DrawShaded(c, Full(c), hull, kShipTones, 16, 16, 13);
+    DrawShaded(c, Full(c), Enlarge(hull, k), kShipTones, 16 * k, 16 * k, 13 * k, k);
     // Orange trim on the wings and the twin guns at the wing roots.
     Shape trim = MirrorX(Polygon({4, 22.5f, 11, 18.5f, 11.5f, 21, 4, 24.5f}), 16);
-    DrawShaded(c, Full(c), trim, kTrimTones, 16, 20, 12, 0.0f);
+    DrawShaded(c, Full(c), Enlarge(trim, k), kTrimTones, 16 * k, 20 * k, 12 * k, 0.0f);
     Shape guns = MirrorX(Capsule(9, 13, 9, 19, 1.1f), 16);
-    DrawShaded(c, Full(c), guns, kMetalTones, 16, 16, 8, 0.8f);
+    DrawShaded(c, Full(c), Enlarge(guns, k), kMetalTones, 16 * k, 16 * k, 8 * k, 0.8f * k);
     Shape glass = Ellipse(16, 13, 2.3f, 4.2f);
-    DrawShaded(c, Full(c), glass, kGlassTones, 16, 13, 3, 0.8f);
-    return {Union(Union(hull, guns), Capsule(16, 27, 16, 30, 2.0f)), 16, 16, 14};
+    DrawShaded(c, Full(c), Enlarge(glass, k), kGlassTones, 16 * k, 13 * k, 3 * k, 0.8f * k);
+    return {Enlarge(Union(Union(hull, guns), Capsule(16, 27, 16, 30, 2.0f)), k), 16 * k, 16 * k, 14 * k};
 }
 
 Sprite DrawSpinner(Image& c) {
@@ -605,6 +609,12 @@ Image DrawEndScore() {
 }
 
 }  // namespace
+
+Image DrawShipAt(int size) {
+    Image ship(size, size);
+    DrawShip(ship);
+    return ship;
+}
 
 std::vector<Picture> DrawAllPictures() {
     std::vector<Picture> out;

@@ -15,6 +15,9 @@ struct Picture {
 
 // Every picture the game loads. Needs the lettering font to be open.
 std::vector<Picture> DrawAllPictures();
+// The player's ship alone on a size x size picture, drawn at that size (its cell in Unit.png is
+// 32 x 32).
+Image DrawShipAt(int size);
 // All pictures on one sheet with their names, and a mock play field to judge how they read.
 Image DrawContactSheet(const std::vector<Picture>& pictures);
 

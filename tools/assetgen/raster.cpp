@@ -143,6 +143,10 @@ Shape MirrorX(Shape a, float axis_x) {
     return [=](float x, float y) { return std::min(a(x, y), a(2.0f * axis_x - x, y)); };
 }
 
+Shape Enlarge(Shape a, float k) {
+    return [=](float x, float y) { return a(x / k, y / k) * k; };
+}
+
 Paint Flat(Rgba c) {
     return [=](float, float) { return c; };
 }
@@ -157,6 +161,10 @@ Paint Linear(float x0, float y0, Rgba c0, float x1, float y1, Rgba c1) {
 
 Paint Radial(float cx, float cy, float r, Rgba inner, Rgba outer) {
     return [=](float x, float y) { return Mix(inner, outer, Clamp01(Len(x - cx, y - cy) / r)); };
+}
+
+Paint EnlargePaint(Paint p, float k) {
+    return [=](float x, float y) { return p(x / k, y / k); };
 }
 
 Paint Shaded(const Shape& shape, const Tones& t, float cx, float cy, float radius) {

@@ -64,10 +64,14 @@ Shape Ring(Shape a, float width);   // a band of `width` centred on the edge
 // Turned by `radians` clockwise (y down) about (cx, cy).
 Shape Rotate(Shape a, float cx, float cy, float radians);
 Shape MirrorX(Shape a, float axis_x);  // the shape together with its mirror image
+// Laid out in units k pixels wide: the shape grows k times and measures in pixels still.
+Shape Enlarge(Shape a, float k);
 
 Paint Flat(Rgba c);
 Paint Linear(float x0, float y0, Rgba c0, float x1, float y1, Rgba c1);
 Paint Radial(float cx, float cy, float r, Rgba inner, Rgba outer);
+// The paint laid out in units k pixels wide, to go with Enlarge.
+Paint EnlargePaint(Paint p, float k);
 
 // Four tones for a sprite material: outline, shadow, base, light (and a hot highlight).
 struct Tones {

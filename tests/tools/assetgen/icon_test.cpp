@@ -1,7 +1,8 @@
 // The desktop icons are the ship itself: at 32 pixels the sheet's own cell, at whole multiples
-// the same pixels enlarged, and between them the same picture with its coverage kept.
+// the same pixels enlarged, and between them the ship drawn afresh at that size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/assetgen/icons.h"
@@ -50,23 +51,48 @@ TEST(Icons, WholeMultiplesEnlargeTheShipPixelForPixel) {
     }
 }
 
-TEST(Icons, ABetweenSizeKeepsTheShipsCoverageAndColours) {
-    const Image sheet = Sheet();
-    Image cell(32, 32);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) cell.At(x, y) = sheet.At(x, y);
-    const Image icon = assetgen::DrawIcon(sheet, 48);
-    // Area averaging: the covered area grows with the square of the scale.
-    EXPECT_NEAR(TotalAlpha(icon), TotalAlpha(cell) * 1.5f * 1.5f, 0.01f);
-    for (const Rgba& p : icon.px) {
-        ASSERT_LE(p.a, 1.0f);
-        // Nothing of the neighbour cell.
-        if (p.a > 0) {
-            ASSERT_LE(p.r, 1.0f + 1e-5f);
-        }
+// What a soft edge costs a picture: its partly covered pixels, against the square root of its
+// covered area so that pictures of one shape at different sizes compare (the edge grows with
+// the size, the area with its square).
+float SoftEdgeShare(const Image& img) {
+    int partial = 0;
+    for (const Rgba& p : img.px)
+        if (p.a > 0.03f && p.a < 0.97f) ++partial;
+    return static_cast<float>(partial) / std::sqrt(TotalAlpha(img));
+}
+
+struct Extent {
+    int x0, y0, x1, y1;  // the pixels at least half covered: [x0, x1] x [y0, y1]
+};
+
+Extent Covered(const Image& img) {
+    Extent e{img.w, img.h, -1, -1};
+    for (int y = 0; y < img.h; ++y)
+        for (int x = 0; x < img.w; ++x)
+            if (img.At(x, y).a >= 0.5f) e = {std::min(e.x0, x), std::min(e.y0, y), std::max(e.x1, x), std::max(e.y1, y)};
+    return e;
+}
+
+// Sizes between the cell's multiples are drawn at their size, not resampled from the cell: the
+// same ship, as large as the size says, with edges as crisp as the cell's own. A resampled
+// 48-pixel icon has about twice the cell's soft edge.
+TEST(Icons, ABetweenSizeIsTheShipDrawnAtThatSizeWithCrispEdges) {
+    const Image cell = assetgen::DrawShipAt(32);
+    const Extent cell_extent = Covered(cell);
+    for (int size : {24, 40, 48, 80}) {
+        SCOPED_TRACE(size);
+        const Image icon = assetgen::DrawIcon(Sheet(), size);
+        ASSERT_EQ(icon.w, size);
+        ASSERT_EQ(icon.h, size);
+        const float k = static_cast<float>(size) / 32.0f;
+        EXPECT_NEAR(TotalAlpha(icon), TotalAlpha(cell) * k * k, TotalAlpha(cell) * k * k * 0.03f);
+        const Extent e = Covered(icon);
+        EXPECT_NEAR(e.x0, cell_extent.x0 * k, 1.5f);
+        EXPECT_NEAR(e.y0, cell_extent.y0 * k, 1.5f);
+        EXPECT_NEAR(e.x1 + 1, (cell_extent.x1 + 1) * k, 1.5f);
+        EXPECT_NEAR(e.y1 + 1, (cell_extent.y1 + 1) * k, 1.5f);
+        EXPECT_LT(SoftEdgeShare(icon), SoftEdgeShare(cell) * 1.25f);
     }
-    // The right edge column takes from the ship's last column only.
-    EXPECT_NEAR(icon.At(47, 1).r, 1.0f, 1e-5f);
 }
 
 }  // namespace
