@@ -95,6 +95,9 @@ constexpr float kStartScrollSpeed = 1.0f;  // pixels per frame
 // Set by InitGame, cleared by FinishGame: a quit before the run was set up must neither
 // release pictures nor overwrite the best score with one that was never read.
 bool run_loaded = false;
+// Cleared by InitGame when the best-score file is there but could not be read: the run's end
+// then leaves it as it is.
+bool may_save_high_score = false;
 
 template <int kCount>
 void ClearShots(Projectile (&pool)[kCount]) {
@@ -157,7 +160,9 @@ void InitGame() {
 
     game_progress.scroll_speed = kStartScrollSpeed;
     InitPlayer();
-    game_progress.high_score = ReadHighScore(kHighScorePath, game_progress.high_score);
+    const HighScoreRead best = ReadHighScore(kHighScorePath, game_progress.high_score);
+    game_progress.high_score = best.score;
+    may_save_high_score = best.may_save;
     game_progress.level = 1;
     game_progress.level_timer = kLevelTimerStart;
     game_progress.score = 0;
@@ -180,7 +185,8 @@ void FinishGame() {
     for (int i = static_cast<int>(std::size(kGrids)) - 1; i >= 0; --i) {
         for (int cell = 0; cell < kGrids[i].count; ++cell) DeleteImage(kGrids[i].handles[cell], 0);
     }
-    WriteHighScore(kHighScorePath, game_progress.high_score);  // a failure is skipped silently
+    // A failure is reported on standard error; the game goes on to the result all the same.
+    if (may_save_high_score) SaveHighScore(kHighScorePath, game_progress.high_score);
     result_state.final_score = game_progress.score;
     ReleaseAudio();
 }

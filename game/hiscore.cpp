@@ -1,91 +1,86 @@
-// Reading and writing the best-score file; no state.
+// Reading and saving the best-score file; no state.
 #include "game/hiscore.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <string>
+
+#include "platform/save_file.h"
 
 namespace {
 
-constexpr int kLineBuffer = 10;     // one line of at most 9 characters and its terminator
-constexpr int kNumberBuffer = 10;   // "%d" of any value a run can reach fits with room to spare
-constexpr int kPathBuffer = 1024;
-constexpr const char* kTempSuffix = ".tmp";
+constexpr std::size_t kLineChars = 9;  // of the first line, the most that is read
 
-// Forces the renamed entry itself to disk: the directory that holds `path`.
-void SyncDirectoryOf(const char* path) {
-    char dir[kPathBuffer];
-    const char* slash = std::strrchr(path, '/');
-    if (slash == nullptr) {
-        std::strcpy(dir, ".");
-    } else {
-        std::size_t length = static_cast<std::size_t>(slash - path);
-        if (length == 0) length = 1;  // the root directory
-        if (length >= sizeof dir) return;
-        std::memcpy(dir, path, length);
-        dir[length] = '\0';
-    }
-    int fd = open(dir, O_RDONLY);
-    if (fd < 0) return;
-    fsync(fd);  // best effort: the rename has already replaced the file
-    close(fd);
+// What the first line of the file holds.
+struct StoredScore {
+    enum Kind { Empty, Score, NotAScore, OutOfReach };
+    Kind kind;
+    std::int32_t value;  // for Score
+};
+
+// The first line of `bytes`, read as the game always has: leading white space skipped, an
+// optional sign and the digits up to the first other character.
+StoredScore ParseStored(const std::string& bytes) {
+    if (bytes.empty()) return {StoredScore::Empty, 0};
+    const std::string line = bytes.substr(0, bytes.find('\n'));
+    const char* start = line.c_str();
+    char* end = nullptr;
+    // Nine characters at most, so the value cannot overflow a long.
+    const long value = std::strtol(start, &end, 10);
+    if (end == start) return {StoredScore::NotAScore, 0};
+    // A value no run can reach came from somewhere else; a negative one would also beat every
+    // score for ever, since scores compare unsigned.
+    if (value < 0 || value > kHighScoreMax) return {StoredScore::OutOfReach, 0};
+    return {StoredScore::Score, static_cast<std::int32_t>(value)};
 }
 
-// The run carries on without its best score kept, but the player is told where and why.
-bool ReportUnwritten(const char* path, int error) {
-    char folder[kPathBuffer];
-    const bool relative = path[0] != '/' && getcwd(folder, sizeof folder) != nullptr;
-    std::fprintf(stderr, "blazewick: cannot write the best score to %s%s%s: %s\n", relative ? folder : "",
-                 relative ? "/" : "", path, std::strerror(error));
-    return false;
+// The first line as it may be printed: plain characters only.
+std::string Shown(const std::string& bytes) {
+    std::string shown;
+    for (char c : bytes.substr(0, bytes.find('\n'))) shown += (c >= ' ' && c <= '~') ? c : '?';
+    return shown;
 }
 
 }  // namespace
 
-std::int32_t ReadHighScore(const char* path, std::int32_t current) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return 0;
-    char line[kLineBuffer];
-    std::int32_t score = current;  // an empty file leaves the score as it was
-    if (std::fgets(line, sizeof line, file) != nullptr) {
-        // Nine characters at most, so the value cannot overflow a long.
-        long value = std::strtol(line, nullptr, 10);
-        // A value no run can reach came from somewhere else; a negative one would also beat
-        // every score for ever, since scores compare unsigned.
-        score = (value < 0 || value > kHighScoreMax) ? 0 : static_cast<std::int32_t>(value);
+HighScoreRead ReadHighScore(const char* path, std::int32_t current) {
+    std::string bytes;
+    const SavedFileRead read = ReadSavedFile(path, kLineChars, LongerFile::Cut, bytes);
+    if (read.outcome == SavedFileRead::Missing) return {0, true};
+    if (read.outcome == SavedFileRead::Unreadable) {
+        std::fprintf(stderr,
+                     "blazewick: cannot read the best score from %s (%s); the file is left as it "
+                     "is and this run's best score will not be saved\n",
+                     PlaceOf(path).c_str(), read.reason.c_str());
+        return {0, false};
     }
-    std::fclose(file);
-    return score;
+    const StoredScore stored = ParseStored(bytes);
+    if (stored.kind == StoredScore::Empty) return {current, true};  // keeps the score in memory
+    if (stored.kind != StoredScore::Score) {
+        const char* what =
+            stored.kind == StoredScore::NotAScore ? "not a score" : "a score no run can reach";
+        std::fprintf(stderr,
+                     "blazewick: the first line of %s is \"%s\", %s; the best score starts from 0\n",
+                     PlaceOf(path).c_str(), Shown(bytes).c_str(), what);
+    }
+    return {stored.value, true};
 }
 
-bool WriteHighScore(const char* path, std::int32_t value) {
-    char temp_path[kPathBuffer];
-    if (std::snprintf(temp_path, sizeof temp_path, "%s%s", path, kTempSuffix) >=
-        static_cast<int>(sizeof temp_path)) {
-        return ReportUnwritten(path, ENAMETOOLONG);
+bool SaveHighScore(const char* path, std::int32_t value) {
+    const SaveLock lock(path);
+    // Another game may have saved since this run read the file.
+    std::string bytes;
+    const SavedFileRead read = ReadSavedFile(path, kLineChars, LongerFile::Cut, bytes);
+    if (read.outcome == SavedFileRead::Unreadable) {
+        std::fprintf(stderr,
+                     "blazewick: cannot save the best score to %s: the file there cannot be read "
+                     "(%s) and is left as it is\n",
+                     PlaceOf(path).c_str(), read.reason.c_str());
+        return false;
     }
-    char text[kNumberBuffer + 2];
-    int length = std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
-    if (length < 0 || length >= static_cast<int>(sizeof text)) return false;
-
-    // The old file stays untouched until the new text is safely on disk beside it.
-    std::FILE* file = std::fopen(temp_path, "wb");
-    if (file == nullptr) return ReportUnwritten(path, errno);
-    bool written = std::fwrite(text, 1, static_cast<std::size_t>(length), file) ==
-                   static_cast<std::size_t>(length);
-    written = written && std::fflush(file) == 0;
-    written = written && fsync(fileno(file)) == 0;
-    int error = written ? 0 : errno;
-    bool closed = std::fclose(file) == 0;
-    if (closed && error == 0 && std::rename(temp_path, path) == 0) {
-        SyncDirectoryOf(path);
-        return true;
-    }
-    if (error == 0) error = errno;
-    std::remove(temp_path);
-    return ReportUnwritten(path, error);
+    const StoredScore stored = ParseStored(bytes);
+    const std::int32_t best =
+        stored.kind == StoredScore::Score && stored.value > value ? stored.value : value;
+    // The digits alone, as "%d" writes them: no line break.
+    return WriteSavedFile(path, std::to_string(best), "the best score");
 }

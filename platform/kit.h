@@ -28,6 +28,18 @@ int ShutdownPlatform();
 
 // --- keyboard: 256 entries, DirectInput scan-code numbering, 1 held / 0 not held ---
 int ReadKeyboard(std::uint8_t keys[256]);
+// The codes of the keys the game reads, for ReadKeyboard's entries and IsKeyDown.
+enum KeyCode : int {
+    KeyEscape = 1,
+    KeyZ = 44,
+    KeyX = 45,
+    KeyC = 46,
+    KeySpace = 57,
+    KeyUp = 200,
+    KeyLeft = 203,
+    KeyRight = 205,
+    KeyDown = 208,
+};
 
 // --- sound (volumes 0..255) ---
 int LoadSoundFile(const char* path, int buffers, int unused);  // handle > 0, or -1

@@ -13,11 +13,10 @@
 namespace sdl_kit {
 
 constexpr int kMaxPads = 8;  // pads read at once; more are ignored until one goes
-static_assert(kPadButtonCount == sim_hooks::kPadButtons, "one pad button list");
 
 struct DesktopState {
     Settings settings = DefaultSettings();
-    std::string settings_path;  // empty: the settings are neither read nor written
+    SettingsFile settings_file;
     bool fullscreen;
     bool focused = true;   // until the window manager says otherwise
     bool minimised;

@@ -66,8 +66,8 @@ constexpr KeyPair kKeyTable[] = {
 constexpr int kKeyCount = 256;
 
 bool IsGameCode(int code) {
-    for (int game_code : kGameKeyCodes)
-        if (game_code == code) return true;
+    for (const GameKeyRow& key : kGameKeys)
+        if (key.code == code) return true;
     return false;
 }
 
@@ -81,7 +81,7 @@ void RealKeys(std::uint8_t keys[kKeyCount]) {
         if (pair.sdl < count && state[pair.sdl] && !IsGameCode(pair.dinput)) keys[pair.dinput] = 1;
     for (int i = 0; i < kGameKeyCount; ++i) {
         const int scancode = settings.keys[i];
-        if (scancode > 0 && scancode < count && state[scancode]) keys[kGameKeyCodes[i]] = 1;
+        if (scancode > 0 && scancode < count && state[scancode]) keys[kGameKeys[i].code] = 1;
     }
 }
 
@@ -131,14 +131,14 @@ void LatchScancode(int scancode) {
     const int own = DirectInputFromScancode(scancode);
     if (own != 0 && !IsGameCode(own)) d.latched[own] = 1;
     for (int i = 0; i < kGameKeyCount; ++i)
-        if (d.settings.keys[i] == scancode) d.latched[kGameKeyCodes[i]] = 1;
+        if (d.settings.keys[i] == scancode) d.latched[kGameKeys[i].code] = 1;
 }
 
 void LatchPadButton(int button) {
     DesktopState& d = Kit().desktop;
     if (Kit().sim.pad_source || button < 0 || button >= kPadButtonCount) return;
     const int action = d.settings.pad[button];
-    if (action >= 0 && action < kGameKeyCount) d.latched[kGameKeyCodes[action]] = 1;
+    if (action >= 0 && action < kGameKeyCount) d.latched[kGameKeys[action].code] = 1;
 }
 
 int DirectInputFromScancode(int scancode) {

@@ -61,14 +61,14 @@ int StickDirection(int axis_value) {
 void MergePad(const sim_hooks::PadInput& pad, const Settings& settings, std::uint8_t keys[256]) {
     for (int b = 0; b < kPadButtonCount; ++b) {
         const int action = settings.pad[b];
-        if (pad.buttons[b] && action >= 0 && action < kGameKeyCount) keys[kGameKeyCodes[action]] = 1;
+        if (pad.buttons[b] && action >= 0 && action < kGameKeyCount) keys[kGameKeys[action].code] = 1;
     }
     const int dx = StickDirection(pad.lx);
     const int dy = StickDirection(pad.ly);
-    if (dx < 0) keys[kGameKeyCodes[KeyLeft]] = 1;
-    if (dx > 0) keys[kGameKeyCodes[KeyRight]] = 1;
-    if (dy < 0) keys[kGameKeyCodes[KeyUp]] = 1;
-    if (dy > 0) keys[kGameKeyCodes[KeyDown]] = 1;
+    if (dx < 0) keys[kGameKeys[GameKeyLeft].code] = 1;
+    if (dx > 0) keys[kGameKeys[GameKeyRight].code] = 1;
+    if (dy < 0) keys[kGameKeys[GameKeyUp].code] = 1;
+    if (dy > 0) keys[kGameKeys[GameKeyDown].code] = 1;
 }
 
 void MergeAllPads(std::uint8_t keys[256]) {

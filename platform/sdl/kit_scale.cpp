@@ -79,7 +79,7 @@ void ToggleFullscreen() {
     d.fullscreen = want;
     SDL_ShowCursor(want ? SDL_DISABLE : SDL_ENABLE);
     d.settings.fullscreen = want;
-    if (!d.settings_path.empty()) SaveSettings(d.settings_path, d.settings);
+    SaveSettings(d.settings_file, d.settings);
 }
 
 }  // namespace sdl_kit

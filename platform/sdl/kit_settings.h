@@ -1,45 +1,71 @@
-// The player's settings record (display, keys, pad map, volumes), read leniently from an INI
-// text and written back whole.
+// The player's settings record (display, keys, pad map, volumes) and its INI file, described
+// once by a table of entries that the reader, the writer and the defaults all go by.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "platform/kit.h"
+#include "platform/sdl/pad_buttons.h"
+
 namespace sdl_kit {
 
-// The nine keys the game reads, by the DirectInput code the game asks for.
-enum GameKey { KeyQuit, KeyFire, KeyWeapon, KeyBomb, KeyStart, KeyUp, KeyDown, KeyLeft, KeyRight };
+// The nine keys the game reads, by their names in the settings file, each with the code it
+// stands for. A GameKey indexes Settings::keys and is what a pad button stands for.
+enum GameKey {
+    GameKeyQuit, GameKeyFire, GameKeyWeapon, GameKeyBomb, GameKeyStart,
+    GameKeyUp,   GameKeyDown, GameKeyLeft,   GameKeyRight,
+};
 constexpr int kGameKeyCount = 9;
-constexpr int kGameKeyCodes[kGameKeyCount] = {1, 44, 45, 46, 57, 200, 208, 203, 205};
-// Their names in the settings file, in GameKey order.
-constexpr const char* kGameKeyNames[kGameKeyCount] = {"quit", "fire",  "weapon", "bomb", "start",
-                                                      "up",   "down",  "left",   "right"};
-
-// Pad buttons the map covers, in the settings file's names.
-enum PadButton { PadA, PadB, PadX, PadY, PadBack, PadStart, PadUp, PadDown, PadLeft, PadRight };
-constexpr int kPadButtonCount = 10;
-constexpr const char* kPadButtonNames[kPadButtonCount] = {"a",    "b",  "x",    "y",    "back",
-                                                          "start", "up", "down", "left", "right"};
+struct GameKeyRow {
+    const char* name;
+    KeyCode code;
+};
+constexpr GameKeyRow kGameKeys[kGameKeyCount] = {
+    {"quit", KeyEscape}, {"fire", KeyZ},       {"weapon", KeyX},   {"bomb", KeyC},
+    {"start", KeySpace}, {"up", KeyUp},        {"down", KeyDown},  {"left", KeyLeft},
+    {"right", KeyRight},
+};
 constexpr int kNoAction = -1;  // a pad button that stands for no key
 
 enum class ScaleMode { Whole, Fit };  // whole multiples of 640 x 480, or any size keeping 4:3
 
 struct Settings {
-    bool fullscreen = false;
-    ScaleMode scale = ScaleMode::Whole;
-    int keys[kGameKeyCount];           // SDL scancode bound to each game key
-    int pad[kPadButtonCount];          // GameKey each pad button stands for, or kNoAction
-    int music_percent = 100;           // 0..100, on top of the game's own volume
-    int effects_percent = 100;         // 0..100
+    bool fullscreen;
+    ScaleMode scale;
+    int keys[kGameKeyCount];   // SDL scancode bound to each game key
+    int pad[kPadButtonCount];  // GameKey each pad button stands for, or kNoAction
+    int music_percent;         // 0..100, on top of the game's own volume
+    int effects_percent;       // 0..100
 };
 
+// One entry of the settings file. `read` takes a value's text into the settings and says
+// whether it was a value the entry may take (if not, the settings are untouched); `write`
+// gives the text the file holds for the settings.
+struct SettingEntry {
+    const char* section;
+    const char* name;
+    const char* default_value;  // as the file writes it
+    const char* allowed;        // the values it may take, in words, for complaints
+    const char* note;           // the file's comment above the entry; nullptr: none
+    bool (*read)(const char* text, int slot, Settings& settings);
+    std::string (*write)(const Settings& settings, int slot);
+    int slot;                   // the GameKey or PadButton, for entries that share routines
+};
+
+// Every entry, in the order the file lists them.
+std::span<const SettingEntry> SettingEntries();
+
+// Each entry at its default value.
 Settings DefaultSettings();
 
 // A settings file larger than this is not read: the defaults stand.
 constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
 
-// Reads `text` over the defaults. An unknown entry is ignored; a bad value keeps its default and
-// adds one line to `complaints` naming `file_name`, the line and the value.
+// Reads `text` over the defaults. An unknown entry is ignored. A bad value keeps its default,
+// and it, a line that is neither a section heading nor `name = value`, and binary junk each
+// add one line to `complaints`, naming `file_name` and the line.
 Settings ParseSettings(std::string_view text, const std::string& file_name, std::string& complaints);
 
 // The whole file for `settings`, with comments, as ParseSettings reads it back.
@@ -49,10 +75,18 @@ std::string SettingsText(const Settings& settings);
 // when neither variable gives an absolute folder.
 std::string SettingsPath();
 
-// Reads the file at `path` (missing: the defaults, silently); complaints go to stderr.
-Settings LoadSettings(const std::string& path);
-// Writes through a temporary file renamed over the old one; false (with a line on stderr) when
-// that fails.
-bool SaveSettings(const std::string& path, const Settings& settings);
+// Where the settings are kept, and whether this run may write them there.
+struct SettingsFile {
+    std::string path;         // empty: the settings are neither read nor written
+    bool unreadable = false;  // it is there but could not be read: never written over
+};
+
+// Reads the file (missing: the defaults, silently). A file that cannot be read (not a regular
+// file, too large, a read error) is reported once and marked never to be written over; the
+// defaults stand. Complaints about its lines go to standard error.
+Settings LoadSettings(SettingsFile& file);
+// Replaces the file whole (WriteSavedFile, which reports a failure); false when that fails or
+// when the file may not be written.
+bool SaveSettings(const SettingsFile& file, const Settings& settings);
 
 }  // namespace sdl_kit

@@ -197,8 +197,8 @@ int InitPlatform() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     // The player's settings; the simulator and tests play with the defaults, so runs repeat.
     if (!headless) {
-        k.desktop.settings_path = SettingsPath();
-        if (!k.desktop.settings_path.empty()) k.desktop.settings = LoadSettings(k.desktop.settings_path);
+        k.desktop.settings_file.path = SettingsPath();
+        k.desktop.settings = LoadSettings(k.desktop.settings_file);
     }
     k.desktop.fullscreen = !k.windowed || k.desktop.settings.fullscreen;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {

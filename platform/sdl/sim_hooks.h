@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/pad_buttons.h"
+
 namespace sim_hooks {
 
 constexpr int kFrameWidth = 640;   // pixels
@@ -16,11 +18,10 @@ constexpr int kFrameHeight = 480;  // pixels
 // Fills keys[0..255] (1 held, 0 not) for the given frame (1 for the first pass of the loop).
 // Replaces the real keyboard for ReadKeyboard and IsKeyDown.
 using KeySource = std::function<void(int frame, std::uint8_t keys[256])>;
-// A pad as the simulator holds it: buttons in the order a b x y back start up down left right
-// (the d-pad last), the left stick in SDL's range -32768..32767 (negative: left, up).
-constexpr int kPadButtons = 10;
+// A pad as the simulator holds it: buttons in PadButton order, the left stick in SDL's range
+// -32768..32767 (negative: left, up).
 struct PadInput {
-    bool buttons[kPadButtons];
+    bool buttons[sdl_kit::kPadButtonCount];
     int lx, ly;
 };
 // Fills `pad` (all released when called) for the given frame. Replaces every real pad.

@@ -2,13 +2,6 @@
 // and a working directory of its own for tests that touch files.
 #pragma once
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <string>
-
 #include "game/boss/bomb.h"
 #include "game/boss/boss.h"
 #include "game/enemies/effect.h"
@@ -19,6 +12,7 @@
 #include "game/player/player.h"
 #include "game/player/projectile.h"
 #include "tests/shell/shell_records.h"
+#include "tests/temp_working_directory.h"
 
 inline void ResetGameRecords() {
     ResetShellRecords();
@@ -33,27 +27,3 @@ inline void ResetGameRecords() {
     for (Projectile& p : player_shots) p = Projectile{};
     for (Projectile& p : enemy_shots) p = Projectile{};
 }
-
-// Runs the test in a fresh empty directory and returns to where it was afterwards.
-class TempWorkingDirectory {
-public:
-    TempWorkingDirectory() {
-        previous_ = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "blazewick_XXXXXX").string();
-        char* made = mkdtemp(pattern.data());
-        if (made == nullptr) std::abort();
-        dir_ = made;
-        std::filesystem::current_path(dir_);
-    }
-    ~TempWorkingDirectory() {
-        std::filesystem::current_path(previous_);
-        std::error_code ignored;
-        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, ignored);
-        std::filesystem::remove_all(dir_, ignored);
-    }
-    const std::filesystem::path& path() const { return dir_; }
-
-private:
-    std::filesystem::path previous_;
-    std::filesystem::path dir_;
-};

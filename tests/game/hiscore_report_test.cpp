@@ -1,5 +1,5 @@
-// A best score that cannot be written is said on one line of standard error: the full path
-// and the reason. A good write says nothing.
+// A best score that cannot be saved is said on one line of standard error: the file, its
+// folder and the reason. A good save says nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,21 +24,26 @@ TEST_F(HighScoreReportTest, AFailedWriteNamesTheFullPathAndTheReason) {
         std::string expected;
     };
     const Case cases[] = {
-        {"blocker/Hiscore.sav", Here() + "/blocker/Hiscore.sav: Not a directory"},
-        {"no_such_dir/Hiscore.sav", Here() + "/no_such_dir/Hiscore.sav: No such file or directory"},
-        {"/proc/Hiscore.sav", "/proc/Hiscore.sav: No such file or directory"},
+        {"blocker/Hiscore.sav",
+         "Hiscore.sav in " + Here() + "/blocker: the file there cannot be read (Not a directory) "
+                                      "and is left as it is"},
+        {"no_such_dir/Hiscore.sav", "Hiscore.sav in " + Here() +
+                                        "/no_such_dir: creating a temporary file: No such file or "
+                                        "directory"},
+        {"/proc/Hiscore.sav",
+         "Hiscore.sav in /proc: creating a temporary file: No such file or directory"},
     };
     for (const Case& c : cases) {
         ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(WriteHighScore(c.path, 4200));
+        EXPECT_FALSE(SaveHighScore(c.path, 4200));
         EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-                  "blazewick: cannot write the best score to " + c.expected + "\n");
+                  "blazewick: cannot save the best score to " + c.expected + "\n");
     }
 }
 
-TEST_F(HighScoreReportTest, AGoodWriteSaysNothing) {
+TEST_F(HighScoreReportTest, AGoodSaveSaysNothing) {
     ::testing::internal::CaptureStderr();
-    EXPECT_TRUE(WriteHighScore(kHighScorePath, 4200));
+    EXPECT_TRUE(SaveHighScore(kHighScorePath, 4200));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 

@@ -1,8 +1,13 @@
-// The best-score file: what reads as which score, and a replacement that never loses the old
-// file.
+// The best-score file: what reads as which score and what is said about it, and saves that
+// keep the higher score, even from two games at once.
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -34,72 +39,105 @@ protected:
 struct ReadCase {
     const char* bytes;
     std::int32_t expected;  // with 777 in memory before the read
+    bool said;              // one line on standard error shows what the first line holds
 };
 
 TEST_F(HighScoreFileTest, ReadsTheFirstLineAsAScoreOfThisGame) {
     const ReadCase cases[] = {
-        {"12345", 12345},
-        {"0", 0},
-        {"99999999", 99999999},      // the highest score a run can reach
-        {"4200\n", 4200},            // a line break after the number
-        {"4200\r\n", 4200},
-        {"  17", 17},                // leading white space
-        {"+8", 8},
-        {"17xyz", 17},               // digits up to the first other character
-        {"", 777},                   // an empty file keeps the score in memory
-        {"abc", 0},                  // not a number
-        {"\n55", 0},                 // the first line is empty
-        {"-50", 0},                  // no run scores below zero
-        {"100000000", 0},            // nine digits: more than a run can reach
-        {"1234567890", 0},           // ten digits: the first nine are still too many
-        {"000000012345", 12},        // only the first nine characters are read
+        {"12345", 12345, false},
+        {"0", 0, false},
+        {"99999999", 99999999, false},  // the highest score a run can reach
+        {"4200\n", 4200, false},          // a line break after the number
+        {"4200\r\n", 4200, false},
+        {"  17", 17, false},              // leading white space
+        {"+8", 8, false},
+        {"17xyz", 17, false},             // digits up to the first other character
+        {"", 777, false},                 // an empty file keeps the score in memory
+        {"abc", 0, true},                 // not a number
+        {"\n55", 0, true},                // the first line is empty
+        {"-50", 0, true},                 // no run scores below zero
+        {"100000000", 0, true},           // nine digits: more than a run can reach
+        {"1234567890", 0, true},          // ten digits: the first nine are still too many
+        {"000000012345", 12, false},      // only the first nine characters are read
     };
     for (const ReadCase& c : cases) {
         WriteFile(kHighScorePath, c.bytes);
-        EXPECT_EQ(ReadHighScore(kHighScorePath, 777), c.expected) << '"' << c.bytes << '"';
+        ::testing::internal::CaptureStderr();
+        const HighScoreRead read = ReadHighScore(kHighScorePath, 777);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(read.score, c.expected) << '"' << c.bytes << '"';
+        EXPECT_TRUE(read.may_save) << '"' << c.bytes << '"';
+        if (!c.said) {
+            EXPECT_EQ(said, "") << '"' << c.bytes << '"';
+            continue;
+        }
+        const std::string line = std::string(c.bytes).substr(0, std::string(c.bytes).find('\n'));
+        EXPECT_NE(said.find(" is \"" + line.substr(0, 9) + "\", "), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     }
 }
 
-TEST_F(HighScoreFileTest, AMissingFileReadsAsZero) {
-    EXPECT_EQ(ReadHighScore(kHighScorePath, 777), 0);
+TEST_F(HighScoreFileTest, AMissingFileReadsAsZeroAndIsSavedLater) {
+    ::testing::internal::CaptureStderr();
+    const HighScoreRead read = ReadHighScore(kHighScorePath, 777);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(read.score, 0);
+    EXPECT_TRUE(read.may_save);
 }
 
-TEST_F(HighScoreFileTest, WritesTheDigitsAloneAndReadsThemBack) {
+TEST_F(HighScoreFileTest, SavesTheDigitsAloneAndReadsThemBack) {
     const std::int32_t values[] = {0, 7, 4200, 99999999};
     for (std::int32_t value : values) {
-        ASSERT_TRUE(WriteHighScore(kHighScorePath, value));
+        ASSERT_TRUE(SaveHighScore(kHighScorePath, value));
         EXPECT_EQ(ReadFile(kHighScorePath), std::to_string(value));
-        EXPECT_EQ(ReadHighScore(kHighScorePath, 777), value);
+        EXPECT_EQ(ReadHighScore(kHighScorePath, 777).score, value);
     }
-    EXPECT_FALSE(std::filesystem::exists("Hiscore.sav.tmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                            std::filesystem::directory_iterator()),
+              1);  // no temporary file left
 }
 
-TEST_F(HighScoreFileTest, AShorterScoreReplacesTheWholeOldText) {
-    WriteFile(kHighScorePath, "123456\n");
-    ASSERT_TRUE(WriteHighScore(kHighScorePath, 7));
-    EXPECT_EQ(ReadFile(kHighScorePath), "7");
+// Another game may have saved a better score since this run read the file.
+TEST_F(HighScoreFileTest, ASaveKeepsTheHigherOfTheStoredAndTheNewScore) {
+    struct Case {
+        const char* stored;  // nullptr: no file
+        std::int32_t value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"123456\n", 7, "123456"},  // rewritten without the line break
+        {"7\n", 123, "123"},
+        {"900", 900, "900"},
+        {nullptr, 5, "5"},
+        {"", 5, "5"},
+        {"abc", 5, "5"},         // not a score: replaced
+        {"-50", 5, "5"},         // no score a run reaches: replaced
+        {"99999999", 0, "99999999"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(kHighScorePath);
+        if (c.stored != nullptr) WriteFile(kHighScorePath, c.stored);
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(SaveHighScore(kHighScorePath, c.value));
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(ReadFile(kHighScorePath), c.expected) << (c.stored ? c.stored : "no file");
+    }
 }
 
-TEST_F(HighScoreFileTest, AFailedRenameLeavesTheOldEntryAndNoTempFile) {
-    // A directory in the file's place cannot be renamed over.
+TEST_F(HighScoreFileTest, AFileThatCannotBeReadIsNotSavedOver) {
     std::filesystem::create_directory(kHighScorePath);
     std::filesystem::create_directory(std::string(kHighScorePath) + "/keep");
-    EXPECT_FALSE(WriteHighScore(kHighScorePath, 4200));
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(SaveHighScore(kHighScorePath, 4200));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "blazewick: cannot save the best score to Hiscore.sav in " + dir_.path().string() +
+                  ": the file there cannot be read (a folder, not a regular file) and is left as "
+                  "it is\n");
     EXPECT_TRUE(std::filesystem::is_directory(std::string(kHighScorePath) + "/keep"));
-    EXPECT_FALSE(std::filesystem::exists("Hiscore.sav.tmp"));
-}
-
-TEST_F(HighScoreFileTest, ATempFileThatCannotBeCreatedLeavesTheOldFile) {
-    WriteFile(kHighScorePath, "555");
-    std::filesystem::create_directory("Hiscore.sav.tmp");
-    EXPECT_FALSE(WriteHighScore(kHighScorePath, 4200));
-    EXPECT_EQ(ReadFile(kHighScorePath), "555");
-    // Not ours to remove.
-    EXPECT_TRUE(std::filesystem::is_directory("Hiscore.sav.tmp"));
 }
 
 TEST_F(HighScoreFileTest, AMissingDirectoryIsReportedAndCreatesNothing) {
-    EXPECT_FALSE(WriteHighScore("no_such_dir/Hiscore.sav", 4200));
+    EXPECT_FALSE(SaveHighScore("no_such_dir/Hiscore.sav", 4200));
     EXPECT_FALSE(std::filesystem::exists("no_such_dir"));
 }
 
@@ -108,10 +146,60 @@ TEST_F(HighScoreFileTest, AMissingDirectoryIsReportedAndCreatesNothing) {
 TEST_F(HighScoreFileTest, AnUnwritablePlaceIsReportedAndChangesNothing) {
     WriteFile("blocker", "555");
     for (const char* path : {"blocker/Hiscore.sav", "/proc/Hiscore.sav"})
-        EXPECT_FALSE(WriteHighScore(path, 4200)) << path;
+        EXPECT_FALSE(SaveHighScore(path, 4200)) << path;
     EXPECT_EQ(ReadFile("blocker"), "555");
     EXPECT_FALSE(std::filesystem::exists("/proc/Hiscore.sav"));
-    EXPECT_FALSE(std::filesystem::exists("/proc/Hiscore.sav.tmp"));
+}
+
+// Two games ending at the same moment, many times over: each finds at least its own score in
+// the file once it has saved, the file only ever rises and always holds whole digits, and it
+// ends with the best score either game had.
+TEST_F(HighScoreFileTest, TwoGamesSavingAtOnceKeepTheHigherScoreAndNeverTearTheFile) {
+    constexpr int kRounds = 100;
+    // Both games' scores rise, interleaved, so that a save lost to the other game shows.
+    auto score = [](int game, int round) { return static_cast<std::int32_t>(round * 2 + game + 1); };
+    const std::int32_t best = score(1, kRounds - 1);
+
+    pid_t games[2];
+    for (int game = 0; game < 2; ++game) {
+        games[game] = fork();
+        ASSERT_GE(games[game], 0);
+        if (games[game] == 0) {
+            int lost = 0;
+            for (int round = 0; round < kRounds; ++round) {
+                if (!SaveHighScore(kHighScorePath, score(game, round))) _exit(2);
+                if (ReadHighScore(kHighScorePath, 0).score < score(game, round)) ++lost;
+                // A moment of play before the next run's end: one game must not hold the
+                // lock all the time.
+                const timespec play{0, (round % 3) * 1000000L};
+                nanosleep(&play, nullptr);
+            }
+            _exit(lost == 0 ? 0 : 1);
+        }
+    }
+    // Watch the file while they save.
+    std::int32_t seen = 0;
+    int reads = 0;
+    bool finished[2] = {false, false};
+    while (!finished[0] || !finished[1]) {
+        for (int game = 0; game < 2; ++game) {
+            int status = 0;
+            if (!finished[game] && waitpid(games[game], &status, WNOHANG) == games[game]) {
+                finished[game] = true;
+                EXPECT_TRUE(WIFEXITED(status)) << "game " << game;
+                EXPECT_EQ(WEXITSTATUS(status), 0) << "game " << game << ": 1 lost a save, 2 failed one";
+            }
+        }
+        const std::string text = ReadFile(kHighScorePath);
+        if (text.empty()) continue;  // not saved yet
+        ++reads;
+        ASSERT_EQ(text.find_first_not_of("0123456789"), std::string::npos) << text;
+        const std::int32_t now = std::stoi(text);
+        EXPECT_GE(now, seen) << "the best score fell";
+        seen = now;
+    }
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(ReadFile(kHighScorePath), std::to_string(best));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <fstream>
 
+#include "shell/keyboard.h"
 #include "tools/sim/script_lines.h"
 
 const char* const kSimUsage =
@@ -198,16 +199,8 @@ ParseOutcome ParseSimArgs(int argc, const char* const* argv, SimConfig& config, 
 }
 
 int KeyCodeFromToken(std::string_view token) {
-    struct Named {
-        const char* name;
-        int code;
-    };
-    static constexpr Named kNames[] = {
-        {"Escape", 1}, {"Z", 44},    {"X", 45},     {"C", 46},     {"Space", 57},
-        {"Up", 200},   {"Down", 208}, {"Left", 203}, {"Right", 205},
-    };
-    for (const Named& n : kNames)
-        if (EqualsNoCase(token, n.name)) return n.code;
+    for (const NamedKey& key : kNamedKeys)
+        if (EqualsNoCase(token, key.name)) return key.code;
     int code = -1;
     if (ParseInt(token, 0, 255, code)) return code;
     return -1;
@@ -307,15 +300,13 @@ bool LoadKeyScript(const std::string& path, KeyScript& script, std::string& erro
 
 namespace {
 
-constexpr const char* kPadButtonNames[sim_hooks::kPadButtons] = {
-    "a", "b", "x", "y", "back", "start", "up", "down", "left", "right"};
 constexpr int kStickMin = -32768;
 constexpr int kStickMax = 32767;
 
 // One pad item: a button name, or lx=VALUE / ly=VALUE.
 bool ParsePadItem(std::string_view token, PadSpan& span) {
-    for (int b = 0; b < sim_hooks::kPadButtons; ++b)
-        if (EqualsNoCase(token, kPadButtonNames[b])) {
+    for (int b = 0; b < sdl_kit::kPadButtonCount; ++b)
+        if (EqualsNoCase(token, sdl_kit::kPadButtonNames[b])) {
             span.button = b;
             return true;
         }

@@ -86,7 +86,7 @@ int KeyCodeFromToken(std::string_view token);
 struct PadSpan {
     int first;
     int last;
-    int button;  // 0..kPadButtons-1, or -1 for a stick axis
+    int button;  // PadButton, or -1 for a stick axis
     int axis;    // 0 lx, 1 ly
     int value;
 };

@@ -166,7 +166,7 @@ void CheckPlay() {
 
 // The file is read when a scene changes, which is when the game writes it.
 void CheckDisk() {
-    const std::int32_t on_disk = ReadHighScore(kHighScorePath, soak_state.best_on_disk);
+    const std::int32_t on_disk = ReadHighScore(kHighScorePath, soak_state.best_on_disk).score;
     if (on_disk < soak_state.best_on_disk)
         Fail("\"%s\" fell from %d to %d", kHighScorePath, soak_state.best_on_disk, on_disk);
     if (scene_manager.current_scene == SceneResult && on_disk < game_progress.score)
@@ -180,7 +180,7 @@ void CheckDisk() {
 void StartSoak() {
     soak_state = SoakState{};
     soak_state.last_scene = -1;
-    soak_state.best_on_disk = ReadHighScore(kHighScorePath, 0);
+    soak_state.best_on_disk = ReadHighScore(kHighScorePath, 0).score;
     failure = Failure{};
 }
 

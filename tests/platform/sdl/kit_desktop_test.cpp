@@ -45,8 +45,8 @@ TEST_F(KeyboardKit, ATapBetweenTwoSnapshotsReadsAsHeldInTheNextOneOnly) {
 
 TEST_F(KeyboardKit, BoundKeysStandForTheGameKeysAndTheDefaultsNoLonger) {
     sdl_kit::Settings& s = sdl_kit::Kit().desktop.settings;
-    s.keys[sdl_kit::KeyFire] = SDL_SCANCODE_J;
-    s.keys[sdl_kit::KeyBomb] = SDL_SCANCODE_Z;  // Z now sets off a bomb
+    s.keys[sdl_kit::GameKeyFire] = SDL_SCANCODE_J;
+    s.keys[sdl_kit::GameKeyBomb] = SDL_SCANCODE_Z;  // Z now sets off a bomb
     std::uint8_t keys[256];
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_J);
     ASSERT_EQ(ProcessMessage(), 0);

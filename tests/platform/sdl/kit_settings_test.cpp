@@ -1,15 +1,19 @@
 // The kit's pure desktop arithmetic: the settings file table, where the picture lies in a window
 // of any size, the size a window opens at, and the pad map with its stick dead zone.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include "platform/sdl/sdl_kit_internal.h"
+#include "tests/platform/file_faults.h"
 
 namespace {
 
@@ -43,16 +47,16 @@ TEST(SettingsFile, DefaultsAreTheGamesOwnKeysAndTheUsualPadMap) {
     const Settings d = DefaultSettings();
     EXPECT_FALSE(d.fullscreen);
     EXPECT_EQ(d.scale, ScaleMode::Whole);
-    EXPECT_EQ(d.keys[sdl_kit::KeyQuit], SDL_SCANCODE_ESCAPE);
-    EXPECT_EQ(d.keys[sdl_kit::KeyFire], SDL_SCANCODE_Z);
-    EXPECT_EQ(d.keys[sdl_kit::KeyStart], SDL_SCANCODE_SPACE);
-    EXPECT_EQ(d.keys[sdl_kit::KeyRight], SDL_SCANCODE_RIGHT);
-    EXPECT_EQ(d.pad[sdl_kit::PadA], sdl_kit::KeyFire);
-    EXPECT_EQ(d.pad[sdl_kit::PadX], sdl_kit::KeyWeapon);
-    EXPECT_EQ(d.pad[sdl_kit::PadB], sdl_kit::KeyBomb);
-    EXPECT_EQ(d.pad[sdl_kit::PadStart], sdl_kit::KeyStart);
+    EXPECT_EQ(d.keys[sdl_kit::GameKeyQuit], SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(d.keys[sdl_kit::GameKeyFire], SDL_SCANCODE_Z);
+    EXPECT_EQ(d.keys[sdl_kit::GameKeyStart], SDL_SCANCODE_SPACE);
+    EXPECT_EQ(d.keys[sdl_kit::GameKeyRight], SDL_SCANCODE_RIGHT);
+    EXPECT_EQ(d.pad[sdl_kit::PadA], sdl_kit::GameKeyFire);
+    EXPECT_EQ(d.pad[sdl_kit::PadX], sdl_kit::GameKeyWeapon);
+    EXPECT_EQ(d.pad[sdl_kit::PadB], sdl_kit::GameKeyBomb);
+    EXPECT_EQ(d.pad[sdl_kit::PadStart], sdl_kit::GameKeyStart);
     EXPECT_EQ(d.pad[sdl_kit::PadBack], sdl_kit::kNoAction);
-    EXPECT_EQ(d.pad[sdl_kit::PadLeft], sdl_kit::KeyLeft);
+    EXPECT_EQ(d.pad[sdl_kit::PadLeft], sdl_kit::GameKeyLeft);
 }
 
 TEST(SettingsFile, EveryEntryIsReadCaseInsensitively) {
@@ -64,13 +68,13 @@ TEST(SettingsFile, EveryEntryIsReadCaseInsensitively) {
     EXPECT_EQ(p.complaints, "");
     EXPECT_TRUE(p.settings.fullscreen);
     EXPECT_EQ(p.settings.scale, ScaleMode::Fit);
-    EXPECT_EQ(p.settings.keys[sdl_kit::KeyFire], SDL_SCANCODE_J);
-    EXPECT_EQ(p.settings.keys[sdl_kit::KeyStart], SDL_SCANCODE_RETURN);
-    EXPECT_EQ(p.settings.keys[sdl_kit::KeyLeft], SDL_SCANCODE_KP_4);
-    EXPECT_EQ(p.settings.keys[sdl_kit::KeyBomb], SDL_SCANCODE_C);  // untouched
-    EXPECT_EQ(p.settings.pad[sdl_kit::PadA], sdl_kit::KeyBomb);
-    EXPECT_EQ(p.settings.pad[sdl_kit::PadB], sdl_kit::KeyFire);
-    EXPECT_EQ(p.settings.pad[sdl_kit::PadY], sdl_kit::KeyStart);
+    EXPECT_EQ(p.settings.keys[sdl_kit::GameKeyFire], SDL_SCANCODE_J);
+    EXPECT_EQ(p.settings.keys[sdl_kit::GameKeyStart], SDL_SCANCODE_RETURN);
+    EXPECT_EQ(p.settings.keys[sdl_kit::GameKeyLeft], SDL_SCANCODE_KP_4);
+    EXPECT_EQ(p.settings.keys[sdl_kit::GameKeyBomb], SDL_SCANCODE_C);  // untouched
+    EXPECT_EQ(p.settings.pad[sdl_kit::PadA], sdl_kit::GameKeyBomb);
+    EXPECT_EQ(p.settings.pad[sdl_kit::PadB], sdl_kit::GameKeyFire);
+    EXPECT_EQ(p.settings.pad[sdl_kit::PadY], sdl_kit::GameKeyStart);
     EXPECT_EQ(p.settings.pad[sdl_kit::PadStart], sdl_kit::kNoAction);
     EXPECT_EQ(p.settings.music_percent, 40);
     EXPECT_EQ(p.settings.effects_percent, 0);
@@ -84,19 +88,31 @@ TEST(SettingsFile, LenientReading) {
     };
     const Case cases[] = {
         {"empty", "", nullptr},
+        {"comments and blank lines", "; one\n# two\n\n   \n[display] ; three\n", nullptr},
         {"unknown section and entries", "[mouse]\nspeed = 9\n[display]\ncolour = blue\n", nullptr},
         {"entry outside a section", "fullscreen = true\n", nullptr},
-        {"bad boolean", "[display]\n\nfullscreen = maybe\n", "settings.ini:3: bad value 'maybe'"},
-        {"bad scale", "[display]\nscale = 3x\n", "settings.ini:2: bad value '3x'"},
-        {"unknown key name", "[keys]\nfire = Banana\n", "settings.ini:2: bad value 'Banana'"},
-        {"pad cannot quit", "[pad]\nback = quit\n", "settings.ini:2: bad value 'quit'"},
-        {"volume above 100", "[sound]\nmusic = 101\n", "settings.ini:2: bad value '101'"},
-        {"volume not a number", "[sound]\neffects = 5x\n", "settings.ini:2: bad value '5x'"},
-        {"negative volume", "[sound]\nmusic = -1\n", "settings.ini:2: bad value '-1'"},
-        {"binary garbage", std::string("\x7f" "ELF\x01\x01\0\0\xff\xfe[\x80\x81]\n=\x01\x02\n", 19),
-         nullptr},
+        {"bad boolean", "[display]\n\nfullscreen = maybe\n",
+         "settings.ini:3: maybe for display.fullscreen, true or false; the default, false, is kept"},
+        {"bad scale", "[display]\nscale = 3x\n",
+         "settings.ini:2: 3x for display.scale, whole or fit; the default, whole, is kept"},
+        {"unknown key name", "[keys]\nfire = Banana\n",
+         "settings.ini:2: Banana for keys.fire, a key name as SDL writes it; the default, Z, is kept"},
+        {"pad cannot quit", "[pad]\nback = quit\n",
+         "settings.ini:2: quit for pad.back, fire, weapon, bomb, start, up, down, left, right or "
+         "none; the default, none, is kept"},
+        {"volume above 100", "[sound]\nmusic = 150\n",
+         "settings.ini:2: 150 for sound.music, 0 to 100; the default, 100, is kept"},
+        {"volume not a number", "[sound]\neffects = 5x\n", "settings.ini:2: 5x for sound.effects, 0 to 100"},
+        {"negative volume", "[sound]\nmusic = -1\n", "settings.ini:2: -1 for sound.music, 0 to 100"},
+        {"not name = value", "[display]\nfullscreen true\n",
+         "settings.ini:2: 'fullscreen true' is not 'name = value'; the line is ignored"},
+        {"a heading left open", "\n[display\n", "settings.ini:2: '[display' has no closing ']'"},
+        {"binary junk", std::string("[display]\n\x7f" "ELF\x01\x01\0\0\xff\n", 19),
+         "settings.ini:2: binary junk, not text; the line is ignored"},
         {"a very long line", "[display]\nscale = " + std::string(5000, 'w') + "\n",
-         "settings.ini:2: bad value 'wwww"},
+         "settings.ini:2: wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww... for display.scale"},
+        {"a very long junk line", "[keys]\n" + std::string(5000, 'w') + "\n",
+         "settings.ini:2: 'wwww"},
     };
     for (const Case& c : cases) {
         const Parsed p = Parse(c.text);
@@ -111,6 +127,40 @@ TEST(SettingsFile, LenientReading) {
     }
 }
 
+TEST(SettingsFile, ABinaryFileIsSaidInAFewLinesNotOneALine) {
+    std::string junk;
+    for (int i = 0; i < 500; ++i) junk += std::string("\x01\x02garbage\x7f\n");
+    const Parsed p = Parse(junk);
+    ExpectDefaults(p.settings);
+    EXPECT_EQ(std::count(p.complaints.begin(), p.complaints.end(), '\n'), 11) << p.complaints;
+    EXPECT_NE(p.complaints.find("settings.ini:10: binary junk"), std::string::npos) << p.complaints;
+    EXPECT_NE(p.complaints.find("settings.ini: 490 more lines like these are not shown\n"),
+              std::string::npos)
+        << p.complaints;
+}
+
+// The reader, the writer and the defaults go by one table: every key and every pad button
+// has exactly one entry, and each entry's default is a value it takes.
+TEST(SettingsFile, EveryKeyAndPadButtonHasOneEntryWhoseDefaultReads) {
+    int keys[sdl_kit::kGameKeyCount] = {};
+    int buttons[sdl_kit::kPadButtonCount] = {};
+    for (const sdl_kit::SettingEntry& entry : sdl_kit::SettingEntries()) {
+        Settings s = DefaultSettings();
+        EXPECT_TRUE(entry.read(entry.default_value, entry.slot, s)) << entry.name;
+        EXPECT_EQ(entry.write(DefaultSettings(), entry.slot), entry.default_value) << entry.name;
+        if (std::string(entry.section) == "keys") {
+            ++keys[entry.slot];
+            EXPECT_STREQ(entry.name, sdl_kit::kGameKeys[entry.slot].name);
+        }
+        if (std::string(entry.section) == "pad") {
+            ++buttons[entry.slot];
+            EXPECT_STREQ(entry.name, sdl_kit::kPadButtonNames[entry.slot]);
+        }
+    }
+    for (int count : keys) EXPECT_EQ(count, 1);
+    for (int count : buttons) EXPECT_EQ(count, 1);
+}
+
 TEST(SettingsFile, GoodEntriesAroundBadOnesStillCount) {
     const Parsed p = Parse("[display]\nscale = " + std::string(3000, 'x') +
                            "\nfullscreen = true\n[sound]\nmusic = loud\neffects = 30\n");
@@ -119,15 +169,15 @@ TEST(SettingsFile, GoodEntriesAroundBadOnesStillCount) {
     EXPECT_EQ(p.settings.music_percent, 100);
     // The long line is line 2 however inih splits it; the bad volume is line 5.
     EXPECT_NE(p.complaints.find("settings.ini:2:"), std::string::npos) << p.complaints;
-    EXPECT_NE(p.complaints.find("settings.ini:5: bad value 'loud'"), std::string::npos) << p.complaints;
+    EXPECT_NE(p.complaints.find("settings.ini:5: loud for sound.music"), std::string::npos) << p.complaints;
 }
 
 TEST(SettingsFile, WrittenTextReadsBackTheSame) {
     Settings s = DefaultSettings();
     s.fullscreen = true;
     s.scale = ScaleMode::Fit;
-    s.keys[sdl_kit::KeyWeapon] = SDL_SCANCODE_LSHIFT;
-    s.pad[sdl_kit::PadY] = sdl_kit::KeyBomb;
+    s.keys[sdl_kit::GameKeyWeapon] = SDL_SCANCODE_LSHIFT;
+    s.pad[sdl_kit::PadY] = sdl_kit::GameKeyBomb;
     s.pad[sdl_kit::PadA] = sdl_kit::kNoAction;
     s.music_percent = 7;
     const Parsed p = Parse(sdl_kit::SettingsText(s));
@@ -153,6 +203,7 @@ protected:
         Keep("HOME", saved_home_, had_home_);
     }
     void TearDown() override {
+        file_calls = kSystemFileCalls;
         Restore("XDG_CONFIG_HOME", saved_config_, had_config_);
         Restore("HOME", saved_home_, had_home_);
         std::error_code ec;
@@ -186,40 +237,83 @@ TEST_F(SettingsFolder, PathFollowsXdgConfigHomeThenHome) {
 }
 
 TEST_F(SettingsFolder, SavedIntoAFreshFolderAndLoadedBackWithNoTemporaryLeft) {
-    const std::string path = (dir_ / "a/b/blazewick/settings.ini").string();
-    EXPECT_FALSE(std::filesystem::exists(path));
-    ExpectDefaults(sdl_kit::LoadSettings(path));  // missing: the defaults
+    sdl_kit::SettingsFile file{(dir_ / "a/b/blazewick/settings.ini").string()};
+    EXPECT_FALSE(std::filesystem::exists(file.path));
+    ::testing::internal::CaptureStderr();
+    ExpectDefaults(sdl_kit::LoadSettings(file));  // missing: the defaults, silently
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     Settings s = DefaultSettings();
     s.fullscreen = true;
-    ASSERT_TRUE(sdl_kit::SaveSettings(path, s));
-    EXPECT_TRUE(sdl_kit::LoadSettings(path).fullscreen);
+    ASSERT_TRUE(sdl_kit::SaveSettings(file, s));
+    EXPECT_TRUE(sdl_kit::LoadSettings(file).fullscreen);
     s.fullscreen = false;
-    ASSERT_TRUE(sdl_kit::SaveSettings(path, s));
-    EXPECT_FALSE(sdl_kit::LoadSettings(path).fullscreen);
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    ASSERT_TRUE(sdl_kit::SaveSettings(file, s));
+    EXPECT_FALSE(sdl_kit::LoadSettings(file).fullscreen);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "a/b/blazewick"),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
-TEST_F(SettingsFolder, AHugeFileIsNotReadAndAFolderInTheWayIsReported) {
-    const std::string path = (dir_ / "settings.ini").string();
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << "[display]\nfullscreen = true\n" << std::string(sdl_kit::kMaxSettingsBytes, '#');
-    }
-    ::testing::internal::CaptureStderr();
-    const Settings s = sdl_kit::LoadSettings(path);
-    const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(s.fullscreen);
-    EXPECT_NE(said.find(path), std::string::npos) << said;
-    EXPECT_NE(said.find("larger than"), std::string::npos) << said;
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
-    // The settings file's place is taken by a folder: saving fails with one line, not a crash.
+// A settings file that is there but cannot be read is the player's to mend: it is said once,
+// the defaults are played with, and a later save (F11) does not replace it.
+TEST_F(SettingsFolder, AFileThatCannotBeReadIsSaidOnceAndNeverWrittenOver) {
+    const std::string path = (dir_ / "settings.ini").string();
+    const std::string huge = "[display]\nfullscreen = true\n" + std::string(sdl_kit::kMaxSettingsBytes, '#');
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::function<void()> check;  // that it is as it was
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"too large", [&] { std::ofstream(path, std::ios::binary) << huge; },
+         [&] { EXPECT_EQ(ReadAll(path), huge); }, "larger than 65536 bytes"},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
+         [&] { EXPECT_TRUE(std::filesystem::is_fifo(path)); }, "a named pipe, not a regular file"},
+        {"a folder", [&] { std::filesystem::create_directories(path + "/inside"); },
+         [&] { EXPECT_TRUE(std::filesystem::is_directory(path + "/inside")); },
+         "a folder, not a regular file"},
+        {"a read error", [&] {
+             std::ofstream(path) << "[display]\nfullscreen = true\n";
+             FailRead();
+             ArmFault(1, EIO);
+         },
+         [&] { EXPECT_EQ(ReadAll(path), "[display]\nfullscreen = true\n"); }, "Input/output error"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(path);
+        c.make();
+        sdl_kit::SettingsFile file{path};
+        ::testing::internal::CaptureStderr();
+        const Settings s = sdl_kit::LoadSettings(file);
+        file_calls = kSystemFileCalls;  // readable now: still not to be written over
+        EXPECT_FALSE(sdl_kit::SaveSettings(file, s)) << c.what;
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        ExpectDefaults(s);
+        EXPECT_TRUE(file.unreadable) << c.what;
+        EXPECT_EQ(said, "blazewick: cannot read the settings from settings.ini in " + dir_.string() +
+                            " (" + c.reason +
+                            "); the defaults are used and the file is left as it is\n")
+            << c.what;
+        c.check();
+    }
+}
+
+TEST_F(SettingsFolder, AFolderInTheWayOfASaveIsSaidOnce) {
+    // Never read (the settings came from elsewhere): the save itself finds the folder.
     const std::string blocked = (dir_ / "blocked.ini").string();
     std::filesystem::create_directories(blocked + "/inside");
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(sdl_kit::SaveSettings(blocked, DefaultSettings()));
+    EXPECT_FALSE(sdl_kit::SaveSettings(sdl_kit::SettingsFile{blocked}, DefaultSettings()));
     const std::string complaint = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(complaint.find("blocked.ini"), std::string::npos) << complaint;
     EXPECT_EQ(std::count(complaint.begin(), complaint.end(), '\n'), 1) << complaint;
+    EXPECT_TRUE(std::filesystem::is_directory(blocked + "/inside"));
 }
 
 TEST(PictureRect, WholeMultiplesCentredOrFitKeepingFourToThree) {
@@ -294,8 +388,8 @@ TEST(PadMap, ButtonsAndStickBecomeTheKeysOfTheMap) {
     EXPECT_EQ(keys[208], 1);  // down
 
     // Remapped: a sets off a bomb and fire is on y.
-    s.pad[sdl_kit::PadA] = sdl_kit::KeyBomb;
-    s.pad[sdl_kit::PadY] = sdl_kit::KeyFire;
+    s.pad[sdl_kit::PadA] = sdl_kit::GameKeyBomb;
+    s.pad[sdl_kit::PadY] = sdl_kit::GameKeyFire;
     std::uint8_t remapped[256] = {};
     pad = sim_hooks::PadInput{};
     pad.buttons[sdl_kit::PadA] = true;

@@ -34,7 +34,7 @@ TEST(PadScript, ButtonsAndSticksHoldOnTheirFramesInclusive) {
         pad.lx = 99;  // whatever was there is cleared
         script.PadFor(c.frame, pad);
         std::vector<int> held;
-        for (int b = 0; b < sim_hooks::kPadButtons; ++b)
+        for (int b = 0; b < sdl_kit::kPadButtonCount; ++b)
             if (pad.buttons[b]) held.push_back(b);
         EXPECT_EQ(held, c.buttons) << c.frame;
         EXPECT_EQ(pad.lx, c.lx) << c.frame;
