@@ -334,26 +334,6 @@ bool Tinted() {
     return k.tint[0] != 255 || k.tint[1] != 255 || k.tint[2] != 255;
 }
 
-// An opaque picture that spans the back buffer's width covers its rows entirely: a clear still
-// held back need not touch them. Any other draw needs the clear done first.
-void SettleClearBeforeOpaque(int x, int y, int width, int height) {
-    KitState& k = Kit();
-    if (!k.clear_pending) return;
-    const long long end_y = static_cast<long long>(y) + height;  // no overflow for any y
-    const int top = y < 0 ? 0 : y;
-    const int bottom = end_y > kScreenHeight ? kScreenHeight : static_cast<int>(end_y);
-    const bool spans = x <= 0 && static_cast<long long>(x) + width >= kScreenWidth && top < bottom;
-    const bool empty = k.clear_kept_top >= k.clear_kept_bottom;
-    // One band of covered rows is kept; a band apart from it ends the waiting.
-    if (spans && (empty || (top <= k.clear_kept_bottom && bottom >= k.clear_kept_top))) {
-        k.clear_kept_top = empty || top < k.clear_kept_top ? top : k.clear_kept_top;
-        k.clear_kept_bottom = empty || bottom > k.clear_kept_bottom ? bottom : k.clear_kept_bottom;
-        if (k.clear_kept_top == 0 && k.clear_kept_bottom == kScreenHeight) k.clear_pending = false;
-        return;
-    }
-    FlushPendingClear();
-}
-
 }  // namespace
 
 void ApplyPictureState(SDL_Texture* texture, int transparent) {
@@ -481,7 +461,7 @@ int DrawImage(int x, int y, int handle, int transparent) {
     if (Kit().sim.no_render) return 0;
     SDL_Renderer* renderer = Kit().renderer;
     if (Blended(transparent)) {
-        FlushPendingClear();
+        BeforeDraw();
         const SDL_Rect& visible = VisibleOf(*image);
         if (visible.w <= 0) return 0;
         ApplyPictureState(image->texture, transparent);
@@ -489,7 +469,7 @@ int DrawImage(int x, int y, int handle, int transparent) {
         const SDL_Rect target{x + visible.x, y + visible.y, visible.w, visible.h};
         return SDL_RenderCopy(renderer, image->texture, &source, &target) == 0 ? 0 : -1;
     }
-    SettleClearBeforeOpaque(x, y, image->width, image->height);
+    BeforeOpaqueDraw(x, y, image->width, image->height);
     const SDL_Rect target{x, y, image->width, image->height};
     if (Tinted() && image->width * image->height >= kTintedCopyMinPixels) {
         SDL_Texture* copy = TintedPicture(handle, *image);
@@ -504,7 +484,7 @@ int DrawImageRotated(int x, int y, double scale, double angle, int handle, int t
     const ImageEntry* image = Lookup(handle);
     if (!image || !std::isfinite(scale) || !std::isfinite(angle)) return -1;
     if (Kit().sim.no_render || scale <= 0.0) return 0;
-    FlushPendingClear();
+    BeforeDraw();
     const bool turned = angle != 0.0 || flip != 0;
     if (turned && scale > 1.0 && Kit().software_renderer && Blended(transparent) &&
         DrawTurnedThenEnlarged(*image, x, y, scale, angle, FlipOf(flip), transparent))
@@ -530,7 +510,7 @@ int DrawImageRegion(int dx, int dy, int sx, int sy, int w, int h, int handle, in
     ImageEntry* image = Lookup(handle);
     if (!image) return -1;
     if (w <= 0 || h <= 0 || Kit().sim.no_render) return 0;
-    FlushPendingClear();
+    BeforeDraw();
     // Only the part of the source that lies on the picture is drawn, where it would have been;
     // blended, only the part with pixels to show.
     SDL_Rect source{sx, sy, w, h};

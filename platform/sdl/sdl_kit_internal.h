@@ -68,8 +68,9 @@ struct KitState {
     int blend_alpha;   // 0..255
     int tint[3];       // 0..255 each
     int text_size;
-    // ClearDrawTarget's clear, held back until a draw needs it: rows kept_top..kept_bottom - 1
-    // are already covered by opaque pictures drawn since, and are left out of it.
+    // ClearDrawTarget's clear, held back until a draw needs it (kit_back_buffer.cpp): rows
+    // kept_top..kept_bottom - 1 are already covered by opaque pictures drawn since, and are left
+    // out of it.
     bool clear_pending;
     int clear_kept_top;
     int clear_kept_bottom;
@@ -155,8 +156,15 @@ void ShutdownSound();
 bool OpenSound();
 // The colour and alpha modulation for pictures under the current blend and tint.
 void ApplyPictureState(SDL_Texture* texture, int transparent);
-// Carries out a held-back clear of the back buffer (kit_window.cpp): every draw and every read
-// of the back buffer calls this first.
-void FlushPendingClear();
+
+// --- kit_back_buffer.cpp ---
+// Every draw onto the back buffer calls one of these first. An opaque draw of a whole picture
+// says where it lands, so that a held-back clear can leave out the rows it covers.
+void BeforeDraw();
+void BeforeOpaqueDraw(int x, int y, int width, int height);
+// The frame into the window: the back buffer shown scaled on black bars (and captured for the
+// simulator when asked), then presented; the back buffer is the render target again after.
+// Nothing is shown without rendering.
+void ShowFrame(bool capture);
 
 }  // namespace sdl_kit
