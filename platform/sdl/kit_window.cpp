@@ -19,20 +19,16 @@ KitState& Kit() {
 
 namespace {
 
-
-SDL_LogOutputFunction default_log_output;
-void* default_log_userdata;
-bool default_log_saved;
-
 void SilentLog(void*, int, SDL_LogPriority, const char*) {}
 
 void ApplyLogSetting() {
-    if (!default_log_saved) {
-        SDL_LogGetOutputFunction(&default_log_output, &default_log_userdata);
-        default_log_saved = true;
+    KitState& k = Kit();
+    if (!k.sdl_log_saved) {
+        SDL_LogGetOutputFunction(&k.sdl_log_output, &k.sdl_log_userdata);
+        k.sdl_log_saved = true;
     }
-    if (Kit().log_enabled)
-        SDL_LogSetOutputFunction(default_log_output, default_log_userdata);
+    if (k.log_enabled)
+        SDL_LogSetOutputFunction(k.sdl_log_output, k.sdl_log_userdata);
     else
         SDL_LogSetOutputFunction(SilentLog, nullptr);
 }

@@ -1,5 +1,8 @@
-// What the SDL kit's files share: the one platform record (window, renderer, back buffer, draw
-// state, image and sound tables), set up by InitPlatform and cleared by ShutdownPlatform.
+// What the SDL kit's files share: the one platform record, set up by InitPlatform and cleared
+// by ShutdownPlatform. A file whose part is a record of its own defines it in its header
+// (kit_desktop.h, kit_text.h, kit_decoded_files.h) and the record holds it here. The
+// decoded-file table is the one part the worker thread shares; everything else is the game's
+// thread's.
 #pragma once
 
 #include <SDL.h>
@@ -9,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/kit_decoded_files.h"
 #include "platform/sdl/kit_desktop.h"
+#include "platform/sdl/kit_text.h"
 #include "platform/sdl/sim_hooks.h"
 
 namespace sdl_kit {
@@ -17,7 +22,6 @@ namespace sdl_kit {
 constexpr int kScreenWidth = 640;   // pixels
 constexpr int kScreenHeight = 480;  // pixels
 constexpr int kMaxImages = 4096;    // image handles 1..kMaxImages
-constexpr int kMaxDecodedFiles = 256;  // pictures, effects and tracks kept decoded at once
 constexpr int kMaxSounds = 512;     // sound handles 1..kMaxSounds
 constexpr int kMaxPlaysPerSound = 8;  // overlapping plays one effect may hold
 constexpr int kMixChannels = 64;
@@ -57,6 +61,11 @@ struct KitState {
     bool windowed = true;
     std::string caption = "Blazewick!";
     bool log_enabled = true;
+    // SDL's own log output, saved the first time the log setting is applied so that it can come
+    // back after being silenced; kept across restarts.
+    SDL_LogOutputFunction sdl_log_output;
+    void* sdl_log_userdata;
+    bool sdl_log_saved;
     SDL_Window* window;
     SDL_Renderer* renderer;
     bool software_renderer;    // pixels drawn by SDL's own blitters, not a GPU's
@@ -85,6 +94,7 @@ struct KitState {
     std::uint8_t scripted_keys[256];
 
     ImageEntry images[kMaxImages];
+    TextState text;
     SoundEntry sounds[kMaxSounds];
     std::string music_path;
     Mix_Music* music;
@@ -98,6 +108,8 @@ struct KitState {
     std::vector<int> played;  // sound handles played this frame
 
     DesktopState desktop;
+    std::uint64_t random_state;  // the generator's (kit_random.cpp)
+    DecodedFiles decoded;        // shared with the worker thread, under its lock
 };
 
 KitState& Kit();
