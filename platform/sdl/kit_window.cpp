@@ -53,7 +53,7 @@ void ClearRuntime() {
     k.quit_requested = false;
     k.key_frame = 0;
     for (auto& key : k.scripted_keys) key = 0;
-    for (auto& image : k.images) image = ImageEntry{};
+    for (auto& image : k.images.table) image = ImageEntry{};
     for (auto& sound : k.sounds) sound = SoundEntry{};
     k.music_path.clear();
     k.music = nullptr;

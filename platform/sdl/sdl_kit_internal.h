@@ -1,8 +1,8 @@
 // What the SDL kit's files share: the one platform record, set up by InitPlatform and cleared
-// by ShutdownPlatform. A file whose part is a record of its own defines it in its header
-// (kit_desktop.h, kit_text.h, kit_decoded_files.h) and the record holds it here. The
-// decoded-file table is the one part the worker thread shares; everything else is the game's
-// thread's.
+// by ShutdownPlatform. All of the kit's state lives in it, none in file statics: a file whose
+// part is a record of its own defines it in its header (kit_desktop.h, kit_images.h,
+// kit_text.h, kit_decoded_files.h) and the record holds it here. The decoded-file table is the
+// one part the worker thread shares; everything else is the game's thread's.
 #pragma once
 
 #include <SDL.h>
@@ -14,6 +14,7 @@
 
 #include "platform/sdl/kit_decoded_files.h"
 #include "platform/sdl/kit_desktop.h"
+#include "platform/sdl/kit_images.h"
 #include "platform/sdl/kit_text.h"
 #include "platform/sdl/sim_hooks.h"
 
@@ -21,27 +22,9 @@ namespace sdl_kit {
 
 constexpr int kScreenWidth = 640;   // pixels
 constexpr int kScreenHeight = 480;  // pixels
-constexpr int kMaxImages = 4096;    // image handles 1..kMaxImages
 constexpr int kMaxSounds = 512;     // sound handles 1..kMaxSounds
 constexpr int kMaxPlaysPerSound = 8;  // overlapping plays one effect may hold
 constexpr int kMixChannels = 64;
-
-struct ImageEntry {
-    SDL_Texture* texture;  // nullptr: free
-    bool owns_texture;     // false: the texture is the decoded picture's, kept until shutdown
-    SDL_Rect source;       // where the picture lies in the texture: all of it, or a grid's cell
-    int width;             // source.w
-    int height;            // source.h
-    // The smallest box holding every pixel whose alpha is above 0 (w 0: none), from the
-    // picture's top-left corner: a blended draw leaves the rest of the picture's area as it was,
-    // so only this part is drawn. Found at the first draw that needs it when visible_known is
-    // false: a scene's cells are many, and most are not drawn in its first frame.
-    SDL_Rect visible;
-    bool visible_known;
-    // The decoded picture that `source` is part of, kept until shutdown by the decoded-file
-    // table; nullptr for a cell with a texture of its own and a picture the table had no room for.
-    const SDL_Surface* kept_pixels;
-};
 
 struct SoundEntry {
     Mix_Chunk* chunk;  // nullptr: free
@@ -93,7 +76,7 @@ struct KitState {
     int key_frame;
     std::uint8_t scripted_keys[256];
 
-    ImageEntry images[kMaxImages];
+    ImageState images;
     TextState text;
     SoundEntry sounds[kMaxSounds];
     std::string music_path;
@@ -166,8 +149,6 @@ void OpenText();  // the font, so that no scene's first text waits for it
 void ShutdownText();
 void ShutdownSound();
 bool OpenSound();
-// The colour and alpha modulation for pictures under the current blend and tint.
-void ApplyPictureState(SDL_Texture* texture, int transparent);
 
 // --- kit_back_buffer.cpp ---
 // Every draw onto the back buffer calls one of these first. An opaque draw of a whole picture
