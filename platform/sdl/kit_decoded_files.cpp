@@ -1,10 +1,10 @@
 // Decoded pictures and sounds and read music files by name, kept from their first use to
 // shutdown, and the worker thread that makes them ahead while the title plays, so a scene that
-// loads them finds them ready instead of stalling its first frame.
+// loads them finds them ready instead of stalling its first frame. The table the two threads
+// share, and which of them may touch what, is the record in kit_decoded_files.h.
 #include <SDL_image.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -25,12 +25,6 @@ constexpr std::int64_t kMaxAheadSoundBytes = 128 * 1024;  // bytes on disk, abou
 // a longer one streams from its file, as it did before tracks were kept.
 constexpr std::int64_t kMaxKeptTrackBytes = 16 * 1024 * 1024;
 
-enum class FileKind {
-    Picture,  // decoded to an ARGB8888 surface
-    Sound,    // decoded to samples in the mixer's format
-    Track,    // a music file's bytes, for the mixer to stream from
-};
-
 // The folders made ahead, in order: the title's pictures are wanted first.
 struct AheadFolder {
     const char* name;
@@ -41,38 +35,6 @@ constexpr AheadFolder kAheadFolders[] = {
     {"Sound", FileKind::Sound},
     {"Sound", FileKind::Track},
 };
-
-enum class Decoding { Unused, Queued, Busy, Ready, Failed };
-
-struct DecodedFile {
-    Decoding state;
-    FileKind kind;
-    std::string name;      // as the game asks for it, with "\" read as "/"
-    SDL_Surface* surface;  // a ready picture, ARGB8888
-    Mix_Chunk* samples;    // a ready sound, in the mixer's format
-    std::vector<std::uint8_t> bytes;  // a ready track's file
-    std::string source;    // where a ready track was read from, for reports
-    bool streams;          // a ready track too long to keep: the mixer streams it from its file
-};
-
-// Shared by the game's thread and the worker: every field under `lock`, except that a file
-// marked Busy belongs to the thread decoding it until it is marked Ready or Failed.
-struct DecodedFiles {
-    std::mutex lock;
-    std::condition_variable changed;
-    DecodedFile files[kMaxDecodedFiles];
-    SDL_Thread* worker;  // an SDL thread, so SDL frees what it keeps per thread when it ends
-    bool started;   // the worker has been started since start-up
-    bool stopping;
-    bool sounds;    // the mixer is open, so sounds and tracks are wanted
-    int delay_ms;   // the worker's pause before each file (tests)
-    int decodes;    // files decoded since start-up, by either thread
-};
-
-DecodedFiles& Files() {
-    static DecodedFiles files;
-    return files;
-}
 
 std::string NameOf(const char* path) {
     std::string name = path;
@@ -210,7 +172,7 @@ std::vector<std::pair<std::string, FileKind>> ListAhead() {
 }
 
 int WorkAhead(void*) {
-    DecodedFiles& d = Files();
+    DecodedFiles& d = Kit().decoded;
     HoldAssetReportsOnThisThread(true);
     std::unique_lock<std::mutex> held(d.lock);
     for (int i = 0; i < kMaxDecodedFiles && !d.stopping; ++i) {
@@ -253,7 +215,7 @@ DecodedFile* Claim(DecodedFiles& d, const std::string& name, FileKind kind,
 
 // Lists what to decode ahead and starts the worker on it, once from start-up.
 void StartDecodingAhead() {
-    DecodedFiles& d = Files();
+    DecodedFiles& d = Kit().decoded;
     if (d.started) return;  // only the game's thread starts the worker
     // Listed here, so the queue is known, in order, before the game asks for anything.
     const auto names = ListAhead();
@@ -274,7 +236,7 @@ void StartDecodingAhead() {
 // ready entry stays as it is until ForgetDecodedFiles. nullptr when the table is full.
 const DecodedFile* Kept(const char* path, FileKind kind) {
     StartDecodingAhead();
-    DecodedFiles& d = Files();
+    DecodedFiles& d = Kit().decoded;
     std::unique_lock<std::mutex> held(d.lock);
     return Claim(d, NameOf(path), kind, held);
 }
@@ -282,7 +244,7 @@ const DecodedFile* Kept(const char* path, FileKind kind) {
 }  // namespace
 
 void StopDecodingAhead() {
-    DecodedFiles& d = Files();
+    DecodedFiles& d = Kit().decoded;
     {
         std::lock_guard<std::mutex> hold(d.lock);
         d.stopping = true;
@@ -293,7 +255,7 @@ void StopDecodingAhead() {
 }
 
 void ForgetDecodedFiles() {
-    DecodedFiles& d = Files();
+    DecodedFiles& d = Kit().decoded;
     std::lock_guard<std::mutex> hold(d.lock);
     for (DecodedFile& f : d.files) {
         if (f.surface) SDL_FreeSurface(f.surface);
@@ -332,7 +294,7 @@ SDL_RWops* OpenKeptTrack(const char* path, std::string& source) {
 }
 
 int ReadyPictures(const SDL_Surface* pictures[kMaxDecodedFiles], bool& all) {
-    DecodedFiles& d = Files();
+    DecodedFiles& d = Kit().decoded;
     std::lock_guard<std::mutex> hold(d.lock);
     int count = 0;
     all = d.started;  // before the first ask nothing is queued yet
@@ -345,13 +307,13 @@ int ReadyPictures(const SDL_Surface* pictures[kMaxDecodedFiles], bool& all) {
 }
 
 int FilesDecoded() {
-    DecodedFiles& d = Files();
+    DecodedFiles& d = Kit().decoded;
     std::lock_guard<std::mutex> hold(d.lock);
     return d.decodes;
 }
 
 int FilesWaitingToDecode() {
-    DecodedFiles& d = Files();
+    DecodedFiles& d = Kit().decoded;
     std::lock_guard<std::mutex> hold(d.lock);
     int waiting = 0;
     for (const DecodedFile& f : d.files)

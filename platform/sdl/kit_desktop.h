@@ -32,8 +32,6 @@ struct DesktopState {
 // --- kit_window.cpp ---
 // One event from the queue: quitting, focus, full screen, taps, pads plugged in or out.
 void HandleEvent(const SDL_Event& event);
-// The current render target's w x h pixels into the capture.
-void CaptureTarget(int w, int h);
 // The player's music and effects volumes, as percentages over what the game sets.
 void ApplySoundSettings();
 
@@ -65,8 +63,6 @@ bool PadQuitHeld();
 SDL_Rect PictureRect(int drawable_w, int drawable_h, ScaleMode mode);
 // The whole multiple a window opens at on a desktop of w x h: at most 90 % of its height.
 int StartMultiple(int desktop_w, int desktop_h);
-// Shows the back buffer in the window, scaled; smooth unless the scale is whole.
-void ShowBackBuffer();
 void ToggleFullscreen();
 
 // --- kit_pause.cpp ---

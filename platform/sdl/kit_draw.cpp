@@ -42,7 +42,7 @@ int DrawRectangle(int x1, int y1, int x2, int y2, Color color, int filled) {
     KitState& k = Kit();
     if (!k.initialised) return -1;
     if (x2 <= x1 || y2 <= y1 || k.sim.no_render) return 0;
-    FlushPendingClear();
+    BeforeDraw();
     const int alpha = k.blend_mode == 1 ? k.blend_alpha : 255;
     SDL_SetRenderDrawBlendMode(k.renderer, alpha < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(k.renderer, static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),

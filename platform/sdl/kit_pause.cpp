@@ -36,17 +36,6 @@ void DrawPausePicture() {
     for (int i = 0; i < 3; ++i) k.tint[i] = tint[i];
 }
 
-void ShowPausePicture(bool capture) {
-    KitState& k = Kit();
-    if (k.sim.no_render) return;
-    k.captured = false;
-    if (capture && k.sim.window_width <= 0) CaptureTarget(kScreenWidth, kScreenHeight);
-    ShowBackBuffer();
-    if (capture && k.sim.window_width > 0) CaptureTarget(k.sim.window_width, k.sim.window_height);
-    SDL_RenderPresent(k.renderer);
-    SDL_SetRenderTarget(k.renderer, k.back_buffer);
-}
-
 void SetSoundPaused(bool paused) {
     if (!Kit().audio_open) return;
     if (paused) {
@@ -63,7 +52,7 @@ void ScriptedPause(int ticks) {
     KitState& k = Kit();
     const Uint32 period_ms = 1000 / kFramesPerSecond;
     for (int tick = 1; tick <= ticks && !k.quit_requested; ++tick) {
-        ShowPausePicture(true);
+        ShowFrame(true);
         if (!k.sim.no_wait) SDL_Delay(period_ms);
         if (k.sim.pause_hook) k.sim.pause_hook(tick);
     }
@@ -73,14 +62,14 @@ void ScriptedPause(int ticks) {
 // The real pause: asleep until the window is back or the program must quit.
 void WaitForReturn() {
     KitState& k = Kit();
-    ShowPausePicture(false);
+    ShowFrame(false);
     SDL_Event event;
     while (Away() && !k.quit_seen && !k.quit_requested) {
         if (!SDL_WaitEvent(&event)) break;
         HandleEvent(event);
         if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                                               event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
-            ShowPausePicture(false);
+            ShowFrame(false);
     }
 }
 

@@ -9,11 +9,10 @@ namespace {
 constexpr std::uint64_t kMultiplier = 6364136223846793005ULL;
 constexpr std::uint64_t kIncrement = 1442695040888963407ULL;  // odd
 
-std::uint64_t generator_state;
-
 std::uint32_t NextRandom() {
-    const std::uint64_t old = generator_state;
-    generator_state = old * kMultiplier + kIncrement;
+    std::uint64_t& state = Kit().random_state;
+    const std::uint64_t old = state;
+    state = old * kMultiplier + kIncrement;
     const auto xorshifted = static_cast<std::uint32_t>(((old >> 18u) ^ old) >> 27u);
     const auto rotation = static_cast<std::uint32_t>(old >> 59u);
     return (xorshifted >> rotation) | (xorshifted << ((32u - rotation) & 31u));
@@ -22,9 +21,9 @@ std::uint32_t NextRandom() {
 }  // namespace
 
 void SeedRandom(std::uint64_t seed) {
-    generator_state = 0;
+    Kit().random_state = 0;
     NextRandom();
-    generator_state += seed;
+    Kit().random_state += seed;
     NextRandom();
 }
 

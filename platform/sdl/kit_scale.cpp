@@ -39,34 +39,6 @@ int StartMultiple(int desktop_w, int desktop_h) {
     return multiple >= 1 ? static_cast<int>(multiple) : 1;
 }
 
-void ShowBackBuffer() {
-    KitState& k = Kit();
-    FlushPendingClear();
-    SDL_SetRenderTarget(k.renderer, nullptr);
-    // The drawable's own pixels: a high-density display gets the same picture, sharper.
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(k.renderer, &w, &h) != 0) w = h = 0;
-    const SDL_Rect place = PictureRect(w, h, k.desktop.settings.scale);
-    SDL_SetRenderDrawColor(k.renderer, 0, 0, 0, 255);
-    if (place.w <= 0) {
-        SDL_RenderClear(k.renderer);
-        return;
-    }
-    // Black bars beside or around the picture; the picture itself covers the rest.
-    SDL_SetRenderDrawBlendMode(k.renderer, SDL_BLENDMODE_NONE);
-    const SDL_Rect bars[4] = {
-        {0, 0, w, place.y},                                                // above
-        {0, place.y + place.h, w, h - (place.y + place.h)},                // below
-        {0, place.y, place.x, place.h},                                    // left
-        {place.x + place.w, place.y, w - (place.x + place.w), place.h},    // right
-    };
-    for (const SDL_Rect& bar : bars)
-        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(k.renderer, &bar);
-    const bool whole = place.w % kScreenWidth == 0 && place.h % kScreenHeight == 0;
-    SDL_SetTextureScaleMode(k.back_buffer, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    SDL_RenderCopy(k.renderer, k.back_buffer, nullptr, &place);
-}
-
 void ToggleFullscreen() {
     KitState& k = Kit();
     DesktopState& d = k.desktop;

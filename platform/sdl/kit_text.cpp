@@ -15,38 +15,8 @@ namespace sdl_kit {
 namespace {
 
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr int kFirstGlyph = 32;
-constexpr int kLastGlyph = 126;
-constexpr int kGlyphCount = kLastGlyph - kFirstGlyph + 1;
-constexpr int kMaxSizes = 8;         // distinct text sizes kept at once
 constexpr int kMinTextSize = 1;      // pixels
 constexpr int kMaxTextSize = 256;    // pixels
-
-struct Glyph {
-    bool made;             // measured and rasterised
-    SDL_Texture* texture;  // nullptr: nothing to draw (a space, or a glyph the font lacks)
-    int width;             // pixels
-    int height;
-    int offset_x;          // from the pen position to the glyph box's left edge
-    int advance;
-};
-
-struct SizedFont {
-    int size;  // 0: unused
-    Glyph glyphs[kGlyphCount];
-};
-
-// One open font serves every size: opening it (0.7 ms) at a scene's first text would stall
-// that frame, and setting a size is cheap. Its glyphs are the same as a font opened at the size.
-// FreeType reads a glyph's outline and hinting through many small seeks and reads: from the
-// file that is two system calls each, and they made up three quarters of a new glyph's 65 us,
-// so the font is read whole first and opened from memory. The bytes outlive the font.
-void* font_bytes;
-TTF_Font* font;
-int font_size;      // the size the font is set to; 0: none yet
-bool font_missing;  // tried once and failed; text is then never drawn
-SizedFont sized_fonts[kMaxSizes];
-int next_font_to_replace;
 
 void FreeGlyphs(SizedFont& sized) {
     for (Glyph& glyph : sized.glyphs)
@@ -55,18 +25,19 @@ void FreeGlyphs(SizedFont& sized) {
 }
 
 void MakeGlyph(const SizedFont& sized, int index, Glyph& glyph) {
+    TextState& text = Kit().text;
     glyph.made = true;
-    if (font_size != sized.size) {
-        if (TTF_SetFontSize(font, sized.size) != 0) return;
-        font_size = sized.size;
+    if (text.font_size != sized.size) {
+        if (TTF_SetFontSize(text.font, sized.size) != 0) return;
+        text.font_size = sized.size;
     }
     const Uint16 ch = static_cast<Uint16>(kFirstGlyph + index);
     // Rendered first: the metrics then come from the glyph the font just loaded, where asked
     // first they load it a second time.
     SDL_Surface* rendered =
-        ch == ' ' ? nullptr : TTF_RenderGlyph_Blended(font, ch, SDL_Color{255, 255, 255, 255});
+        ch == ' ' ? nullptr : TTF_RenderGlyph_Blended(text.font, ch, SDL_Color{255, 255, 255, 255});
     int min_x = 0, max_x = 0, min_y = 0, max_y = 0, advance = 0;
-    TTF_GlyphMetrics(font, ch, &min_x, &max_x, &min_y, &max_y, &advance);
+    TTF_GlyphMetrics(text.font, ch, &min_x, &max_x, &min_y, &max_y, &advance);
     glyph.advance = advance;
     glyph.offset_x = min_x < 0 ? min_x : 0;
     if (!rendered) return;
@@ -78,30 +49,32 @@ void MakeGlyph(const SizedFont& sized, int index, Glyph& glyph) {
 }
 
 void CloseFont() {
-    if (font) TTF_CloseFont(font);
-    font = nullptr;
-    SDL_free(font_bytes);
-    font_bytes = nullptr;
-    font_size = 0;
+    TextState& text = Kit().text;
+    if (text.font) TTF_CloseFont(text.font);
+    text.font = nullptr;
+    SDL_free(text.font_bytes);
+    text.font_bytes = nullptr;
+    text.font_size = 0;
 }
 
 // Tried once; a font that cannot be had is reported, and text is then not shown.
 bool FontOpen() {
-    if (font) return true;
-    if (font_missing) return false;
+    TextState& text = Kit().text;
+    if (text.font) return true;
+    if (text.font_missing) return false;
     constexpr int kOpeningSize = 16;  // any: each size is set before its glyphs are made
     const char* path = Kit().sim.font_path.empty() ? kFontPath : Kit().sim.font_path.c_str();
     std::size_t length = 0;
     errno = 0;
-    font_bytes = SDL_LoadFile(path, &length);
-    SDL_RWops* bytes = font_bytes && length <= static_cast<std::size_t>(SDL_MAX_SINT32)
-                           ? SDL_RWFromConstMem(font_bytes, static_cast<int>(length))
+    text.font_bytes = SDL_LoadFile(path, &length);
+    SDL_RWops* bytes = text.font_bytes && length <= static_cast<std::size_t>(SDL_MAX_SINT32)
+                           ? SDL_RWFromConstMem(text.font_bytes, static_cast<int>(length))
                            : nullptr;
-    font = bytes ? TTF_OpenFontRW(bytes, 1, kOpeningSize) : nullptr;
-    font_size = kOpeningSize;
-    font_missing = font == nullptr;
-    if (font_missing) {
-        const bool unread = font_bytes == nullptr;
+    text.font = bytes ? TTF_OpenFontRW(bytes, 1, kOpeningSize) : nullptr;
+    text.font_size = kOpeningSize;
+    text.font_missing = text.font == nullptr;
+    if (text.font_missing) {
+        const bool unread = text.font_bytes == nullptr;
         std::fprintf(stderr, "blazewick: %s: %s; text is not shown\n", path,
                      unread && errno != 0 ? std::strerror(errno)
                      : unread            ? "cannot be read"
@@ -111,24 +84,25 @@ bool FontOpen() {
     }
     // FreeType reads the rest of the font's tables at its first glyph (0.8 ms), whatever the
     // size: paid here rather than in the frame of a scene's first text.
-    SDL_FreeSurface(TTF_RenderGlyph_Blended(font, 'A', SDL_Color{255, 255, 255, 255}));
+    SDL_FreeSurface(TTF_RenderGlyph_Blended(text.font, 'A', SDL_Color{255, 255, 255, 255}));
     return true;
 }
 
 SizedFont* FontFor(int size) {
-    for (SizedFont& sized : sized_fonts)
+    TextState& text = Kit().text;
+    for (SizedFont& sized : text.sized_fonts)
         if (sized.size == size) return &sized;
     if (!FontOpen()) return nullptr;
     SizedFont* slot = nullptr;
-    for (SizedFont& sized : sized_fonts)
+    for (SizedFont& sized : text.sized_fonts)
         if (sized.size == 0) {
             slot = &sized;
             break;
         }
     if (!slot) {
         // More sizes than the table holds: the oldest gives way.
-        slot = &sized_fonts[next_font_to_replace];
-        next_font_to_replace = (next_font_to_replace + 1) % kMaxSizes;
+        slot = &text.sized_fonts[text.next_font_to_replace];
+        text.next_font_to_replace = (text.next_font_to_replace + 1) % kMaxTextSizes;
         FreeGlyphs(*slot);
     }
     slot->size = size;
@@ -162,14 +136,15 @@ void OpenText() {
     // The glyph tables are written here once: the first lookup of a size reads every table, and
     // a page's first touch is a fault (about 20 us each on a virtual machine), which would
     // otherwise fall in the frame of a scene's first text.
-    for (SizedFont& sized : sized_fonts) sized = SizedFont{};
+    for (SizedFont& sized : Kit().text.sized_fonts) sized = SizedFont{};
 }
 
 void ShutdownText() {
-    for (SizedFont& sized : sized_fonts) FreeGlyphs(sized);
-    next_font_to_replace = 0;
+    TextState& text = Kit().text;
+    for (SizedFont& sized : text.sized_fonts) FreeGlyphs(sized);
+    text.next_font_to_replace = 0;
     CloseFont();
-    font_missing = false;
+    text.font_missing = false;
 }
 
 }  // namespace sdl_kit
@@ -190,7 +165,7 @@ int DrawText(int x, int y, const char* text, Color color, Color edge_color) {
     if (k.sim.no_render) return 0;
     SizedFont* sized = FontFor(k.text_size);
     if (!sized) return 0;  // no font: text is simply not shown
-    FlushPendingClear();
+    BeforeDraw();
     const int alpha = k.blend_mode == 1 ? k.blend_alpha : 255;
     if (edge_color != 0) {
         constexpr int kEdgeOffsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},

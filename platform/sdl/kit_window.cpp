@@ -1,6 +1,5 @@
-// The platform record's start-up and shutdown, the message pump and its events, the back buffer
-// and frame pacing. The record lives from InitPlatform to ShutdownPlatform; the kit may start
-// again.
+// The platform record's start-up and shutdown, and the message pump and its events. The record
+// lives from InitPlatform to ShutdownPlatform; the kit may start again.
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
@@ -20,20 +19,16 @@ KitState& Kit() {
 
 namespace {
 
-
-SDL_LogOutputFunction default_log_output;
-void* default_log_userdata;
-bool default_log_saved;
-
 void SilentLog(void*, int, SDL_LogPriority, const char*) {}
 
 void ApplyLogSetting() {
-    if (!default_log_saved) {
-        SDL_LogGetOutputFunction(&default_log_output, &default_log_userdata);
-        default_log_saved = true;
+    KitState& k = Kit();
+    if (!k.sdl_log_saved) {
+        SDL_LogGetOutputFunction(&k.sdl_log_output, &k.sdl_log_userdata);
+        k.sdl_log_saved = true;
     }
-    if (Kit().log_enabled)
-        SDL_LogSetOutputFunction(default_log_output, default_log_userdata);
+    if (k.log_enabled)
+        SDL_LogSetOutputFunction(k.sdl_log_output, k.sdl_log_userdata);
     else
         SDL_LogSetOutputFunction(SilentLog, nullptr);
 }
@@ -58,7 +53,7 @@ void ClearRuntime() {
     k.quit_requested = false;
     k.key_frame = 0;
     for (auto& key : k.scripted_keys) key = 0;
-    for (auto& image : k.images) image = ImageEntry{};
+    for (auto& image : k.images.table) image = ImageEntry{};
     for (auto& sound : k.sounds) sound = SoundEntry{};
     k.music_path.clear();
     k.music = nullptr;
@@ -79,7 +74,7 @@ void WindowSize(int& w, int& h) {
     const KitState& k = Kit();
     w = kScreenWidth;
     h = kScreenHeight;
-    if (k.sim.window_width > 0 && k.sim.window_height > 0) {
+    if (k.sim.SizedWindow()) {
         w = k.sim.window_width;
         h = k.sim.window_height;
         return;
@@ -105,19 +100,6 @@ void OpenPads() {
 }
 
 }  // namespace
-
-void CaptureTarget(int w, int h) {
-    KitState& k = Kit();
-    FlushPendingClear();
-    k.capture.resize(static_cast<std::size_t>(w) * h * 4);
-    if (SDL_RenderReadPixels(k.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, k.capture.data(), w * 4) != 0)
-        return;
-    // The back buffer may keep a picture's own alpha where it was drawn without blending.
-    for (std::size_t i = 3; i < k.capture.size(); i += 4) k.capture[i] = 255;
-    k.capture_width = w;
-    k.capture_height = h;
-    k.captured = true;
-}
 
 void ApplySoundSettings() {
     KitState& k = Kit();
@@ -283,13 +265,6 @@ int ShutdownPlatform() {
     return 0;
 }
 
-int SetDrawTarget(int target) {
-    constexpr int kBackBuffer = -2;
-    KitState& k = Kit();
-    if (!k.initialised || target != kBackBuffer) return -1;
-    return SDL_SetRenderTarget(k.renderer, k.back_buffer) == 0 ? 0 : -1;
-}
-
 int ProcessMessage() {
     KitState& k = Kit();
     if (!k.initialised) return -1;
@@ -298,55 +273,4 @@ int ProcessMessage() {
     if (PadQuitHeld()) k.quit_requested = true;
     if (!k.quit_seen && !k.quit_requested) PauseWhileAway();
     return k.quit_seen || k.quit_requested ? -1 : 0;
-}
-
-void sdl_kit::FlushPendingClear() {
-    KitState& k = Kit();
-    if (!k.clear_pending) return;
-    k.clear_pending = false;
-    SDL_SetRenderDrawColor(k.renderer, 0, 0, 0, 255);
-    if (k.clear_kept_top >= k.clear_kept_bottom) {
-        SDL_RenderClear(k.renderer);
-        return;
-    }
-    SDL_SetRenderDrawBlendMode(k.renderer, SDL_BLENDMODE_NONE);
-    const SDL_Rect above{0, 0, kScreenWidth, k.clear_kept_top};
-    const SDL_Rect below{0, k.clear_kept_bottom, kScreenWidth, kScreenHeight - k.clear_kept_bottom};
-    if (above.h > 0) SDL_RenderFillRect(k.renderer, &above);
-    if (below.h > 0) SDL_RenderFillRect(k.renderer, &below);
-}
-
-int ClearDrawTarget() {
-    KitState& k = Kit();
-    if (!k.initialised) return -1;
-    if (k.sim.no_render) return 0;
-    // Held back: a scene's first draw is mostly a background over the whole buffer, which makes
-    // the clear needless where it lands.
-    k.clear_pending = true;
-    k.clear_kept_top = k.clear_kept_bottom = 0;
-    return 0;
-}
-
-int PresentFrame() {
-    KitState& k = Kit();
-    if (!k.initialised) return -1;
-    const int frame = k.presented_frames + 1;
-    k.captured = false;
-    if (!k.sim.no_render) {
-        const bool capture = k.sim.capture && k.sim.capture(frame);
-        const bool sized = k.sim.window_width > 0 && k.sim.window_height > 0;
-        if (capture && !sized) CaptureTarget(kScreenWidth, kScreenHeight);
-        ShowBackBuffer();
-        // A sized window is captured as shown: scaled, on its black bars.
-        if (capture && sized) CaptureTarget(k.sim.window_width, k.sim.window_height);
-        SDL_RenderPresent(k.renderer);
-        SDL_SetRenderTarget(k.renderer, k.back_buffer);
-        MakePictureTexturesAhead();
-    }
-    if (!k.sim.no_wait) WaitForDeadline();
-    k.presented_frames = frame;
-    if (k.sim.frame_hook) k.sim.frame_hook(frame);
-    k.played.clear();
-    k.captured = false;
-    return 0;
 }

@@ -1,5 +1,8 @@
-// What the SDL kit's files share: the one platform record (window, renderer, back buffer, draw
-// state, image and sound tables), set up by InitPlatform and cleared by ShutdownPlatform.
+// What the SDL kit's files share: the one platform record, set up by InitPlatform and cleared
+// by ShutdownPlatform. All of the kit's state lives in it, none in file statics: a file whose
+// part is a record of its own defines it in its header (kit_desktop.h, kit_images.h,
+// kit_text.h, kit_decoded_files.h) and the record holds it here. The decoded-file table is the
+// one part the worker thread shares; everything else is the game's thread's.
 #pragma once
 
 #include <SDL.h>
@@ -9,35 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/kit_decoded_files.h"
 #include "platform/sdl/kit_desktop.h"
+#include "platform/sdl/kit_images.h"
+#include "platform/sdl/kit_text.h"
 #include "platform/sdl/sim_hooks.h"
 
 namespace sdl_kit {
 
 constexpr int kScreenWidth = 640;   // pixels
 constexpr int kScreenHeight = 480;  // pixels
-constexpr int kMaxImages = 4096;    // image handles 1..kMaxImages
-constexpr int kMaxDecodedFiles = 256;  // pictures, effects and tracks kept decoded at once
 constexpr int kMaxSounds = 512;     // sound handles 1..kMaxSounds
 constexpr int kMaxPlaysPerSound = 8;  // overlapping plays one effect may hold
 constexpr int kMixChannels = 64;
-
-struct ImageEntry {
-    SDL_Texture* texture;  // nullptr: free
-    bool owns_texture;     // false: the texture is the decoded picture's, kept until shutdown
-    SDL_Rect source;       // where the picture lies in the texture: all of it, or a grid's cell
-    int width;             // source.w
-    int height;            // source.h
-    // The smallest box holding every pixel whose alpha is above 0 (w 0: none), from the
-    // picture's top-left corner: a blended draw leaves the rest of the picture's area as it was,
-    // so only this part is drawn. Found at the first draw that needs it when visible_known is
-    // false: a scene's cells are many, and most are not drawn in its first frame.
-    SDL_Rect visible;
-    bool visible_known;
-    // The decoded picture that `source` is part of, kept until shutdown by the decoded-file
-    // table; nullptr for a cell with a texture of its own and a picture the table had no room for.
-    const SDL_Surface* kept_pixels;
-};
 
 struct SoundEntry {
     Mix_Chunk* chunk;  // nullptr: free
@@ -57,6 +44,11 @@ struct KitState {
     bool windowed = true;
     std::string caption = "Blazewick!";
     bool log_enabled = true;
+    // SDL's own log output, saved the first time the log setting is applied so that it can come
+    // back after being silenced; kept across restarts.
+    SDL_LogOutputFunction sdl_log_output;
+    void* sdl_log_userdata;
+    bool sdl_log_saved;
     SDL_Window* window;
     SDL_Renderer* renderer;
     bool software_renderer;    // pixels drawn by SDL's own blitters, not a GPU's
@@ -68,8 +60,9 @@ struct KitState {
     int blend_alpha;   // 0..255
     int tint[3];       // 0..255 each
     int text_size;
-    // ClearDrawTarget's clear, held back until a draw needs it: rows kept_top..kept_bottom - 1
-    // are already covered by opaque pictures drawn since, and are left out of it.
+    // ClearDrawTarget's clear, held back until a draw needs it (kit_back_buffer.cpp): rows
+    // kept_top..kept_bottom - 1 are already covered by opaque pictures drawn since, and are left
+    // out of it.
     bool clear_pending;
     int clear_kept_top;
     int clear_kept_bottom;
@@ -83,7 +76,8 @@ struct KitState {
     int key_frame;
     std::uint8_t scripted_keys[256];
 
-    ImageEntry images[kMaxImages];
+    ImageState images;
+    TextState text;
     SoundEntry sounds[kMaxSounds];
     std::string music_path;
     Mix_Music* music;
@@ -97,6 +91,8 @@ struct KitState {
     std::vector<int> played;  // sound handles played this frame
 
     DesktopState desktop;
+    std::uint64_t random_state;  // the generator's (kit_random.cpp)
+    DecodedFiles decoded;        // shared with the worker thread, under its lock
 };
 
 KitState& Kit();
@@ -154,10 +150,15 @@ void SetGameIcon();  // the window's icon, as soon as the window is open (kit_ic
 void ShutdownText();
 void ShutdownSound();
 bool OpenSound();
-// The colour and alpha modulation for pictures under the current blend and tint.
-void ApplyPictureState(SDL_Texture* texture, int transparent);
-// Carries out a held-back clear of the back buffer (kit_window.cpp): every draw and every read
-// of the back buffer calls this first.
-void FlushPendingClear();
+
+// --- kit_back_buffer.cpp ---
+// Every draw onto the back buffer calls one of these first. An opaque draw of a whole picture
+// says where it lands, so that a held-back clear can leave out the rows it covers.
+void BeforeDraw();
+void BeforeOpaqueDraw(int x, int y, int width, int height);
+// The frame into the window: the back buffer shown scaled on black bars (and captured for the
+// simulator when asked), then presented; the back buffer is the render target again after.
+// Nothing is shown without rendering.
+void ShowFrame(bool capture);
 
 }  // namespace sdl_kit

@@ -50,6 +50,7 @@ struct SimOptions {
     // The window's size; 0: 640 x 480. Captures then show the window, scaled, not the back buffer.
     int window_width = 0;
     int window_height = 0;
+    bool SizedWindow() const { return window_width > 0 && window_height > 0; }
     // The worker that decodes pictures and effects ahead pauses this long before each file.
     int decode_delay_ms = 0;
     // The text's font file; empty: the system's DejaVu Sans.

@@ -178,6 +178,73 @@ TEST_F(PacedPausingKit, PlayResumesOnTheBeatWithoutABurstOfCatchUpFrames) {
     EXPECT_GE(took.count(), 55);
 }
 
+// The simulator's window size as its options give it, and the size its captures then have: a
+// whole window is captured as shown, scaled; a size given by half is no size at all.
+struct WindowCase {
+    int width, height;
+    int captured_width, captured_height;
+};
+
+std::ostream& operator<<(std::ostream& os, const WindowCase& c) {
+    return os << "window " << c.width << " x " << c.height;
+}
+
+struct Capture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+
+    void Take() {
+        width = sim_hooks::CapturedWidth();
+        height = sim_hooks::CapturedHeight();
+        const std::uint8_t* p = sim_hooks::CapturedFrame();
+        if (p) pixels.assign(p, p + static_cast<std::size_t>(width) * height * 4);
+    }
+    // The pixel at (fx, fy) of the picture, as fractions of its width and height.
+    Rgb At(double fx, double fy) const {
+        const auto x = static_cast<std::size_t>(fx * width), y = static_cast<std::size_t>(fy * height);
+        const std::size_t i = (y * static_cast<std::size_t>(width) + x) * 4;
+        return Rgb{pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+};
+
+// The window goes away for a frame's time before frame 2.
+class PausingInAWindow : public HeadlessKit, public ::testing::WithParamInterface<WindowCase> {
+protected:
+    void Configure(sim_hooks::SimOptions& options) override {
+        options.window_width = GetParam().width;
+        options.window_height = GetParam().height;
+        options.focus = [](int frame) { return frame == 2 ? 1 : 0; };
+        options.frame_hook = [this](int) { frame_capture_.Take(); };
+        options.pause_hook = [this](int) { pause_capture_.Take(); };
+    }
+    Capture frame_capture_, pause_capture_;
+};
+
+TEST_P(PausingInAWindow, ThePauseIsCapturedTheWayAFrameIs) {
+    const WindowCase& c = GetParam();
+    ASSERT_EQ(ProcessMessage(), 0);
+    ASSERT_EQ(ClearDrawTarget(), 0);
+    DrawRectangle(0, 0, 320, 480, MakeColor(255, 0, 0), 1);
+    DrawRectangle(320, 0, 640, 480, MakeColor(0, 0, 255), 1);
+    ASSERT_EQ(PresentFrame(), 0);
+    ASSERT_EQ(ProcessMessage(), 0);  // the pause
+
+    ASSERT_EQ(frame_capture_.width, c.captured_width);
+    ASSERT_EQ(frame_capture_.height, c.captured_height);
+    ASSERT_EQ(pause_capture_.width, c.captured_width);
+    ASSERT_EQ(pause_capture_.height, c.captured_height);
+    ASSERT_EQ(pause_capture_.pixels.size(), frame_capture_.pixels.size());
+    // Red on the left, blue on the right, dimmed in the pause; PAUSED lies across the middle.
+    EXPECT_TRUE(Near(frame_capture_.At(0.1, 0.1), Rgb{255, 0, 0}, 0)) << frame_capture_.At(0.1, 0.1);
+    EXPECT_TRUE(Near(frame_capture_.At(0.9, 0.9), Rgb{0, 0, 255}, 0)) << frame_capture_.At(0.9, 0.9);
+    EXPECT_TRUE(Near(pause_capture_.At(0.1, 0.1), Rgb{105, 0, 0}, 3)) << pause_capture_.At(0.1, 0.1);
+    EXPECT_TRUE(Near(pause_capture_.At(0.9, 0.9), Rgb{0, 0, 105}, 3)) << pause_capture_.At(0.9, 0.9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PausingInAWindow,
+                         ::testing::Values(WindowCase{0, 0, 640, 480}, WindowCase{1280, 960, 1280, 960},
+                                           WindowCase{1280, 0, 640, 480}, WindowCase{0, 960, 640, 480}));
+
 // Pads through SDL's virtual joystick, laid out as a game controller so SDL maps it itself.
 class PadKit : public HeadlessKit {
 protected:

@@ -1,0 +1,144 @@
+// The back buffer: the 640 x 480 picture every draw goes to, its clear held back until a draw
+// needs it, and each frame's way to the window (captured for the simulator, shown scaled,
+// presented).
+#include "platform/kit.h"
+#include "platform/sdl/sdl_kit_internal.h"
+
+namespace sdl_kit {
+namespace {
+
+// Carries out a held-back clear: rows the opaque draws since have covered are left out.
+void SettleClear() {
+    KitState& k = Kit();
+    if (!k.clear_pending) return;
+    k.clear_pending = false;
+    SDL_SetRenderDrawColor(k.renderer, 0, 0, 0, 255);
+    if (k.clear_kept_top >= k.clear_kept_bottom) {
+        SDL_RenderClear(k.renderer);
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(k.renderer, SDL_BLENDMODE_NONE);
+    const SDL_Rect above{0, 0, kScreenWidth, k.clear_kept_top};
+    const SDL_Rect below{0, k.clear_kept_bottom, kScreenWidth, kScreenHeight - k.clear_kept_bottom};
+    if (above.h > 0) SDL_RenderFillRect(k.renderer, &above);
+    if (below.h > 0) SDL_RenderFillRect(k.renderer, &below);
+}
+
+// The current render target's w x h pixels into the simulator's capture.
+void CaptureTarget(int w, int h) {
+    KitState& k = Kit();
+    k.capture.resize(static_cast<std::size_t>(w) * h * 4);
+    if (SDL_RenderReadPixels(k.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, k.capture.data(), w * 4) != 0)
+        return;
+    // The back buffer may keep a picture's own alpha where it was drawn without blending.
+    for (std::size_t i = 3; i < k.capture.size(); i += 4) k.capture[i] = 255;
+    k.capture_width = w;
+    k.capture_height = h;
+    k.captured = true;
+}
+
+// The back buffer into the window, scaled; smooth unless the scale is whole.
+void ShowBackBuffer() {
+    KitState& k = Kit();
+    SDL_SetRenderTarget(k.renderer, nullptr);
+    // The drawable's own pixels: a high-density display gets the same picture, sharper.
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(k.renderer, &w, &h) != 0) w = h = 0;
+    const SDL_Rect place = PictureRect(w, h, k.desktop.settings.scale);
+    SDL_SetRenderDrawColor(k.renderer, 0, 0, 0, 255);
+    if (place.w <= 0) {
+        SDL_RenderClear(k.renderer);
+        return;
+    }
+    // Black bars beside or around the picture; the picture itself covers the rest.
+    SDL_SetRenderDrawBlendMode(k.renderer, SDL_BLENDMODE_NONE);
+    const SDL_Rect bars[4] = {
+        {0, 0, w, place.y},                                                // above
+        {0, place.y + place.h, w, h - (place.y + place.h)},                // below
+        {0, place.y, place.x, place.h},                                    // left
+        {place.x + place.w, place.y, w - (place.x + place.w), place.h},    // right
+    };
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(k.renderer, &bar);
+    const bool whole = place.w % kScreenWidth == 0 && place.h % kScreenHeight == 0;
+    SDL_SetTextureScaleMode(k.back_buffer, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_RenderCopy(k.renderer, k.back_buffer, nullptr, &place);
+}
+
+}  // namespace
+
+void BeforeDraw() { SettleClear(); }
+
+// An opaque picture that spans the back buffer's width covers its rows entirely: a clear still
+// held back need not touch them. Any other draw needs the clear done first.
+void BeforeOpaqueDraw(int x, int y, int width, int height) {
+    KitState& k = Kit();
+    if (!k.clear_pending) return;
+    const long long end_y = static_cast<long long>(y) + height;  // no overflow for any y
+    const int top = y < 0 ? 0 : y;
+    const int bottom = end_y > kScreenHeight ? kScreenHeight : static_cast<int>(end_y);
+    const bool spans = x <= 0 && static_cast<long long>(x) + width >= kScreenWidth && top < bottom;
+    const bool empty = k.clear_kept_top >= k.clear_kept_bottom;
+    // One band of covered rows is kept; a band apart from it ends the waiting.
+    if (spans && (empty || (top <= k.clear_kept_bottom && bottom >= k.clear_kept_top))) {
+        k.clear_kept_top = empty || top < k.clear_kept_top ? top : k.clear_kept_top;
+        k.clear_kept_bottom = empty || bottom > k.clear_kept_bottom ? bottom : k.clear_kept_bottom;
+        if (k.clear_kept_top == 0 && k.clear_kept_bottom == kScreenHeight) k.clear_pending = false;
+        return;
+    }
+    SettleClear();
+}
+
+void ShowFrame(bool capture) {
+    KitState& k = Kit();
+    k.captured = false;
+    if (k.sim.no_render) return;
+    SettleClear();
+    // A sized window is captured as shown, scaled on its black bars; else the back buffer itself.
+    const bool whole_window = k.sim.SizedWindow();
+    if (capture && !whole_window) CaptureTarget(kScreenWidth, kScreenHeight);
+    ShowBackBuffer();
+    // Overlays over the scene's picture are drawn here, into the window, before it is captured
+    // and presented.
+    if (capture && whole_window) CaptureTarget(k.sim.window_width, k.sim.window_height);
+    SDL_RenderPresent(k.renderer);
+    SDL_SetRenderTarget(k.renderer, k.back_buffer);
+}
+
+}  // namespace sdl_kit
+
+using namespace sdl_kit;
+
+int SetDrawTarget(int target) {
+    constexpr int kBackBuffer = -2;
+    KitState& k = Kit();
+    if (!k.initialised || target != kBackBuffer) return -1;
+    return SDL_SetRenderTarget(k.renderer, k.back_buffer) == 0 ? 0 : -1;
+}
+
+int ClearDrawTarget() {
+    KitState& k = Kit();
+    if (!k.initialised) return -1;
+    if (k.sim.no_render) return 0;
+    // Held back: a scene's first draw is mostly a background over the whole buffer, which makes
+    // the clear needless where it lands.
+    k.clear_pending = true;
+    k.clear_kept_top = k.clear_kept_bottom = 0;
+    return 0;
+}
+
+int PresentFrame() {
+    KitState& k = Kit();
+    if (!k.initialised) return -1;
+    const int frame = k.presented_frames + 1;
+    if (!k.sim.no_render) {
+        ShowFrame(k.sim.capture && k.sim.capture(frame));
+        MakePictureTexturesAhead();
+    }
+    if (!k.sim.no_wait) WaitForDeadline();
+    k.presented_frames = frame;
+    if (k.sim.frame_hook) k.sim.frame_hook(frame);
+    k.played.clear();
+    k.captured = false;
+    return 0;
+}

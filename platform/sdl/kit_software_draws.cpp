@@ -1,0 +1,108 @@
+// SDL's software renderer's slow draws done another way, the same picture at a small part of
+// the cost: enlarged draws cut to what lands on the back buffer, and turned pictures turned at
+// their own size before they are enlarged.
+#include <cmath>
+#include <numbers>
+
+#include "platform/sdl/sdl_kit_internal.h"
+
+namespace sdl_kit {
+namespace {
+
+bool TurnScratchHolds(int width, int height) {
+    TurnScratch& scratch = Kit().images.turn_scratch;
+    if (scratch.texture && scratch.width >= width && scratch.height >= height) return true;
+    const int w = scratch.width > width ? scratch.width : width;
+    const int h = scratch.height > height ? scratch.height : height;
+    ForgetTurnScratch();
+    scratch.texture = SDL_CreateTexture(Kit().renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!scratch.texture) return false;
+    scratch.width = w;
+    scratch.height = h;
+    return true;
+}
+
+}  // namespace
+
+// SDL's software renderer stretches the whole of a draw that crosses the buffer's edge into a
+// scratch surface of the drawn size first: 35 ms for a 1,600 x 1,600 one. Here only the source
+// pixels whose stretch reaches the buffer are drawn, one more on each side so that the
+// filtering at the buffer's edge blends with the same neighbours, where the whole draw puts them.
+int StretchOntoBuffer(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target) {
+    SDL_Renderer* renderer = Kit().renderer;
+    if (!Kit().software_renderer || source.w <= 0 || source.h <= 0)
+        return SDL_RenderCopyF(renderer, texture, &source, &target) == 0 ? 0 : -1;
+    // Buffer pixels per source pixel.
+    const double per_x = static_cast<double>(target.w) / source.w;
+    const double per_y = static_cast<double>(target.h) / source.h;
+    auto first = [](double from, double per, int count) {
+        const double n = std::floor(-from / per) - 1.0;
+        return n < 0.0 ? 0 : n > count ? count : static_cast<int>(n);
+    };
+    auto end = [](double from, double per, int count, int side) {
+        const double n = std::ceil((side - from) / per) + 1.0;
+        return n < 0.0 ? 0 : n > count ? count : static_cast<int>(n);
+    };
+    const int x0 = first(target.x, per_x, source.w);
+    const int x1 = end(target.x, per_x, source.w, kScreenWidth);
+    const int y0 = first(target.y, per_y, source.h);
+    const int y1 = end(target.y, per_y, source.h, kScreenHeight);
+    if (x0 >= x1 || y0 >= y1) return 0;
+    const SDL_Rect part{source.x + x0, source.y + y0, x1 - x0, y1 - y0};
+    const SDL_FRect drawn{static_cast<float>(target.x + x0 * per_x), static_cast<float>(target.y + y0 * per_y),
+                          static_cast<float>((x1 - x0) * per_x), static_cast<float>((y1 - y0) * per_y)};
+    return SDL_RenderCopyF(renderer, texture, &part, &drawn) == 0 ? 0 : -1;
+}
+
+// SDL's software renderer draws a turned picture by enlarging it to its whole drawn size and
+// turning all of that, the parts off the screen included: a 100 x 100 picture at 12 times is
+// 1,260 x 1,260 pixels enlarged and 1,780 x 1,780 turned, about 50 ms and 20 MB of scratch
+// surfaces for one draw. Turning and enlarging commute, so here the picture is turned at its
+// own size into the kept scratch texture first, and the enlarging draw, cut to what lands on
+// the buffer, costs what a plain enlarged draw does. The scratch's clear corners are left out
+// by the blend.
+bool DrawTurnedThenEnlarged(const ImageEntry& image, int x, int y, double scale, double angle,
+                            SDL_RendererFlip flip, int transparent) {
+    SDL_Renderer* renderer = Kit().renderer;
+    // The turned picture's box, with a pixel to spare on each side for the smoothed edges, and
+    // the picture's own odd or even size, so that it sits centred on whole pixels.
+    const double c = std::fabs(std::cos(angle));
+    const double s = std::fabs(std::sin(angle));
+    int w = static_cast<int>(std::ceil(image.width * c + image.height * s)) + 2;
+    int h = static_cast<int>(std::ceil(image.width * s + image.height * c)) + 2;
+    w += (w - image.width) & 1;
+    h += (h - image.height) & 1;
+    if (!TurnScratchHolds(w, h)) return false;
+    SDL_Texture* scratch = Kit().images.turn_scratch.texture;
+    SDL_Texture* drawing_to = SDL_GetRenderTarget(renderer);
+    if (SDL_SetRenderTarget(renderer, scratch) != 0) return false;
+    const SDL_Rect box{0, 0, w, h};
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderFillRect(renderer, &box);
+    // The picture's own pixels, alpha and all; tint and opacity come with the enlarging draw.
+    SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(image.texture, 255);
+    SDL_SetTextureColorMod(image.texture, 255, 255, 255);
+    SDL_SetTextureScaleMode(image.texture, SDL_ScaleModeLinear);
+    const SDL_Rect centred{(w - image.width) / 2, (h - image.height) / 2, image.width, image.height};
+    const double degrees = angle * 180.0 / std::numbers::pi;
+    SDL_RenderCopyEx(renderer, image.texture, &image.source, &centred, degrees, nullptr, flip);
+    SDL_SetRenderTarget(renderer, drawing_to);
+    ApplyPictureState(scratch, transparent);
+    SDL_SetTextureScaleMode(scratch, SDL_ScaleModeLinear);
+    const auto drawn_w = static_cast<float>(w * scale);
+    const auto drawn_h = static_cast<float>(h * scale);
+    const SDL_FRect target{static_cast<float>(x) - drawn_w / 2.0f, static_cast<float>(y) - drawn_h / 2.0f,
+                           drawn_w, drawn_h};
+    StretchOntoBuffer(scratch, box, target);
+    return true;
+}
+
+void ForgetTurnScratch() {
+    TurnScratch& scratch = Kit().images.turn_scratch;
+    if (scratch.texture) SDL_DestroyTexture(scratch.texture);
+    scratch = TurnScratch{};
+}
+
+}  // namespace sdl_kit
