@@ -83,6 +83,9 @@ struct KitState {
     int key_frame;
     std::uint8_t scripted_keys[256];
 
+    // Pictures asked for since start-up that loaded, and that could not be had.
+    int pictures_loaded;
+    int pictures_failed;
     ImageEntry images[kMaxImages];
     SoundEntry sounds[kMaxSounds];
     std::string music_path;
@@ -90,6 +93,7 @@ struct KitState {
     int music_volume;  // 0..255
 
     sim_hooks::SimOptions sim;
+    bool sim_driven;  // the simulator's options are set: nothing may wait for a player
     std::vector<std::uint8_t> capture;  // RGBA, capture_width x capture_height
     int capture_width;
     int capture_height;
@@ -155,6 +159,19 @@ void ShutdownSound();
 bool OpenSound();
 // The colour and alpha modulation for pictures under the current blend and tint.
 void ApplyPictureState(SDL_Texture* texture, int transparent);
+// One line where the platform's reports go (standard error): "blazewick: " and the text.
+void Say(const std::string& text);
+// The display (kit_display.cpp). Whether a video driver is one of SDL's that show nothing.
+bool ShowsNothing(const char* video_driver);
+// One line each: SDL settled on a driver that shows nothing; SDL's video did not start.
+void SayNoDisplay(const char* video_driver);
+void SayVideoDidNotStart();
+// One line: what failed, and SDL's error.
+void SayWithSDLError(const char* what);
+// After the first frame: when not one picture could be loaded, the report lines in a message
+// box, for a player who started the game from a menu. Never for the simulator or tests.
+void ShowWhenNoPictures();
+
 // Carries out a held-back clear of the back buffer (kit_window.cpp): every draw and every read
 // of the back buffer calls this first.
 void FlushPendingClear();

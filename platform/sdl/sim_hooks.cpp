@@ -5,8 +5,15 @@
 
 namespace sim_hooks {
 
-void SetSimOptions(const SimOptions& options) { sdl_kit::Kit().sim = options; }
-void ClearSimOptions() { sdl_kit::Kit().sim = SimOptions{}; }
+void SetSimOptions(const SimOptions& options) {
+    sdl_kit::Kit().sim = options;
+    sdl_kit::Kit().sim_driven = true;
+}
+
+void ClearSimOptions() {
+    sdl_kit::Kit().sim = SimOptions{};
+    sdl_kit::Kit().sim_driven = false;
+}
 
 void RequestQuit() { sdl_kit::Kit().quit_requested = true; }
 

@@ -36,6 +36,7 @@ using CaptureFilter = std::function<bool(int frame)>;
 
 struct SimOptions {
     bool headless = false;   // offscreen video, software renderer, dummy audio
+    std::string audio_driver = "dummy";  // the audio driver of a headless run
     bool no_wait = false;    // PresentFrame never waits
     bool fixed_seed = false;
     std::uint64_t seed = 0;  // used when fixed_seed is set
