@@ -1,6 +1,7 @@
 // What the kit learns and says about the display it shows the game on: no display at all, a
-// video driver that did not start, and the message box for a player who has no pictures and
-// no terminal to read why.
+// video driver that did not start, an OpenGL driver that draws on the processor, and the
+// message box for a player who has no pictures and no terminal to read why.
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,12 +14,20 @@ namespace {
 
 constexpr const char* kPrefix = "blazewick: ";
 constexpr const char* kWaylandDefaultSocket = "wayland-0";  // what a client tries with no WAYLAND_DISPLAY
+constexpr unsigned kGlRendererName = 0x1F01;                // GL_RENDERER, for glGetString
+// The renderer names of Mesa's rasterisers that run on the processor, lower case.
+constexpr const char* kProcessorRasterisers[] = {"llvmpipe", "softpipe", "swrast", "software rasterizer"};
 constexpr const char* kNoPicturesTitle = "Blazewick! has no pictures";
 constexpr const char* kNoPicturesHeading = "The game could not load any of its pictures:\n\n";
 
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
 }
 
 // The video driver the player named with SDL_VIDEODRIVER, or "".
@@ -70,6 +79,28 @@ void SayVideoDidNotStart() {
 }
 
 void SayWithSDLError(const char* what) { Say(std::string(what) + ": " + SDL_GetError()); }
+
+bool PlayerChoseRenderer() {
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return chosen && *chosen;
+}
+
+std::string ProcessorRasteriser(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || SDL_strncmp(info.name, "opengl", 6) != 0)
+        return "";
+    // The renderer's context is current on this thread once it is made.
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get_string || !SDL_GL_GetCurrentContext()) return "";
+    const unsigned char* name = get_string(kGlRendererName);
+    if (!name) return "";
+    const std::string gl_renderer = reinterpret_cast<const char*>(name);
+    const std::string lower = Lower(gl_renderer);
+    for (const char* marker : kProcessorRasterisers)
+        if (lower.find(marker) != std::string::npos) return gl_renderer;
+    return "";
+}
 
 void ShowWhenNoPictures() {
     KitState& k = Kit();

@@ -45,6 +45,7 @@ void ClearRuntime() {
     k.window = nullptr;
     k.renderer = nullptr;
     k.software_renderer = false;
+    k.replaced_gl_renderer.clear();
     k.back_buffer = nullptr;
     k.audio_open = false;
     k.blend_mode = 0;
@@ -240,6 +241,15 @@ int InitPlatform() {
     if (!headless)
         k.renderer = SDL_CreateRenderer(k.window, -1,
                                         SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    // Without a GPU, Mesa's OpenGL draws on the processor, at several times the cost of SDL's
+    // own software renderer; a renderer the player named is kept.
+    if (k.renderer && !PlayerChoseRenderer()) {
+        k.replaced_gl_renderer = ProcessorRasteriser(k.renderer);
+        if (!k.replaced_gl_renderer.empty()) {
+            SDL_DestroyRenderer(k.renderer);
+            k.renderer = nullptr;
+        }
+    }
     if (!k.renderer)
         k.renderer =
             SDL_CreateRenderer(k.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);

@@ -60,6 +60,9 @@ struct KitState {
     SDL_Window* window;
     SDL_Renderer* renderer;
     bool software_renderer;    // pixels drawn by SDL's own blitters, not a GPU's
+    // The OpenGL driver the software renderer stands in for, when that one drew on the
+    // processor too; "" when none was replaced.
+    std::string replaced_gl_renderer;
     SDL_Texture* back_buffer;  // 640 x 480 render target every drawing goes to
     bool audio_open;
 
@@ -168,6 +171,11 @@ void SayNoDisplay(const char* video_driver);
 void SayVideoDidNotStart();
 // One line: what failed, and SDL's error.
 void SayWithSDLError(const char* what);
+// Whether the player named the renderer (SDL_RENDER_DRIVER).
+bool PlayerChoseRenderer();
+// The OpenGL renderer's driver name when it is one of Mesa's that draw on the processor; ""
+// for a GPU's, or a renderer that is not OpenGL.
+std::string ProcessorRasteriser(SDL_Renderer* renderer);
 // After the first frame: when not one picture could be loaded, the report lines in a message
 // box, for a player who started the game from a menu. Never for the simulator or tests.
 void ShowWhenNoPictures();

@@ -32,6 +32,15 @@ const char* MusicPlaying() {
     return k.music_path.empty() ? nullptr : k.music_path.c_str();
 }
 
+std::string RendererName() {
+    const sdl_kit::KitState& k = sdl_kit::Kit();
+    SDL_RendererInfo info{};
+    if (!k.renderer || SDL_GetRendererInfo(k.renderer, &info) != 0 || !info.name) return "";
+    return info.name;
+}
+
+std::string ReplacedGLRenderer() { return sdl_kit::Kit().replaced_gl_renderer; }
+
 int PresentedFrames() { return sdl_kit::Kit().presented_frames; }
 
 int FilesDecoded() { return sdl_kit::FilesDecoded(); }

@@ -76,6 +76,12 @@ const std::vector<int>& SoundsPlayedThisFrame();
 // The path of the music playing, or nullptr when none is.
 const char* MusicPlaying();
 
+// The renderer drawing the frames, by SDL's name for it ("software", "opengl", ...), and the
+// OpenGL driver it stands in for when the kit found that one drawing on the processor ("" when
+// none was replaced). "" before InitPlatform.
+std::string RendererName();
+std::string ReplacedGLRenderer();
+
 // The number of frames presented since InitPlatform.
 int PresentedFrames();
 
