@@ -21,6 +21,7 @@ constexpr int kMaxDecodedFiles = 256;  // pictures, effects and tracks kept deco
 constexpr int kMaxSounds = 512;     // sound handles 1..kMaxSounds
 constexpr int kMaxPlaysPerSound = 8;  // overlapping plays one effect may hold
 constexpr int kMixChannels = 64;
+constexpr int kShownRowsAtOnce = 16;  // back buffer rows read back at once to be enlarged: 40 KB
 
 struct ImageEntry {
     SDL_Texture* texture;  // nullptr: free
@@ -102,6 +103,8 @@ struct KitState {
     int capture_height;
     bool captured;
     std::vector<int> played;  // sound handles played this frame
+    // Back buffer rows on their way to the window at a whole multiple (kit_scale.cpp).
+    std::uint32_t shown_rows[kShownRowsAtOnce * kScreenWidth];
 
     DesktopState desktop;
 };
