@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct AssetFile;
 
@@ -30,7 +31,8 @@ void SetAssetFolder(const char* folder);
 std::string AssetFolder();
 
 // Every asset that cannot be used is reported once per name, on standard error whether or not
-// the log is on: the name, the places looked in and why. Opens report themselves; a loader
+// the log is on: the name, the places looked in and why. A damaged archive is described once,
+// on a line of its own before the first asset it costs, whose line then only points at it. Opens report themselves; a loader
 // that cannot decode what it was given reports it here (`kind` "picture", "sound", "music";
 // `source` from AssetFileSource before the file was handed over).
 void ReportUndecodableAsset(const char* path, const char* source, const char* kind, const char* error);
@@ -43,6 +45,9 @@ void HoldAssetReportsOnThisThread(bool held);
 void SetAssetReportWriter(void (*write)(const char* line));
 // Writes one finished line ("\n" included) where reports go.
 void WriteAssetReportLine(const char* line);
+// The first lines written where reports go (damaged archives, assets, and what else the
+// platform wrote there), in order; `more` receives how many were said beyond them.
+std::vector<std::string> ReportedLines(std::size_t* more);
 
 // --- Beyond the loaders: the platform's log, tools and tests. ---
 
@@ -72,5 +77,5 @@ bool ListAssetArchive(const char* archive_path, void (*visit)(void* context, con
 std::size_t OpenAssetArchiveCount();
 
 // Closes every file and archive, forgets the remembered archive, restores the default
-// extension, turns the log back on, and forgets the asset folder and what was reported.
+// extension, turns the log back on, and forgets the asset folder and what was reported and said.
 void ResetAssetFiles();

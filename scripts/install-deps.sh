@@ -9,7 +9,7 @@ packages=(
   libpng-dev zlib1g-dev libmp3lame-dev libebur128-dev libfftw3-dev
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-dev
-  xvfb xdotool x11-apps x11-utils
+  xvfb xdotool x11-apps x11-utils libgl1-mesa-dri
   libinih-dev openbox
   desktop-file-utils appstream dpkg-dev lintian groff-base
 )

@@ -51,10 +51,17 @@ std::string g_asset_folder;
 // Reports go to standard error whether or not the log is on: a black screen must say why.
 void (*g_report_writer)(const char*) = nullptr;
 std::unordered_set<std::string> g_reported;  // asset names already reported
+// Archive files whose damage has been described: each once, before the first asset it costs.
+std::unordered_set<std::string> g_reported_archives;
+// The first lines said, kept for a player who never sees standard error.
+constexpr std::size_t kKeptReportLines = 24;
+std::vector<std::string> g_kept_lines;
+std::size_t g_lines_said = 0;
 // Set on a thread that opens files ahead of the game: its failures are not reported, so the
 // game's own open of the same name reports it, on the game's thread.
 thread_local bool t_reports_held = false;
 constexpr const char* kReportPrefix = "blazewick: ";
+constexpr const char* kNotFound = "not found";
 
 // The archive found last: its folder as an upper-cased absolute path with "\" separators,
 // how many components it spans, and the file that was opened for it.
@@ -79,12 +86,31 @@ AssetFile* TakeFileSlot() {
     return nullptr;
 }
 
+// Writes a finished line where reports go and keeps it, while there is room, for
+// ReportedLines.
+void Say(const std::string& line) {
+    if (g_report_writer) g_report_writer(line.c_str());
+    else std::fputs(line.c_str(), stderr);
+    ++g_lines_said;
+    if (g_kept_lines.size() < kKeptReportLines) g_kept_lines.push_back(line);
+}
+
 // One line for an asset that cannot be used, the first time that asset fails.
 void Report(const char* name, const std::string& why) {
     if (t_reports_held || !g_reported.insert(name).second) return;
-    const std::string line = std::string(kReportPrefix) + "cannot load \"" + name + "\": " + why + "\n";
-    if (g_report_writer) g_report_writer(line.c_str());
-    else std::fputs(line.c_str(), stderr);
+    Say(std::string(kReportPrefix) + "cannot load \"" + name + "\": " + why + "\n");
+}
+
+// One line for what is wrong with an archive file, before the first asset it costs; the assets'
+// own lines then only point at it.
+void ReportDamagedArchive(const std::string& file, const std::string& problem) {
+    if (t_reports_held || !g_reported_archives.insert(file).second) return;
+    Say(std::string(kReportPrefix) + "the archive " + file + " is damaged: " + problem + "\n");
+}
+
+std::string BaseName(const std::string& file) {
+    const std::size_t slash = file.find_last_of('/');
+    return slash == std::string::npos ? file : file.substr(slash + 1);
 }
 
 void UpperCaseComponent(const std::string& name, std::string& out) {
@@ -162,8 +188,10 @@ std::string MemberPath(const std::vector<std::string>& parts, std::size_t from) 
     return s;
 }
 
-// Opens a member of an open archive into `slot`; on failure `why` says what went wrong.
-AssetFile* OpenMember(Archive& archive, const std::string& member_path, AssetFile* slot, std::string* why) {
+// Opens a member of an open archive into `slot`; on failure `why` says what went wrong with
+// the member, and `damage` what is wrong with the whole archive when that is the cause.
+AssetFile* OpenMember(Archive& archive, const std::string& member_path, AssetFile* slot, std::string* why,
+                      std::string* damage) {
     ArchiveMember m;
     switch (FindArchiveMember(archive, member_path.c_str(), member_path.size(), &m)) {
         case MemberLookup::kFound: break;
@@ -171,16 +199,17 @@ AssetFile* OpenMember(Archive& archive, const std::string& member_path, AssetFil
             *why = "not in the archive " + archive.path + " (looked for its member " + member_path + ")";
             return nullptr;
         case MemberLookup::kOutside:
-            *why = "the archive " + archive.path + " is damaged: its member " + member_path +
-                   " runs past the end of the file (truncated)";
+            *damage = "it ends at byte " + std::to_string(archive.file_size) +
+                      ", before the contents of members it lists (truncated)";
+            *why = "its contents lie past the end of the damaged archive " + BaseName(archive.path);
             return nullptr;
     }
     std::unique_ptr<std::uint8_t[]> contents;
     if (m.packed_size != kStoredMarker) {
         contents = UnpackArchiveMember(archive, m);
         if (!contents) {
-            *why = "the archive " + archive.path + " is damaged: its member " + member_path +
-                   " does not decompress";
+            *why = "its member " + member_path + " in the archive " + archive.path +
+                   " does not decompress (the archive is damaged)";
             return nullptr;
         }
     }
@@ -201,7 +230,7 @@ AssetFile* OpenLoose(const char* path, AssetFile* slot, std::string* why) {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (!std::filesystem::exists(status)) {
-        *why = "not found";
+        *why = kNotFound;
         return nullptr;
     }
     if (!std::filesystem::is_regular_file(status)) {
@@ -277,44 +306,57 @@ AssetFile* OpenAssetFile(const char* path) {
     }
     const std::string upper = UpperPrefix(parts, parts.size());
     std::string why;
+    std::string damage;
+    auto open_member = [&](Archive& archive, std::size_t components) {
+        AssetFile* opened = OpenMember(archive, MemberPath(parts, components), slot, &why, &damage);
+        if (!damage.empty()) ReportDamagedArchive(archive.path, damage);
+        if (!opened) Report(path, why);
+        return opened;
+    };
 
     // The archive that served the last open, when this path lies inside its folder.
     if (g_remembered.valid && upper.size() > g_remembered.folder.size() &&
         upper.compare(0, g_remembered.folder.size(), g_remembered.folder) == 0 &&
         upper[g_remembered.folder.size()] == '\\') {
-        if (Archive* archive = OpenArchive(g_remembered.file)) {
-            AssetFile* file = OpenMember(*archive, MemberPath(parts, g_remembered.components), slot, &why);
-            if (!file) Report(path, why);
-            return file;
-        }
+        if (Archive* archive = OpenArchive(g_remembered.file)) return open_member(*archive, g_remembered.components);
     }
 
     // The shortest folder prefix with an archive wins; the full path is never tried. The
     // report names the archives for the asset's own folders and the loose file.
     std::string looked_in;
-    std::string damaged;
+    std::string damaged_file;
+    std::string damaged_problem;
     const std::size_t first_named = base > 0 ? base + 1 : parts.size() - 1;
     for (std::size_t count = 1; count < parts.size(); ++count) {
         const std::string file = DiskPrefix(parts, count) + "." + g_extension;
         std::string problem;
         Archive* archive = OpenArchive(file, &problem);
         if (!archive) {
-            if (!problem.empty() && damaged.empty()) damaged = "the archive " + file + " is damaged: " + problem;
+            if (!problem.empty() && damaged_file.empty()) {
+                damaged_file = file;
+                damaged_problem = problem;
+            }
             if (count >= first_named || !problem.empty()) looked_in += (looked_in.empty() ? "" : ", ") + file;
             continue;
         }
         g_remembered = RememberedArchive{true, UpperPrefix(parts, count), count, file};
-        AssetFile* opened = OpenMember(*archive, MemberPath(parts, count), slot, &why);
-        if (!opened) Report(path, why);
-        return opened;
+        return open_member(*archive, count);
     }
     const std::string loose = IsRelative(path) && !g_asset_folder.empty() ? g_asset_folder + "/" + path : path;
     AssetFile* opened = OpenLoose(loose.c_str(), slot, &why);
-    if (!opened) {
-        looked_in += (looked_in.empty() ? "" : ", ") + DiskPrefix(parts, parts.size());
-        Report(path, (damaged.empty() ? why : damaged) + " (looked in " + looked_in + ")");
+    if (opened) return opened;
+    // A damaged archive is described once on its own line; each asset it costs then says only
+    // that, and what became of its loose file.
+    if (!damaged_file.empty()) {
+        ReportDamagedArchive(damaged_file, damaged_problem);
+        const std::string archive = "its archive " + BaseName(damaged_file) + " is damaged";
+        Report(path, why == kNotFound ? archive + " and there is no loose file"
+                                      : archive + ", and the loose file " + DiskPrefix(parts, parts.size()) + ": " + why);
+        return nullptr;
     }
-    return opened;
+    looked_in += (looked_in.empty() ? "" : ", ") + DiskPrefix(parts, parts.size());
+    Report(path, why + " (looked in " + looked_in + ")");
+    return nullptr;
 }
 
 AssetFile* OpenArchiveMember(const char* archive_path, const char* member_path) {
@@ -325,7 +367,8 @@ AssetFile* OpenArchiveMember(const char* archive_path, const char* member_path) 
     Archive* archive = OpenArchive(archive_path);
     if (!archive) return nullptr;
     std::string why;
-    return OpenMember(*archive, member_path, slot, &why);
+    std::string damage;
+    return OpenMember(*archive, member_path, slot, &why, &damage);
 }
 
 std::size_t ReadAssetFile(AssetFile* file, void* buffer, std::size_t count) {
@@ -413,8 +456,13 @@ void SetAssetReportWriter(void (*write)(const char* line)) {
 void WriteAssetReportLine(const char* line) {
     if (!line) return;
     std::lock_guard<std::mutex> hold(g_lock);
-    if (g_report_writer) g_report_writer(line);
-    else std::fputs(line, stderr);
+    Say(line);
+}
+
+std::vector<std::string> ReportedLines(std::size_t* more) {
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (more) *more = g_lines_said - g_kept_lines.size();
+    return g_kept_lines;
 }
 
 void ReportUndecodableAsset(const char* path, const char* source, const char* kind, const char* error) {
@@ -469,4 +517,7 @@ void ResetAssetFiles() {
     g_asset_folder.clear();
     g_report_writer = nullptr;
     g_reported.clear();
+    g_reported_archives.clear();
+    g_kept_lines.clear();
+    g_lines_said = 0;
 }

@@ -106,6 +106,16 @@ void ShutdownImages() {
     ForgetTurnScratch();
 }
 
+namespace {
+
+// Whether the game has any pictures at all is judged from these.
+void CountPicture(bool loaded) {
+    if (loaded) ++Kit().pictures_loaded;
+    else ++Kit().pictures_failed;
+}
+
+}  // namespace
+
 }  // namespace sdl_kit
 
 using namespace sdl_kit;
@@ -114,6 +124,7 @@ int LoadImageFile(const char* path, int) {
     if (!Kit().initialised || !path) return -1;
     bool owned = false;
     SDL_Surface* surface = DecodedPicture(path, owned);
+    CountPicture(surface != nullptr);
     if (!surface) return -1;
     const PictureTexture* kept = owned ? nullptr : TextureOfPicture(surface);
     const int handle = kept ? AddPart(*kept, Whole(surface)) : AddImage(surface, !owned);
@@ -130,6 +141,7 @@ int LoadImageGrid(const char* path, int count, int across, int down, int cell_w,
         return -1;
     bool owned = false;
     SDL_Surface* sheet = path ? DecodedPicture(path, owned) : nullptr;
+    CountPicture(sheet != nullptr);
     if (!sheet) return -1;
     // On SDL's software renderer a cell is drawn from its place in the sheet's kept texture: a
     // smoothed draw there reads only inside its source rectangle. A GPU's smoothing would blend

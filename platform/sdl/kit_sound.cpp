@@ -1,6 +1,7 @@
 // The sound table (effects as Mix_Chunks, each with its few overlapping plays) and the one
 // music track, streamed. Emptied by DeleteAllSounds / DeleteAllMusic and at shutdown.
 #include <cmath>
+#include <string>
 
 #include "platform/asset_file.h"
 #include "platform/kit.h"
@@ -54,12 +55,27 @@ void ForgetFinishedPlays(SoundEntry& entry) {
     for (int i = kept; i < kMaxPlaysPerSound; ++i) entry.channels[i] = -1;
 }
 
+// The one line said when the game has no sound.
+void SaySilent(const char* what, const char* error) {
+    Say(std::string("no sound: ") + what + " (" + error + "); the game plays on silently");
+}
+
+// Without a device nothing plays, but a sound file that cannot be had is still named now, not
+// first on a machine with sound.
+void CheckSoundFile(const char* path) {
+    if (path) CloseAssetFile(OpenAssetFile(path));
+}
+
 }  // namespace
 
 bool OpenSound() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        SaySilent("SDL's audio did not start", SDL_GetError());
+        return false;
+    }
     Mix_Init(MIX_INIT_MP3);
     if (Mix_OpenAudio(kMixFrequency, MIX_DEFAULT_FORMAT, 2, kMixChunkSize) != 0) {
+        SaySilent("no audio device opened", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -88,7 +104,11 @@ using namespace sdl_kit;
 
 int LoadSoundFile(const char* path, int buffers, int) {
     KitState& k = Kit();
-    if (!k.initialised || !k.audio_open) return -1;
+    if (!k.initialised) return -1;
+    if (!k.audio_open) {
+        CheckSoundFile(path);
+        return -1;
+    }
     int handle = -1;
     for (int i = 0; i < kMaxSounds && handle < 0; ++i)
         if (!k.sounds[i].chunk) handle = i + 1;
@@ -149,7 +169,11 @@ int DeleteAllSounds(int) {
 
 int PlayMusicFile(const char* path, int play_type) {
     KitState& k = Kit();
-    if (!k.initialised || !k.audio_open) return -1;
+    if (!k.initialised) return -1;
+    if (!k.audio_open) {
+        CheckSoundFile(path);
+        return -1;
+    }
     FreeMusic();
     std::string source;
     SDL_RWops* rw = OpenKeptTrack(path, source);

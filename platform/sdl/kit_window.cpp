@@ -40,6 +40,7 @@ void ClearRuntime() {
     k.window = nullptr;
     k.renderer = nullptr;
     k.software_renderer = false;
+    k.replaced_gl_renderer.clear();
     k.back_buffer = nullptr;
     k.audio_open = false;
     k.blend_mode = 0;
@@ -53,6 +54,8 @@ void ClearRuntime() {
     k.quit_requested = false;
     k.key_frame = 0;
     for (auto& key : k.scripted_keys) key = 0;
+    k.pictures_loaded = 0;
+    k.pictures_failed = 0;
     for (auto& image : k.images.table) image = ImageEntry{};
     for (auto& sound : k.sounds) sound = SoundEntry{};
     k.music_path.clear();
@@ -169,7 +172,7 @@ int InitPlatform() {
     const bool headless = k.sim.headless;
     if (headless) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, k.sim.audio_driver.c_str(), SDL_HINT_OVERRIDE);
         SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
         // The software renderer draws straight into the window's pixels; SDL would otherwise
         // load OpenGL (and with Mesa, LLVM) only to show them.
@@ -184,15 +187,25 @@ int InitPlatform() {
     }
     k.desktop.fullscreen = !k.windowed || k.desktop.settings.fullscreen;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        if (!headless) return -1;
+        if (!headless) {
+            SayVideoDidNotStart();
+            return -1;
+        }
         // No offscreen driver in this SDL build: the dummy one has a framebuffer too.
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return -1;
     }
+    // With no display SDL falls back on a driver that shows nothing, and the game would play
+    // on unseen; only the simulator wants that.
+    const char* video_driver = SDL_GetCurrentVideoDriver();
+    if (!headless && ShowsNothing(video_driver)) {
+        SayNoDisplay(video_driver);
+        SDL_Quit();
+        return -1;
+    }
     // Should the software renderer be the one in use, it writes straight into the X window's
     // shared-memory pixels instead of through an OpenGL texture (with Mesa, LLVM's JIT and a
     // second copy of every frame). Wayland has no such path in SDL 2, so there SDL chooses.
-    const char* video_driver = SDL_GetCurrentVideoDriver();
     if (!headless && video_driver && SDL_strcmp(video_driver, "x11") == 0)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 window_flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -202,6 +215,7 @@ int InitPlatform() {
     k.window = SDL_CreateWindow(k.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 window_w, window_h, window_flags);
     if (!k.window) {
+        SayWithSDLError("cannot open the window");
         SDL_Quit();
         return -1;
     }
@@ -210,6 +224,15 @@ int InitPlatform() {
     if (!headless)
         k.renderer = SDL_CreateRenderer(k.window, -1,
                                         SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    // Without a GPU, Mesa's OpenGL draws on the processor, at several times the cost of SDL's
+    // own software renderer; a renderer the player named is kept.
+    if (k.renderer && !PlayerChoseRenderer()) {
+        k.replaced_gl_renderer = ProcessorRasteriser(k.renderer);
+        if (!k.replaced_gl_renderer.empty()) {
+            SDL_DestroyRenderer(k.renderer);
+            k.renderer = nullptr;
+        }
+    }
     if (!k.renderer)
         k.renderer =
             SDL_CreateRenderer(k.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
@@ -217,6 +240,7 @@ int InitPlatform() {
         k.back_buffer = SDL_CreateTexture(k.renderer, SDL_PIXELFORMAT_ARGB8888,
                                           SDL_TEXTUREACCESS_TARGET, kScreenWidth, kScreenHeight);
     if (!k.renderer || !k.back_buffer) {
+        SayWithSDLError("cannot draw in the window");
         if (k.renderer) SDL_DestroyRenderer(k.renderer);
         SDL_DestroyWindow(k.window);
         SDL_Quit();

@@ -25,6 +25,7 @@ constexpr int kScreenHeight = 480;  // pixels
 constexpr int kMaxSounds = 512;     // sound handles 1..kMaxSounds
 constexpr int kMaxPlaysPerSound = 8;  // overlapping plays one effect may hold
 constexpr int kMixChannels = 64;
+constexpr int kShownRowsAtOnce = 16;  // back buffer rows read back at once to be enlarged: 40 KB
 
 struct SoundEntry {
     Mix_Chunk* chunk;  // nullptr: free
@@ -52,6 +53,9 @@ struct KitState {
     SDL_Window* window;
     SDL_Renderer* renderer;
     bool software_renderer;    // pixels drawn by SDL's own blitters, not a GPU's
+    // The OpenGL driver the software renderer stands in for, when that one drew on the
+    // processor too; "" when none was replaced.
+    std::string replaced_gl_renderer;
     SDL_Texture* back_buffer;  // 640 x 480 render target every drawing goes to
     bool audio_open;
 
@@ -76,6 +80,9 @@ struct KitState {
     int key_frame;
     std::uint8_t scripted_keys[256];
 
+    // Pictures asked for since start-up that loaded, and that could not be had.
+    int pictures_loaded;
+    int pictures_failed;
     ImageState images;
     TextState text;
     SoundEntry sounds[kMaxSounds];
@@ -84,11 +91,14 @@ struct KitState {
     int music_volume;  // 0..255
 
     sim_hooks::SimOptions sim;
+    bool sim_driven;  // the simulator's options are set: nothing may wait for a player
     std::vector<std::uint8_t> capture;  // RGBA, capture_width x capture_height
     int capture_width;
     int capture_height;
     bool captured;
     std::vector<int> played;  // sound handles played this frame
+    // Back buffer rows on their way to the window at a whole multiple (kit_scale.cpp).
+    std::uint32_t shown_rows[kShownRowsAtOnce * kScreenWidth];
 
     DesktopState desktop;
     std::uint64_t random_state;  // the generator's (kit_random.cpp)
@@ -160,5 +170,24 @@ void BeforeOpaqueDraw(int x, int y, int width, int height);
 // simulator when asked), then presented; the back buffer is the render target again after.
 // Nothing is shown without rendering.
 void ShowFrame(bool capture);
+
+// One line where the platform's reports go (standard error): "blazewick: " and the text.
+void Say(const std::string& text);
+// The display (kit_display.cpp). Whether a video driver is one of SDL's that show nothing.
+bool ShowsNothing(const char* video_driver);
+// One line each: SDL settled on a driver that shows nothing; SDL's video did not start.
+void SayNoDisplay(const char* video_driver);
+void SayVideoDidNotStart();
+// One line: what failed, and SDL's error.
+void SayWithSDLError(const char* what);
+// Whether the player named the renderer (SDL_RENDER_DRIVER).
+bool PlayerChoseRenderer();
+// The OpenGL renderer's driver name when it is one of Mesa's that draw on the processor; ""
+// for a GPU's, or a renderer that is not OpenGL.
+std::string ProcessorRasteriser(SDL_Renderer* renderer);
+// After the first frame: when not one picture could be loaded, the report lines in a message
+// box, for a player who started the game from a menu. Never for the simulator or tests.
+void ShowWhenNoPictures();
+
 
 }  // namespace sdl_kit

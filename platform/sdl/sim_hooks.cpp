@@ -5,8 +5,15 @@
 
 namespace sim_hooks {
 
-void SetSimOptions(const SimOptions& options) { sdl_kit::Kit().sim = options; }
-void ClearSimOptions() { sdl_kit::Kit().sim = SimOptions{}; }
+void SetSimOptions(const SimOptions& options) {
+    sdl_kit::Kit().sim = options;
+    sdl_kit::Kit().sim_driven = true;
+}
+
+void ClearSimOptions() {
+    sdl_kit::Kit().sim = SimOptions{};
+    sdl_kit::Kit().sim_driven = false;
+}
 
 void RequestQuit() { sdl_kit::Kit().quit_requested = true; }
 
@@ -24,6 +31,15 @@ const char* MusicPlaying() {
     const sdl_kit::KitState& k = sdl_kit::Kit();
     return k.music_path.empty() ? nullptr : k.music_path.c_str();
 }
+
+std::string RendererName() {
+    const sdl_kit::KitState& k = sdl_kit::Kit();
+    SDL_RendererInfo info{};
+    if (!k.renderer || SDL_GetRendererInfo(k.renderer, &info) != 0 || !info.name) return "";
+    return info.name;
+}
+
+std::string ReplacedGLRenderer() { return sdl_kit::Kit().replaced_gl_renderer; }
 
 int PresentedFrames() { return sdl_kit::Kit().presented_frames; }
 

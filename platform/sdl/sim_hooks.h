@@ -37,6 +37,7 @@ using CaptureFilter = std::function<bool(int frame)>;
 
 struct SimOptions {
     bool headless = false;   // offscreen video, software renderer, dummy audio
+    std::string audio_driver = "dummy";  // the audio driver of a headless run
     bool no_wait = false;    // PresentFrame never waits
     bool fixed_seed = false;
     std::uint64_t seed = 0;  // used when fixed_seed is set
@@ -76,6 +77,12 @@ int CapturedHeight();
 const std::vector<int>& SoundsPlayedThisFrame();
 // The path of the music playing, or nullptr when none is.
 const char* MusicPlaying();
+
+// The renderer drawing the frames, by SDL's name for it ("software", "opengl", ...), and the
+// OpenGL driver it stands in for when the kit found that one drawing on the processor ("" when
+// none was replaced). "" before InitPlatform.
+std::string RendererName();
+std::string ReplacedGLRenderer();
 
 // The number of frames presented since InitPlatform.
 int PresentedFrames();

@@ -35,11 +35,26 @@ protected:
 
 struct ReportCase {
     const char* name;
-    int archive;                          // 0 none, 1 truncated, 2 garbage, 3 without the member
-    std::vector<std::string> must_say;    // besides the asset's name; "@" stands for the folder
+    int archive;  // 0 none, 1 truncated, 2 garbage, 3 without the member
+    // What the archive's own line says, before the asset's; empty when it has none. "@" stands
+    // for the folder.
+    std::vector<std::string> archive_says;
+    std::vector<std::string> asset_says;  // besides the asset's name
 };
 
-class AssetReportCases : public AssetReports, public ::testing::WithParamInterface<ReportCase> {};
+class AssetReportCases : public AssetReports, public ::testing::WithParamInterface<ReportCase> {
+protected:
+    std::string Placed(std::string said) const {
+        for (auto at = said.find('@'); at != std::string::npos; at = said.find('@')) said.replace(at, 1, Dir());
+        return said;
+    }
+    void ExpectSays(const std::string& line, const std::vector<std::string>& says) const {
+        EXPECT_EQ(line.back(), '\n');
+        EXPECT_EQ(line.find('\n'), line.size() - 1) << "one line: " << line;
+        for (const std::string& said : says)
+            EXPECT_NE(line.find(Placed(said)), std::string::npos) << "missing \"" << Placed(said) << "\" in: " << line;
+    }
+};
 
 TEST_P(AssetReportCases, NameWhereAndWhyOnceOnly) {
     const ReportCase& c = GetParam();
@@ -53,38 +68,49 @@ TEST_P(AssetReportCases, NameWhereAndWhyOnceOnly) {
         WriteFile("Graphics.data", Build({File("Shot.png", Text("s"))}));
     }
     for (int attempt = 0; attempt < 3; ++attempt) EXPECT_FALSE(Opens("Graphics/Unit.png"));
-    ASSERT_EQ(g_reports.size(), 1u) << "each asset is reported once";
-    const std::string& line = g_reports[0];
-    EXPECT_EQ(line.rfind("blazewick: cannot load \"Graphics/Unit.png\": ", 0), 0u) << line;
-    EXPECT_EQ(line.back(), '\n');
-    EXPECT_EQ(line.find('\n'), line.size() - 1) << "one line: " << line;
-    for (std::string said : c.must_say) {
-        for (auto at = said.find('@'); at != std::string::npos; at = said.find('@')) said.replace(at, 1, Dir());
-        EXPECT_NE(line.find(said), std::string::npos) << "missing \"" << said << "\" in: " << line;
+    const bool archive_line = !c.archive_says.empty();
+    ASSERT_EQ(g_reports.size(), archive_line ? 2u : 1u) << "each archive and each asset is reported once";
+    if (archive_line) {
+        EXPECT_EQ(g_reports[0].rfind(Placed("blazewick: the archive @/Graphics.data is damaged: "), 0), 0u)
+            << g_reports[0];
+        ExpectSays(g_reports[0], c.archive_says);
     }
-    // Another asset has its own line.
+    const std::string& line = g_reports.back();
+    EXPECT_EQ(line.rfind("blazewick: cannot load \"Graphics/Unit.png\": ", 0), 0u) << line;
+    ExpectSays(line, c.asset_says);
+    // Another asset has its own line, and the archive is not described again.
     EXPECT_FALSE(Opens("Graphics/Other.png"));
-    ASSERT_EQ(g_reports.size(), 2u);
-    EXPECT_NE(g_reports[1].find("\"Graphics/Other.png\""), std::string::npos) << g_reports[1];
+    ASSERT_EQ(g_reports.size(), archive_line ? 3u : 2u);
+    EXPECT_NE(g_reports.back().find("\"Graphics/Other.png\""), std::string::npos) << g_reports.back();
+    if (archive_line) {
+        EXPECT_EQ(g_reports.back().find(Dir()), std::string::npos) << "short: " << g_reports.back();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AssetReportCases,
     ::testing::Values(
-        ReportCase{"Missing", 0, {"not found", "looked in @/Graphics.data, @/Graphics/Unit.png"}},
-        ReportCase{"Truncated", 1,
-                   {"the archive @/Graphics.data is damaged", "runs past the end of the file (", "; truncated)",
-                    "@/Graphics/Unit.png"}},
-        ReportCase{"Garbage", 2,
-                   {"the archive @/Graphics.data is damaged", "does not start with an archive header",
-                    "@/Graphics/Unit.png"}},
-        ReportCase{"NotInTheArchive", 3, {"not in the archive @/Graphics.data", "member Unit.png"}}),
+        ReportCase{"Missing", 0, {}, {"not found", "looked in @/Graphics.data, @/Graphics/Unit.png"}},
+        ReportCase{"Truncated", 1, {"runs past the end of the file (", "; truncated)"},
+                   {"its archive Graphics.data is damaged and there is no loose file\n"}},
+        ReportCase{"Garbage", 2, {"does not start with an archive header"},
+                   {"its archive Graphics.data is damaged and there is no loose file\n"}},
+        ReportCase{"NotInTheArchive", 3, {}, {"not in the archive @/Graphics.data", "member Unit.png"}}),
     [](const ::testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AssetReports, ADamagedArchiveWithAnUnreadableLooseFileSaysWhatBecameOfIt) {
+    WriteFile("Graphics.data", Filler(100, 0, 3));
+    std::filesystem::create_directories("Graphics/Unit.png");  // a folder where the file should be
+    EXPECT_FALSE(Opens("Graphics/Unit.png"));
+    ASSERT_EQ(g_reports.size(), 2u);
+    EXPECT_EQ(g_reports[1], "blazewick: cannot load \"Graphics/Unit.png\": its archive Graphics.data is damaged, "
+                            "and the loose file " + Dir() + "/Graphics/Unit.png: it is not a regular file\n");
+}
 
 TEST_F(AssetReports, AnArchiveTooShortForItsHeaderSaysSo) {
     WriteFile("Graphics.data", Text("DX"));
     EXPECT_FALSE(Opens("Graphics/Unit.png"));
-    ASSERT_EQ(g_reports.size(), 1u);
+    ASSERT_EQ(g_reports.size(), 2u);
     EXPECT_NE(g_reports[0].find("holds 2 bytes, fewer than the 24 bytes of an archive header"), std::string::npos)
         << g_reports[0];
 }
@@ -103,9 +129,13 @@ TEST_F(AssetReports, AMemberCutOffByTruncationIsNamed) {
     // Scrambling follows the file offset: scramble the moved block at its new place.
     WriteFile("Graphics.data", plain.Scrambled());
     EXPECT_FALSE(Opens("Graphics/Unit.png"));
-    ASSERT_EQ(g_reports.size(), 1u);
-    EXPECT_NE(g_reports[0].find("its member Unit.png runs past the end of the file (truncated)"), std::string::npos)
-        << g_reports[0];
+    EXPECT_FALSE(Opens("Graphics/Unit.png"));
+    ASSERT_EQ(g_reports.size(), 2u);
+    EXPECT_EQ(g_reports[0], "blazewick: the archive " + Dir() + "/Graphics.data is damaged: it ends at byte " +
+                                std::to_string(plain.bytes.size()) +
+                                ", before the contents of members it lists (truncated)\n");
+    EXPECT_EQ(g_reports[1], "blazewick: cannot load \"Graphics/Unit.png\": its contents lie past the end of the "
+                            "damaged archive Graphics.data\n");
 }
 
 TEST_F(AssetReports, ADamagedArchiveWithTheLooseFileBesideItLoadsQuietly) {
@@ -154,6 +184,22 @@ TEST_F(AssetReports, RelativeNamesStartFromTheAssetFolder) {
         << g_reports[0];
     SetAssetFolder(nullptr);
     EXPECT_TRUE(Opens("Graphics/Unit.png"));  // the working folder's loose file again
+}
+
+TEST_F(AssetReports, TheFirstLinesSaidAreKeptInOrderWithACountOfTheRest) {
+    constexpr int kKept = 24;  // what a message box can show
+    WriteAssetReportLine("blazewick: no game data found\n");
+    for (int i = 0; i < kKept + 5; ++i) EXPECT_FALSE(Opens(Numbered("Graphics/p", i, ".png").c_str()));
+    std::size_t more = 0;
+    const std::vector<std::string> kept = ReportedLines(&more);
+    ASSERT_EQ(kept.size(), static_cast<std::size_t>(kKept));
+    EXPECT_EQ(more, 6u);
+    EXPECT_EQ(kept[0], "blazewick: no game data found\n");
+    for (int i = 1; i < kKept; ++i) EXPECT_EQ(kept[i], g_reports[i]) << "as they were said";
+    EXPECT_NE(kept[1].find("\"Graphics/p0.png\""), std::string::npos) << kept[1];
+    ResetAssetFiles();
+    EXPECT_TRUE(ReportedLines(&more).empty());
+    EXPECT_EQ(more, 0u);
 }
 
 TEST_F(AssetReports, ResetForgetsWhatWasReported) {
