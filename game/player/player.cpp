@@ -6,6 +6,7 @@
 #include "game/enemies/effect.h"
 #include "game/game_images.h"
 #include "game/player/weapons.h"
+#include "game/sound_slots.h"
 #include "platform/kit.h"
 #include "shell/keyboard.h"
 #include "shell/scene_manager.h"
@@ -46,11 +47,6 @@ constexpr std::int32_t kExpPerLevel = 100;
 constexpr std::int32_t kTopExp = 99;
 constexpr std::int32_t kExpRefund = 99;  // a lost level gives back 99, not 100
 
-constexpr int kSlotPowerUp = 8;       // "Sound/powerup10.mp3"
-constexpr int kSlotDash = 10;         // "Sound/damage7.mp3"
-constexpr int kSlotShipExplode = 12;  // "Sound/explosion02.mp3"
-constexpr int kSlotPowerDown = 15;    // "Sound/powerdown03.mp3"
-
 constexpr std::int32_t kHalfSprite = 16;  // pixels: the ship picture is 32 x 32
 constexpr int kTransparent = 1;
 
@@ -68,7 +64,7 @@ bool DashRequested(int key) {
 }
 
 void Dash(const Axis& axis, double direction) {
-    PlaySlot(kSlotDash);
+    PlaySlot(SlotDash);
     *axis.velocity = static_cast<float>(static_cast<double>(player_state.speed) * kDashFactor *
                                         direction);
     *axis.dashing = true;
@@ -204,7 +200,7 @@ void DamagePlayer(std::int32_t amount) {
     // Exactly 0 LP is still alive; the next hit that gets through ends the run.
     if (player_state.life < 0) {
         player_state.life = 0;
-        PlaySlot(kSlotShipExplode);
+        PlaySlot(SlotShipDestroyed);
         SpawnEffect(at_x, at_y, EffectShipDestroyed);
         player_state.alive = false;
         StartFadeOut(MakeColor(255, 255, 255), kFadeFrames);
@@ -221,7 +217,7 @@ void GainWeaponExp(std::int32_t amount) {
     }
     // One level at most per gain; the rest waits for the next gain.
     if (player_state.weapon_exp[w] >= kExpPerLevel) {
-        PlaySlot(kSlotPowerUp);
+        PlaySlot(SlotPowerUp);
         player_state.weapon_exp[w] -= kExpPerLevel;
         player_state.weapon_level[w] += 1;
         if (player_state.weapon_level[w] > kTopWeaponLevel) player_state.weapon_level[w] = kTopWeaponLevel;
@@ -236,7 +232,7 @@ void LoseWeaponExp(std::int32_t amount) {
         return;
     }
     if (player_state.weapon_exp[w] < 0) {
-        PlaySlot(kSlotPowerDown);
+        PlaySlot(SlotPowerDown);
         player_state.weapon_exp[w] += kExpRefund;
         player_state.weapon_level[w] -= 1;
         if (player_state.weapon_level[w] < 0) player_state.weapon_level[w] = 0;

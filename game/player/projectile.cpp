@@ -10,6 +10,7 @@
 #include "game/player/geometry.h"
 #include "game/player/player.h"
 #include "game/player/weapons.h"
+#include "game/sound_slots.h"
 #include "platform/kit.h"
 #include "shell/sound.h"
 
@@ -59,8 +60,6 @@ constexpr float kOtherMargin = 64.0f;
 constexpr float kFieldSize = 480.0f;
 
 constexpr int kBossHitSoundChance = 3;  // the sound plays when RandomUpTo gives this
-constexpr int kSlotHit = 4;             // "Sound/damage1.mp3"
-constexpr int kSlotShipHit = 6;         // "Sound/damage6.mp3"
 
 constexpr std::int32_t kHalfShot = 8;  // pixels: the shot pictures are 16 x 16
 constexpr int kTransparent = 1;
@@ -110,7 +109,7 @@ void HitEnemiesAndBoss(Projectile& shot) {
         if (!Overlaps(shot, enemy.x, enemy.y, enemy.width, enemy.height)) continue;
         shot.active = false;
         SpawnEffect(Trunc(shot.x), Trunc(shot.y), EffectBurst);
-        PlaySlot(kSlotHit);
+        PlaySlot(SlotHit);
         DamageEnemy(enemy, shot.damage);
     }
     if (boss_state.active &&
@@ -118,7 +117,7 @@ void HitEnemiesAndBoss(Projectile& shot) {
         shot.active = false;
         SpawnEffect(Trunc(shot.x), Trunc(shot.y), EffectBurst);
         // About one boss hit in four is heard.
-        if (RandomUpTo(kBossHitSoundChance) == kBossHitSoundChance) PlaySlot(kSlotHit);
+        if (RandomUpTo(kBossHitSoundChance) == kBossHitSoundChance) PlaySlot(SlotHit);
         std::int32_t amount = shot.damage;
         if (shot.kind == ShotHoming) {
             amount = static_cast<std::int32_t>(shot.damage * kHomingBossFactor);
@@ -136,7 +135,7 @@ void HitShip(Projectile& bullet) {
     // Bars pass through and strike again in every frame of overlap.
     if (bullet.kind != BulletBar && bullet.kind != BulletFastBar) bullet.active = false;
     SpawnEffect(Trunc(bullet.x), Trunc(bullet.y), EffectBurst);
-    PlaySlot(kSlotShipHit);
+    PlaySlot(SlotShipHit);
     DamagePlayer(bullet.damage);
 }
 
