@@ -5,6 +5,7 @@
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_fire.h"
 #include "game/game_progress.h"
+#include "game/play_field.h"
 #include "game/player/geometry.h"
 #include "game/player/player.h"
 #include "game/sound_slots.h"
@@ -15,8 +16,6 @@ namespace {
 
 constexpr std::int32_t kSpinStep = 2;        // degrees per frame
 constexpr std::int32_t kFullTurn = 360;      // degrees; the angle restarts at 0, not at angle - 360
-constexpr float kFieldWidth = 480.0f;        // pixels
-constexpr float kFieldHeight = 480.0f;
 constexpr float kHalfSprite = 16.0f;         // half of the 32-pixel sprite
 constexpr float kSprite = 32.0f;
 constexpr std::int32_t kRingAngleMax = 90;   // degrees; drawn for every volley, used by the ring

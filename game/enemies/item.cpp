@@ -7,6 +7,7 @@
 
 #include "game/game_images.h"
 #include "game/game_progress.h"
+#include "game/play_field.h"
 #include "game/player/geometry.h"
 #include "game/player/player.h"
 #include "game/sound_slots.h"
@@ -21,7 +22,6 @@ constexpr float kFallSpeed = 5.0f;        // pixels per frame
 constexpr std::int32_t kFallAngle = 270;  // degrees: straight down
 constexpr float kMagnetRange = 100.0f;    // pixels from the ship's truncated centre, inclusive
 constexpr float kMagnetSpeed = 10.0f;     // pixels per frame on each axis
-constexpr float kFieldHeight = 480.0f;
 constexpr int kItemHalf = 8;              // half of the 16-pixel picture
 
 constexpr std::int32_t kLifeGain = 250;

@@ -5,6 +5,7 @@
 #include "game/boss/bomb.h"
 #include "game/enemies/effect.h"
 #include "game/game_images.h"
+#include "game/play_field.h"
 #include "game/player/weapons.h"
 #include "game/sound_slots.h"
 #include "platform/kit.h"
@@ -36,9 +37,9 @@ constexpr float kKnockBack = 10.0f;            // pixels per frame, downwards
 constexpr std::int32_t kEnergyRegen = 3;       // per frame with the fire key up
 
 constexpr float kHalfShip = 16.0f;    // pixels: the centre stays 16 inside the play field
-constexpr float kFieldSize = 480.0f;  // the play field is 480 x 480
 constexpr float kFieldMin = kHalfShip;
-constexpr float kFieldMax = kFieldSize - kHalfShip;
+constexpr float kFieldMaxX = kFieldWidth - kHalfShip;
+constexpr float kFieldMaxY = kFieldHeight - kHalfShip;
 
 constexpr std::int32_t kFadeFrames = 30;        // the white cover after the ship's destruction
 constexpr std::int32_t kDeathHoldFrames = 100;  // the cover is held longer than this
@@ -106,9 +107,9 @@ void MoveAndKeepInField() {
     player_state.x = player_state.x + static_cast<float>(static_cast<std::int32_t>(player_state.vx));
     player_state.y = player_state.y + static_cast<float>(static_cast<std::int32_t>(player_state.vy));
     if (player_state.x - kHalfShip < 0.0f) player_state.x = kFieldMin;
-    if (player_state.x + kHalfShip > kFieldSize) player_state.x = kFieldMax;
+    if (player_state.x + kHalfShip > kFieldWidth) player_state.x = kFieldMaxX;
     if (player_state.y - kHalfShip < 0.0f) player_state.y = kFieldMin;
-    if (player_state.y + kHalfShip > kFieldSize) player_state.y = kFieldMax;
+    if (player_state.y + kHalfShip > kFieldHeight) player_state.y = kFieldMaxY;
 }
 
 // After the ship is gone: count the frames of the held white cover, then ask for the result

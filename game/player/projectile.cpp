@@ -7,6 +7,7 @@
 #include "game/enemies/enemy.h"
 #include "game/game_images.h"
 #include "game/game_progress.h"
+#include "game/play_field.h"
 #include "game/player/geometry.h"
 #include "game/player/player.h"
 #include "game/player/weapons.h"
@@ -57,7 +58,6 @@ constexpr std::int32_t kTopHomingLevel = 6;   // the level at which a lost targe
 // A projectile is dropped once it is this far outside the play field (pixels).
 constexpr float kTopMargin = 16.0f;
 constexpr float kOtherMargin = 64.0f;
-constexpr float kFieldSize = 480.0f;
 
 constexpr int kBossHitSoundChance = 3;  // the sound plays when RandomUpTo gives this
 
@@ -197,8 +197,8 @@ void UpdateProjectile(Projectile& shot) {
     MoveAlongHeading(shot.x, shot.y, shot.angle, shot.speed);
 
     // A shot that leaves in this frame still hits what it overlaps in this frame.
-    if (shot.y + kTopMargin < 0.0f || shot.y - kOtherMargin > kFieldSize ||
-        shot.x + kOtherMargin < 0.0f || shot.x - kOtherMargin > kFieldSize) {
+    if (shot.y + kTopMargin < 0.0f || shot.y - kOtherMargin > kFieldHeight ||
+        shot.x + kOtherMargin < 0.0f || shot.x - kOtherMargin > kFieldWidth) {
         shot.active = false;
     }
 

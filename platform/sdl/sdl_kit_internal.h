@@ -9,13 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/kit.h"
 #include "platform/sdl/kit_desktop.h"
 #include "platform/sdl/sim_hooks.h"
 
 namespace sdl_kit {
 
-constexpr int kScreenWidth = 640;   // pixels
-constexpr int kScreenHeight = 480;  // pixels
 constexpr int kMaxImages = 4096;    // image handles 1..kMaxImages
 constexpr int kMaxDecodedFiles = 256;  // pictures, effects and tracks kept decoded at once
 constexpr int kMaxSounds = 512;     // sound handles 1..kMaxSounds
