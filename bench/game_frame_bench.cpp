@@ -8,13 +8,13 @@
 
 #include <cstring>
 
-#include "game/boss/bomb.h"
 #include "game/boss/boss.h"
 #include "game/enemies/effect.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/item.h"
 #include "game/game_progress.h"
 #include "game/game_scene.h"
+#include "game/player/bomb.h"
 #include "game/player/player.h"
 #include "game/player/projectile.h"
 #include "platform/kit.h"

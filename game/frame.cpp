@@ -2,7 +2,6 @@
 // No state of its own: the scroll lives in game_progress.
 #include "game/frame.h"
 
-#include "game/boss/bomb.h"
 #include "game/boss/boss.h"
 #include "game/enemies/effect.h"
 #include "game/enemies/enemy.h"
@@ -14,6 +13,7 @@
 #include "game/hud.h"
 #include "game/level.h"
 #include "game/play_field.h"
+#include "game/player/bomb.h"
 #include "game/player/player.h"
 #include "game/player/projectile.h"
 #include "platform/kit.h"

@@ -4,7 +4,6 @@
 
 #include <iterator>
 
-#include "game/boss/bomb.h"
 #include "game/boss/boss.h"
 #include "game/enemies/effect.h"
 #include "game/enemies/enemy.h"
@@ -13,6 +12,7 @@
 #include "game/game_progress.h"
 #include "game/hiscore.h"
 #include "game/level.h"
+#include "game/player/bomb.h"
 #include "game/player/player.h"
 #include "game/player/projectile.h"
 #include "game/sound_slots.h"

@@ -2,10 +2,10 @@
 // `invuln_frames`, `fire_counter` and `flash`, which carry over from the last run.
 #include "game/player/player.h"
 
-#include "game/boss/bomb.h"
 #include "game/enemies/effect.h"
 #include "game/game_images.h"
 #include "game/play_field.h"
+#include "game/player/bomb.h"
 #include "game/player/weapons.h"
 #include "game/sound_slots.h"
 #include "platform/kit.h"

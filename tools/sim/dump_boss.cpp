@@ -1,6 +1,6 @@
 // The simulator's dump of boss_state, bomb_state, written at the end of each dumped frame.
-#include "game/boss/bomb.h"
 #include "game/boss/boss.h"
+#include "game/player/bomb.h"
 #include "tools/sim/dump.h"
 
 void DumpBossRecords(JsonWriter& json) {

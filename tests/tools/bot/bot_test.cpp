@@ -6,10 +6,10 @@
 #include <cstring>
 #include <vector>
 
-#include "game/boss/bomb.h"
 #include "game/boss/boss.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/item.h"
+#include "game/player/bomb.h"
 #include "game/player/player.h"
 #include "game/player/weapons.h"
 #include "game/player/projectile.h"

@@ -1,5 +1,5 @@
 // The bomb record and its routines; cleared by InitGame every run, reset at each arming.
-#include "game/boss/bomb.h"
+#include "game/player/bomb.h"
 
 #include <algorithm>
 #include <cmath>

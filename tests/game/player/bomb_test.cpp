@@ -5,10 +5,10 @@
 #include <cmath>
 #include <vector>
 
-#include "game/boss/bomb.h"
 #include "game/boss/boss.h"
 #include "game/enemies/enemy.h"
 #include "game/game_images.h"
+#include "game/player/bomb.h"
 #include "game/player/geometry.h"
 #include "game/player/player.h"
 #include "game/player/projectile.h"
