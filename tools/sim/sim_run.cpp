@@ -204,9 +204,6 @@ void DumpFrame(SimRun& run, int frame) {
     json.IntMember("frame", frame);
     DumpShellRecords(json, run.config->dump_keys);
     DumpGameRecords(json);
-    DumpPlayerRecords(json);
-    DumpEnemyRecords(json);
-    DumpBossRecords(json);
     // Each played handle as its slot in sound_slots; -1 for a handle that is in no slot.
     json.Key("sounds");
     json.BeginArray();

@@ -20,7 +20,7 @@
 #include "game/player/projectile.h"
 #include "shell/scene_manager.h"
 #include "shell/sound.h"
-#include "tests/tools/bot/game_records.h"
+#include "tests/tools/bot/live_run.h"
 #include "tools/sim/soak.h"
 
 namespace {
@@ -43,7 +43,7 @@ protected:
 
     // A run in play with every number at one of its limits.
     static void Reset() {
-        ResetGameRecords();
+        ResetToLiveRun();
         player_state.y = 464.0f;
         game_progress.level = 1;
         enemy_pool[3].active = true;
