@@ -2,6 +2,8 @@
 // run. Launch, flight, leaving the field and every hit a projectile takes part in.
 #include "game/player/projectile.h"
 
+#include <cmath>
+
 #include "game/boss/boss.h"
 #include "game/enemies/effect.h"
 #include "game/enemies/enemy.h"
@@ -60,6 +62,7 @@ constexpr float kTopMargin = 16.0f;
 constexpr float kOtherMargin = 64.0f;
 
 constexpr int kBossHitSoundChance = 3;  // the sound plays when RandomUpTo gives this
+constexpr float kTargetRange = 1000.0f;  // pixels; an enemy at exactly this distance is out
 
 constexpr std::int32_t kHalfShot = 8;  // pixels: the shot pictures are 16 x 16
 constexpr int kTransparent = 1;
@@ -221,4 +224,27 @@ void DrawProjectiles() {
         DrawImage(Trunc(shot.x) - kHalfShot, Trunc(shot.y) - kHalfShot,
                   game_images.shot_images[shot.image], kTransparent);
     }
+}
+
+// One of the shared geometry rules with the others in geometry.cpp, but the only one that reads
+// the enemy and boss records: kept beside its one caller.
+std::int32_t NearestTarget(float x, float y) {
+    float best = kTargetRange;
+    std::int32_t result = kTargetNone;
+    for (std::int32_t i = 0; i < kEnemyCount; ++i) {
+        const Enemy& enemy = enemy_pool[i];
+        if (!enemy.active) continue;
+        const float dx = x - static_cast<float>(static_cast<std::int32_t>(enemy.x));
+        const float dy = y - static_cast<float>(static_cast<std::int32_t>(enemy.y));
+        const float sum = dx * dx + dy * dy;  // single precision
+        const float distance = static_cast<float>(std::sqrt(static_cast<double>(sum)));
+        // Strictly closer: of two at the same distance the lower index stays.
+        if (distance < best) {
+            best = distance;
+            result = i;
+        }
+    }
+    // The boss is the fallback only, however close it is.
+    if (result == kTargetNone && boss_state.active) result = kTargetBoss;
+    return result;
 }

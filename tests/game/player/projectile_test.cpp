@@ -1,5 +1,5 @@
-// Projectiles: what a launch gives each kind, flight and acceleration, homing and retargeting,
-// leaving the field, and every hit test.
+// Projectiles: what a launch gives each kind, flight and acceleration, homing, the search for
+// the nearest target and retargeting, leaving the field, and every hit test.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -376,6 +376,43 @@ TEST_F(ProjectileTest, DrawsPlayerShotsBeforeBulletsCentredOnTheirTruncatedPosit
     ASSERT_EQ(draws.size(), 2u);
     EXPECT_EQ(draws[0].args, (std::vector<double>{-8, 42, 61, 1}));
     EXPECT_EQ(draws[1].args, (std::vector<double>{92, 192, 64, 1}));
+}
+
+TEST_F(ProjectileTest, NothingInPlayGivesNoTarget) { EXPECT_EQ(NearestTarget(240, 240), -1); }
+
+TEST_F(ProjectileTest, TheBossIsChosenOnlyWhenNoEnemyIsInRangeHoweverFar) {
+    boss_state.active = true;
+    boss_state.x = 5000.0f;
+    boss_state.y = 5000.0f;
+    EXPECT_EQ(NearestTarget(240, 240), 51);
+    PlaceEnemy(9, 240.0f, 1239.0f);  // 999 away, much farther than the boss could be
+    boss_state.x = 240.0f;
+    boss_state.y = 240.0f;
+    EXPECT_EQ(NearestTarget(240, 240), 9);
+}
+
+TEST_F(ProjectileTest, AnEnemyExactly1000PixelsAwayIsOutOfRange) {
+    PlaceEnemy(0, 1240.0f, 240.0f);
+    EXPECT_EQ(NearestTarget(240, 240), -1);
+    PlaceEnemy(1, 240.0f, -759.0f);
+    EXPECT_EQ(NearestTarget(240, 240), 1);
+}
+
+TEST_F(ProjectileTest, TiesGoToTheLowerIndexAndTheNearestWins) {
+    PlaceEnemy(4, 200.0f, 240.0f);
+    PlaceEnemy(2, 280.0f, 240.0f);
+    PlaceEnemy(1, 240.0f, 100.0f);
+    EXPECT_EQ(NearestTarget(240, 240), 2);
+    PlaceEnemy(30, 240.0f, 210.0f);
+    EXPECT_EQ(NearestTarget(240, 240), 30);
+    enemy_pool[30].active = false;
+    EXPECT_EQ(NearestTarget(240, 240), 2);
+}
+
+TEST_F(ProjectileTest, EnemyPositionsAreTruncatedBeforeMeasuring) {
+    PlaceEnemy(0, 250.9f, 240.0f);  // counts as 10 away, not 10.9
+    PlaceEnemy(1, 229.5f, 240.0f);  // 10.5 away
+    EXPECT_EQ(NearestTarget(240.0f, 240.0f), 0);
 }
 
 }  // namespace
