@@ -2,7 +2,7 @@
 // music track, streamed. Emptied by DeleteAllSounds / DeleteAllMusic and at shutdown.
 #include <cmath>
 
-#include "platform/asset_file.h"
+#include "platform/files/asset_file.h"
 #include "platform/kit.h"
 #include "platform/sdl/kit_asset_rw.h"
 #include "platform/sdl/sdl_kit_internal.h"

@@ -2,7 +2,7 @@
 // resolution to an archive, the remembered archive, the archive extension, the folder that
 // relative names start from, and the reports of assets that cannot be used. Reset by
 // ResetAssetFiles; otherwise lives as long as the program.
-#include "platform/asset_file.h"
+#include "platform/files/asset_file.h"
 
 #include <algorithm>
 #include <cerrno>
