@@ -1,6 +1,6 @@
 // The platform record's start-up and shutdown, the message pump and its events, the back buffer
-// and frame pacing. The record lives from InitPlatform to ShutdownPlatform; the kit may start
-// again.
+// and its present (which waits on kit_pacing.cpp's frame beat). The record lives from
+// InitPlatform to ShutdownPlatform; the kit may start again.
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
