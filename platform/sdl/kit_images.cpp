@@ -64,9 +64,9 @@ int AddImage(SDL_Surface* surface, bool kept) {
 
 // A decoded picture's texture, made once and kept, with its pixels, until shutdown. Making a
 // texture copies the picture (and on SDL's software renderer, keeps that copy), and finding its
-// visible box reads it all: for a scene's 10 pictures and 5 grids that was 0.6 ms of its first
-// frame. So each picture the worker decodes gets its texture between the title's frames, one a
-// frame, and a handle to the picture, or to a cell of it, draws from that texture.
+// visible box reads it all, which weighed on a scene's first frame (bench/README.md). So each
+// picture the worker decodes gets its texture between the title's frames, one a frame, and a
+// handle to the picture, or to a cell of it, draws from that texture.
 struct PictureTexture {
     const SDL_Surface* pixels;  // the decoded picture; nullptr: a free slot
     SDL_Texture* texture;
@@ -135,11 +135,11 @@ ImageEntry* Lookup(int handle) {
 // is tinted by the level every frame, and modulating each of its pixels twice a frame costs
 // more than all the sprites. The copy is written from the decoded picture's pixels, each
 // channel times the tint over 255 rounded down, as SDL's own blitters modulate, and plain
-// copies of it are then drawn. Written here with a table per channel, a 640 x 480 copy takes
-// 0.3 ms where the renderer's tinted draw into a target took 4, so the frame where the tint
+// copies of it are then drawn. Written here with a table per channel, a screen-sized copy takes
+// a small part of the renderer's tinted draw into a target, so the frame where the tint
 // changes, a run's first among them, no longer stalls on it. The copy's texture is made at
 // start-up for a picture the size of the screen (a background) and kept across scenes: the
-// first touch of its 1.2 MB of fresh memory alone costs 3 ms on a virtual machine.
+// first touch of its fresh memory alone is a stall of its own (figures in bench/README.md).
 struct TintedCopy {
     SDL_Texture* texture;  // streaming, the size of the picture; nullptr: none yet
     int width;
@@ -222,9 +222,10 @@ SDL_RendererFlip FlipOf(int flip) { return flip != 0 ? SDL_FLIP_HORIZONTAL : SDL
 
 // Draws `source` of `texture` stretched over `target`, only as much of it as lands on the back
 // buffer. SDL's software renderer stretches the whole of a draw that crosses the buffer's edge
-// into a scratch surface of the drawn size first: 35 ms for a 1,600 x 1,600 one. Here only the
-// source pixels whose stretch reaches the buffer are drawn, one more on each side so that the
-// filtering at the buffer's edge blends with the same neighbours, where the whole draw puts them.
+// into a scratch surface of the drawn size first, dear for a large one (bench/README.md). Here
+// only the source pixels whose stretch reaches the buffer are drawn, one more on each side so
+// that the filtering at the buffer's edge blends with the same neighbours, where the whole draw
+// puts them.
 int StretchOntoBuffer(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target) {
     SDL_Renderer* renderer = Kit().renderer;
     if (!Kit().software_renderer || source.w <= 0 || source.h <= 0)
@@ -252,11 +253,11 @@ int StretchOntoBuffer(SDL_Texture* texture, const SDL_Rect& source, const SDL_FR
 }
 
 // SDL's software renderer draws a turned picture by enlarging it to its whole drawn size and
-// turning all of that, the parts off the screen included: a 100 x 100 picture at 12 times is
-// 1,260 x 1,260 pixels enlarged and 1,780 x 1,780 turned, about 50 ms and 20 MB of scratch
-// surfaces for one draw. Turning and enlarging commute, so there an enlarged turned picture is
-// turned at its own size into this kept scratch texture first, and the enlarging draw, cut to
-// what lands on the buffer, costs what a plain enlarged draw does.
+// turning all of that, the parts off the screen included: one draw of the bomb's ring near its
+// full size filled large scratch surfaces and stalled its frame (bench/README.md). Turning and
+// enlarging commute, so there an enlarged turned picture is turned at its own size into this
+// kept scratch texture first, and the enlarging draw, cut to what lands on the buffer, costs
+// what a plain enlarged draw does.
 struct TurnScratch {
     SDL_Texture* texture;  // a render target, grown as larger pictures come
     int width;
@@ -383,7 +384,7 @@ void MakePictureTexturesAhead() {
     for (int i = 0; i < count; ++i)
         if (!FindPictureTexture(ready[i])) {
             TextureOfPicture(ready[i]);
-            return;  // one a frame: a large picture's fresh pages alone can take 3 ms to fault in
+            return;  // one a frame: a large picture's fresh pages alone are slow to fault in
         }
     pictures_all_made = all_decoded;
 }

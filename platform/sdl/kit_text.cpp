@@ -36,11 +36,11 @@ struct SizedFont {
     Glyph glyphs[kGlyphCount];
 };
 
-// One open font serves every size: opening it (0.7 ms) at a scene's first text would stall
-// that frame, and setting a size is cheap. Its glyphs are the same as a font opened at the size.
-// FreeType reads a glyph's outline and hinting through many small seeks and reads: from the
-// file that is two system calls each, and they made up three quarters of a new glyph's 65 us,
-// so the font is read whole first and opened from memory. The bytes outlive the font.
+// One open font serves every size: opening it at a scene's first text would stall that frame,
+// and setting a size is cheap. Its glyphs are the same as a font opened at the size. FreeType
+// reads a glyph's outline and hinting through many small seeks and reads: from the file that is
+// two system calls each, most of a new glyph's time, so the font is read whole first and opened
+// from memory. The bytes outlive the font. (Figures in bench/README.md.)
 void* font_bytes;
 TTF_Font* font;
 int font_size;      // the size the font is set to; 0: none yet
@@ -109,8 +109,8 @@ bool FontOpen() {
         CloseFont();
         return false;
     }
-    // FreeType reads the rest of the font's tables at its first glyph (0.8 ms), whatever the
-    // size: paid here rather than in the frame of a scene's first text.
+    // FreeType reads the rest of the font's tables at its first glyph, whatever the size: paid
+    // here rather than in the frame of a scene's first text.
     SDL_FreeSurface(TTF_RenderGlyph_Blended(font, 'A', SDL_Color{255, 255, 255, 255}));
     return true;
 }
@@ -160,8 +160,8 @@ void OpenText() {
     if (Kit().sim.no_render) return;
     FontOpen();
     // The glyph tables are written here once: the first lookup of a size reads every table, and
-    // a page's first touch is a fault (about 20 us each on a virtual machine), which would
-    // otherwise fall in the frame of a scene's first text.
+    // a page's first touch is a fault, dear on a virtual machine, which would otherwise fall in
+    // the frame of a scene's first text.
     for (SizedFont& sized : sized_fonts) sized = SizedFont{};
 }
 
