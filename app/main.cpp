@@ -4,7 +4,7 @@
 
 #include "app/app.h"
 #include "app/command_line.h"
-#include "platform/game_folders.h"
+#include "platform/files/game_folders.h"
 
 int main(int argc, char** argv) {
     // --help, --version and mistakes are answered before SDL or any folder is touched.

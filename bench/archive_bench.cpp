@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/archive/archive_decode.h"
-#include "platform/asset_file.h"
+#include "platform/files/asset_file.h"
 #include "tools/pack/archive_writer.h"
 #include "tools/pack/member_compressor.h"
 

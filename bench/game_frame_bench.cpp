@@ -7,15 +7,17 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <vector>
 
 #include "app/scene_table.h"
-#include "game/boss/bomb.h"
 #include "game/boss/boss.h"
 #include "game/enemies/effect.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/item.h"
 #include "game/game_progress.h"
+#include "game/game_records.h"
 #include "game/game_scene.h"
+#include "game/player/bomb.h"
 #include "game/player/player.h"
 #include "game/player/projectile.h"
 #include "platform/kit.h"
@@ -30,16 +32,10 @@ constexpr int kBackBuffer = -2;
 constexpr std::int32_t kBossLevel = 9;        // the first boss
 constexpr std::int32_t kEnduringHp = 1000000;  // nothing dies during a measured frame
 
+// Every record of play, byte for byte in the game's list order, and the shell's records the
+// frame reads.
 struct Records {
-    PlayerState player;
-    Projectile player_shots[kPlayerShotCount];
-    Projectile enemy_shots[kEnemyShotCount];
-    Enemy enemies[kEnemyCount];
-    Item items[kItemCount];
-    Effect effects[kEffectCount];
-    BossState boss;
-    BombState bomb;
-    GameProgress progress;
+    std::vector<unsigned char> play;
     KeyboardState keyboard;
     ScreenFade fade;
     MusicFade music;
@@ -49,30 +45,22 @@ Records saved;
 bool ready = false;
 
 void Save(Records& r) {
-    r.player = player_state;
-    std::memcpy(r.player_shots, player_shots, sizeof player_shots);
-    std::memcpy(r.enemy_shots, enemy_shots, sizeof enemy_shots);
-    std::memcpy(r.enemies, enemy_pool, sizeof enemy_pool);
-    std::memcpy(r.items, item_pool, sizeof item_pool);
-    std::memcpy(r.effects, effect_pool, sizeof effect_pool);
-    r.boss = boss_state;
-    r.bomb = bomb_state;
-    r.progress = game_progress;
+    r.play.clear();
+    ForEachPlayRecord([&r](const char*, const auto& records, const auto&) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&records);
+        r.play.insert(r.play.end(), bytes, bytes + sizeof records);
+    });
     r.keyboard = keyboard_state;
     r.fade = screen_fade;
     r.music = music_fade;
 }
 
 void Restore(const Records& r) {
-    player_state = r.player;
-    std::memcpy(player_shots, r.player_shots, sizeof player_shots);
-    std::memcpy(enemy_shots, r.enemy_shots, sizeof enemy_shots);
-    std::memcpy(enemy_pool, r.enemies, sizeof enemy_pool);
-    std::memcpy(item_pool, r.items, sizeof item_pool);
-    std::memcpy(effect_pool, r.effects, sizeof effect_pool);
-    boss_state = r.boss;
-    bomb_state = r.bomb;
-    game_progress = r.progress;
+    const unsigned char* from = r.play.data();
+    ForEachPlayRecord([&from](const char*, auto& records, const auto&) {
+        std::memcpy(&records, from, sizeof records);
+        from += sizeof records;
+    });
     keyboard_state = r.keyboard;
     screen_fade = r.fade;
     music_fade = r.music;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/asset_file.h"
+#include "platform/files/asset_file.h"
 
 namespace {
 

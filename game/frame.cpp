@@ -2,7 +2,6 @@
 // No state of its own: the scroll lives in game_progress.
 #include "game/frame.h"
 
-#include "game/boss/bomb.h"
 #include "game/boss/boss.h"
 #include "game/enemies/effect.h"
 #include "game/enemies/enemy.h"
@@ -13,6 +12,8 @@
 #include "game/game_scene.h"
 #include "game/hud.h"
 #include "game/level.h"
+#include "game/play_field.h"
+#include "game/player/bomb.h"
 #include "game/player/player.h"
 #include "game/player/projectile.h"
 #include "platform/kit.h"
@@ -47,10 +48,6 @@ void DrawGame() {
 
 namespace {
 
-constexpr float kFieldHeight = 480.0f;  // pixels: the background picture's height
-constexpr std::int32_t kFieldRight = 480;
-constexpr std::int32_t kWindowWidth = 640;
-constexpr std::int32_t kWindowHeight = 480;
 constexpr std::int32_t kPanelDimming = 128;  // alpha of the black over the panel
 
 }  // namespace
@@ -65,10 +62,10 @@ void DrawBackground() {
     SetDrawTint(tint, tint, tint);
     const int top = static_cast<int>(game_progress.scroll_y);
     DrawImage(0, top, game_images.background_image, 0);
-    DrawImage(0, top - static_cast<int>(kFieldHeight), game_images.background_image, 0);
+    DrawImage(0, top - kFieldHeight, game_images.background_image, 0);
     SetDrawTint(255, 255, 255);
 
     SetBlendMode(1, kPanelDimming);
-    DrawRectangle(kFieldRight, 0, kWindowWidth, kWindowHeight, MakeColor(0, 0, 0), 1);
+    DrawRectangle(kFieldWidth, 0, kScreenWidth, kScreenHeight, MakeColor(0, 0, 0), 1);
     SetBlendMode(0, 0);
 }

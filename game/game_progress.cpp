@@ -1,9 +1,11 @@
 // The run's score, level, banner and scroll; reset by InitGame (all but high_score, scroll_y).
 #include "game/game_progress.h"
 
+#include "platform/kit.h"
+
 GameProgress game_progress;
 
-constexpr std::int32_t kBannerStartX = -640;  // the banner enters from beyond the left edge
+constexpr std::int32_t kBannerStartX = -kScreenWidth;  // the banner enters from a screen's width left
 
 void AddScore(std::int32_t points) {
     // Unsigned comparisons, as the score has always been compared: a negative best score

@@ -4,7 +4,6 @@
 
 #include <iterator>
 
-#include "game/boss/bomb.h"
 #include "game/boss/boss.h"
 #include "game/enemies/effect.h"
 #include "game/enemies/enemy.h"
@@ -13,33 +12,15 @@
 #include "game/game_progress.h"
 #include "game/hiscore.h"
 #include "game/level.h"
+#include "game/player/bomb.h"
 #include "game/player/player.h"
 #include "game/player/projectile.h"
+#include "game/sound_slots.h"
 #include "platform/kit.h"
 #include "scenes/result.h"
 #include "shell/sound.h"
 
 namespace {
-
-// The n-th effect goes to slot n; the game plays them by these numbers.
-constexpr const char* kEffectFiles[] = {
-    "Sound/Siren1.mp3",           // 0
-    "Sound/button02a.mp3",        // 1
-    "Sound/coin04.mp3",           // 2
-    "Sound/launch01.mp3",         // 3
-    "Sound/damage1.mp3",          // 4
-    "Sound/damage3.mp3",          // 5
-    "Sound/damage6.mp3",          // 6
-    "Sound/shoot01.mp3",          // 7
-    "Sound/powerup10.mp3",        // 8
-    "Sound/powerup04.mp3",        // 9
-    "Sound/damage7.mp3",          // 10
-    "Sound/explosion01.mp3",      // 11
-    "Sound/explosion02.mp3",      // 12
-    "Sound/laser02.mp3",          // 13
-    "Sound/Crrect_answer3.mp3",   // 14
-    "Sound/powerdown03.mp3",      // 15
-};
 
 // One of these plays for the whole run, chosen with equal chance.
 constexpr const char* kTracks[] = {
@@ -136,9 +117,7 @@ void ClearPools() {
 }  // namespace
 
 void InitGame() {
-    for (int slot = 0; slot < static_cast<int>(std::size(kEffectFiles)); ++slot) {
-        LoadSoundSlot(slot, kEffectFiles[slot]);
-    }
+    for (const EffectFile& effect : kEffectFiles) LoadSoundSlot(effect.slot, effect.path);
     StartSceneMusic(kTracks[RandomUpTo(kLastTrack)]);
 
     for (const GridPicture& grid : kGrids) {

@@ -6,6 +6,7 @@
 #include "game/game_images.h"
 #include "game/game_progress.h"
 #include "game/level.h"
+#include "game/play_field.h"
 #include "game/player/player.h"
 #include "platform/kit.h"
 
@@ -45,9 +46,9 @@ constexpr std::int32_t kBannerAcceleration = 3;
 constexpr std::int32_t kBannerTopSpeed = 100;
 constexpr std::int32_t kBannerFade = 15;
 constexpr std::int32_t kBannerHoldFrames = 30;
-constexpr std::int32_t kBannerExitX = 640;
+constexpr std::int32_t kBannerExitX = kScreenWidth;  // hidden once past the right edge
 
-constexpr float kMarkerTravel = 480.0f;  // pixels the marker climbs over one level
+constexpr float kMarkerTravel = kScreenHeight;  // pixels: the panel's height, climbed over one level
 
 void DrawRegion(int x, int y, int sx, int sy, int w, int h, int handle) {
     DrawImageRegion(x, y, sx, sy, w, h, handle, 1, 0);
@@ -84,9 +85,9 @@ void DrawPercent(int x, int y, const char* format, std::int32_t points) {
 // Both passes of the score panel: the shadow 2 pixels off (the marker's 1), the main copy.
 void DrawScoreLayer(int offset, int marker_offset, const int* score_digits,
                     const int* high_digits, std::int32_t q) {
-    DrawImage(480 + marker_offset, 472 + marker_offset - q, game_images.item_images[kMarkerCell], 1);
-    DrawScoreLabel(480 + offset, 0 + offset);
-    DrawHighScoreLabel(480 + offset, 40 + offset);
+    DrawImage(kFieldWidth + marker_offset, 472 + marker_offset - q, game_images.item_images[kMarkerCell], 1);
+    DrawScoreLabel(kFieldWidth + offset, 0 + offset);
+    DrawHighScoreLabel(kFieldWidth + offset, 40 + offset);
     for (int i = 0; i < kScoreDigits; ++i) {
         const int x = 627 + offset - kSmallDigitPitch * i;
         DrawSmallDigit(x, 22 + offset, score_digits[i]);
@@ -127,7 +128,7 @@ void DrawPlayerPanel() {
     DrawPercent(540, 122, "EP:%d%%", ship.energy);
     SetBlendMode(0, 0);
 
-    DrawRegion(480, 160, 0, 0, 145, 80, game_images.weapon_panel_image);
+    DrawRegion(kFieldWidth, 160, 0, 0, 145, 80, game_images.weapon_panel_image);
     for (int i = 0; i < kWeaponCount; ++i) {
         DrawRegion(kLevelCellX, kLevelCellY + kLevelCellRowPitch * i,
                    kLevelCellPitch * ship.weapon_level[i], kLevelCellSheetY, kLevelCellSize,
@@ -137,7 +138,7 @@ void DrawPlayerPanel() {
     SetBlendMode(1, kTintAlpha);
     SetDrawTint(0, 128, 255);
     for (int i = 0; i < kWeaponCount; ++i) {
-        DrawRegion(480, 160 + kExpBarHeight * i, 0, kExpBarHeight * i,
+        DrawRegion(kFieldWidth, 160 + kExpBarHeight * i, 0, kExpBarHeight * i,
                    ship.weapon_exp[i] * kExpBarWidth / 100, kExpBarHeight,
                    game_images.weapon_panel_image);
     }
@@ -152,7 +153,7 @@ void DrawPlayerPanel() {
     SetDrawTint(255, 255, 255);
     SetBlendMode(0, 0);
 
-    DrawRegion(480, (ship.weapon + 6) * kLevelCellRowPitch, 0, 100, 150, 25,
+    DrawRegion(kFieldWidth, (ship.weapon + 6) * kLevelCellRowPitch, 0, 100, 150, 25,
                game_images.weapon_panel_image);
 
     for (int i = 0; i < ship.bombs; ++i) {

@@ -4,14 +4,13 @@
 #include "game/boss/boss.h"
 #include "game/game_progress.h"
 #include "game/player/player.h"
+#include "game/sound_slots.h"
 #include "platform/kit.h"
 #include "shell/scene_manager.h"
 #include "shell/sound.h"
 
 namespace {
 
-constexpr int kSlotSiren = 0;
-constexpr int kSlotLevelUpChime = 14;
 constexpr std::int32_t kBossFlashFrames = 60;
 constexpr std::int32_t kLevelUpFlashFrames = 10;
 
@@ -34,7 +33,7 @@ void UpdateLevel() {
         return;
     }
 
-    PlaySlot(kSlotLevelUpChime);
+    PlaySlot(SlotLevelUp);
     if (game_progress.level % kBombEveryLevels == 0) {
         player_state.bombs += 1;
         if (player_state.bombs > kMaxBombs) player_state.bombs = kMaxBombs;
@@ -43,7 +42,7 @@ void UpdateLevel() {
 
     // A flash would replace the white cover of a destroyed ship, so none comes then.
     if (game_progress.level % 10 == kBossLevelDigit) {
-        PlaySlot(kSlotSiren);
+        PlaySlot(SlotSiren);
         StartBoss();
         StartBanner(BannerWarning);
         if (player_state.alive) StartFadeIn(MakeColor(200, 0, 0), kBossFlashFrames);

@@ -50,7 +50,12 @@ int PlayMusicFile(const char* path, int play_type);             // play type 3: 
 int SetMusicVolume(int volume);
 int StopMusicPlayback();
 
-// --- pictures and drawing (640 x 480, (0,0) top left) ---
+// --- pictures and drawing: one screen of kScreenWidth x kScreenHeight, (0,0) top left ---
+// The kit's fixed drawing area; the game sets no size and every coordinate it draws at
+// assumes this one.
+constexpr int kScreenWidth = 640;   // pixels
+constexpr int kScreenHeight = 480;  // pixels
+
 int LoadImageFile(const char* path, int flag);
 // Cuts `count` cells of cell_w x cell_h row by row into handles[0..count-1].
 int LoadImageGrid(const char* path, int count, int across, int down, int cell_w, int cell_h,

@@ -7,8 +7,6 @@
 SceneManager scene_manager;
 ScreenFade screen_fade;
 
-constexpr int kWindowWidth = 640;   // pixels
-constexpr int kWindowHeight = 480;  // pixels
 constexpr int kBlendAlpha = 1;
 constexpr int kBlendNone = 0;
 
@@ -62,7 +60,7 @@ void StartFadeIn(Color color, std::int32_t frames) {
 
 static void DrawFadeOverlay() {
     SetBlendMode(kBlendAlpha, screen_fade.counter * 255 / screen_fade.duration);
-    DrawRectangle(0, 0, kWindowWidth, kWindowHeight, screen_fade.color, 1);
+    DrawRectangle(0, 0, kScreenWidth, kScreenHeight, screen_fade.color, 1);
     SetBlendMode(kBlendNone, 0);
 }
 

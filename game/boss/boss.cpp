@@ -10,6 +10,7 @@
 #include "game/game_progress.h"
 #include "game/level.h"
 #include "game/player/player.h"
+#include "game/sound_slots.h"
 #include "platform/kit.h"
 #include "shell/scene_manager.h"
 #include "shell/sound.h"
@@ -58,7 +59,6 @@ constexpr int kBarShadow = 1;  // the black copy sits one pixel right and down
 constexpr std::int32_t kLowHp = 100;        // below it every hit costs 1 and sets off a blast
 constexpr std::int32_t kBlastSpreadX = 80;  // blasts and items land within 80 left or right
 constexpr std::int32_t kBlastSpreadY = 32;  // and 32 up or down of the centre
-constexpr int kSlotExplosion = 11;          // "Sound/explosion01.mp3"
 constexpr std::int32_t kFlashFrames = 10;
 constexpr std::int32_t kDefeatExp = 10;
 constexpr int kDroppedItems = 10;
@@ -190,7 +190,7 @@ void DamageBoss(std::int32_t amount) {
     }
     AddScore(1);
     if (b.hp < kLowHp) {
-        PlaySlot(kSlotExplosion);
+        PlaySlot(SlotBossWounded);
         SetOffBlast();
     }
     // 0 is still alive; the hit that reaches -1 destroys the boss.

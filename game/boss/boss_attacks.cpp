@@ -8,13 +8,12 @@
 #include "game/player/geometry.h"
 #include "game/player/player.h"
 #include "game/player/projectile.h"
+#include "game/sound_slots.h"
 #include "platform/kit.h"
 #include "shell/sound.h"
 
 namespace {
 
-constexpr int kSlotContact = 6;   // "Sound/damage6.mp3"
-constexpr int kSlotVolley = 13;   // "Sound/laser02.mp3"
 constexpr std::int32_t kLongShotDamagePerKind = 30;  // passed to bars, which take theirs from the level
 constexpr std::int32_t kDown = 270;
 
@@ -129,7 +128,7 @@ void CheckBossContact() {
                       p.width, p.height))
         return;
     // The sound plays on every frame of overlap, also while the ship is protected.
-    PlaySlot(kSlotContact);
+    PlaySlot(SlotShipHit);
     DamagePlayer(b.contact_damage);
 }
 
@@ -140,7 +139,7 @@ void UpdateBossAttack() {
     if (b.hp < b.max_hp / 3) b.fire_timer += 1;
     if (b.fire_timer <= b.fire_interval) return;
     b.fire_timer = 0;
-    PlaySlot(kSlotVolley);  // even when the volley creates nothing
+    PlaySlot(SlotHostileFire);  // even when the volley creates nothing
     FireBossVolley();
 }
 

@@ -1,5 +1,6 @@
 // The boss move table and the movement routines; no state beyond boss_state.
 #include "game/boss/boss_moves.h"
+#include "game/play_field.h"
 
 #include <cmath>
 
@@ -27,9 +28,8 @@ constexpr float kTopLine = 64.0f;          // cruising line and the end of the e
 constexpr float kBottomLine = 448.0f;      // the end of a dive
 constexpr float kLeftLimit = 80.0f;        // the centre stays 80 pixels (half the picture) inside
 constexpr float kRightLimit = 400.0f;
-constexpr float kFieldWidth = 480.0f;
 constexpr float kBossHalfWidth = 80.0f;
-constexpr std::int32_t kFieldCentreX = 240;
+constexpr std::int32_t kFieldCentreX = kFieldWidth / 2;
 constexpr double kWoundedSpeedFactor = 1.5;  // below a quarter of the hit points
 constexpr float kDiveSpeedFactor = 2.0f;     // a dive always allows twice the cap
 

@@ -7,6 +7,7 @@
 #include "game/enemies/item.h"
 #include "game/game_progress.h"
 #include "game/player/player.h"
+#include "game/sound_slots.h"
 #include "platform/kit.h"
 #include "shell/sound.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 constexpr std::int32_t kPointsPerHit = 1;
 constexpr float kPushBack = 1.0f;             // pixels up per hit
-constexpr int kDestroyedSlot = 5;             // "Sound/damage3.mp3"
 constexpr int kBursts = 5;
 constexpr std::int32_t kBurstSpread = 16;     // pixels either way of the centre
 constexpr std::int32_t kExpPerEnemy = 1;
@@ -30,7 +30,7 @@ void DamageEnemy(Enemy& enemy, std::int32_t amount) {
     enemy.hit_flash = true;
     if (enemy.hp > 0) return;
 
-    PlaySlot(kDestroyedSlot);
+    PlaySlot(SlotEnemyDestroyed);
     const std::int32_t x = static_cast<std::int32_t>(enemy.x);
     const std::int32_t y = static_cast<std::int32_t>(enemy.y);
     for (int burst = 0; burst < kBursts; ++burst) {

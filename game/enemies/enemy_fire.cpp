@@ -4,11 +4,11 @@
 
 #include "game/enemies/enemy.h"
 #include "game/player/projectile.h"
+#include "game/sound_slots.h"
 #include "shell/sound.h"
 
 namespace {
 
-constexpr int kLaserSlot = 13;                 // "Sound/laser02.mp3"
 constexpr std::int32_t kUnusedDamage = 0;      // hostile kinds take their damage from the level
 constexpr std::int32_t kAimedByLaunch = 0;     // LaunchProjectile turns an aimed bullet itself
 constexpr std::int32_t kRingShotsBase = 3;
@@ -22,14 +22,14 @@ constexpr std::int32_t kStraightDown = 270;    // degrees
 }  // namespace
 
 void FireAimedVolley(const Enemy& enemy) {
-    PlaySlot(kLaserSlot);
+    PlaySlot(SlotHostileFire);
     Projectile* const shot = FirstFreeEnemyShot();
     if (shot == nullptr) return;
     LaunchProjectile(*shot, enemy.x, enemy.y, BulletAimed, kUnusedDamage, kAimedByLaunch);
 }
 
 void FireRingVolley(const Enemy& enemy, std::int32_t first_angle, std::int32_t level) {
-    PlaySlot(kLaserSlot);
+    PlaySlot(SlotHostileFire);
     // The count grows every 5 levels but the directions only every 10, so from level 5 on
     // the later shots lie on top of the first ones.
     const std::int32_t shots = level / kRingShotsLevels + kRingShotsBase;
@@ -42,7 +42,7 @@ void FireRingVolley(const Enemy& enemy, std::int32_t first_angle, std::int32_t l
 }
 
 void FireTwinVolley(const Enemy& enemy) {
-    PlaySlot(kLaserSlot);
+    PlaySlot(SlotHostileFire);
     for (std::int32_t i = 0; i < 2; ++i) {
         Projectile* const shot = FirstFreeEnemyShot();
         if (shot == nullptr) continue;

@@ -5,8 +5,10 @@
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_fire.h"
 #include "game/game_progress.h"
+#include "game/play_field.h"
 #include "game/player/geometry.h"
 #include "game/player/player.h"
+#include "game/sound_slots.h"
 #include "platform/kit.h"
 #include "shell/sound.h"
 
@@ -14,11 +16,8 @@ namespace {
 
 constexpr std::int32_t kSpinStep = 2;        // degrees per frame
 constexpr std::int32_t kFullTurn = 360;      // degrees; the angle restarts at 0, not at angle - 360
-constexpr float kFieldWidth = 480.0f;        // pixels
-constexpr float kFieldHeight = 480.0f;
 constexpr float kHalfSprite = 16.0f;         // half of the 32-pixel sprite
 constexpr float kSprite = 32.0f;
-constexpr int kContactSlot = 6;              // "Sound/damage6.mp3"
 constexpr std::int32_t kRingAngleMax = 90;   // degrees; drawn for every volley, used by the ring
 
 }  // namespace
@@ -70,6 +69,6 @@ void CheckEnemyContact(Enemy& enemy) {
                       static_cast<std::int32_t>(player_state.y), player_state.width,
                       player_state.height))
         return;
-    PlaySlot(kContactSlot);
+    PlaySlot(SlotShipHit);
     DamagePlayer(enemy.contact_damage);
 }

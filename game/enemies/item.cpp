@@ -7,8 +7,10 @@
 
 #include "game/game_images.h"
 #include "game/game_progress.h"
+#include "game/play_field.h"
 #include "game/player/geometry.h"
 #include "game/player/player.h"
+#include "game/sound_slots.h"
 #include "platform/kit.h"
 #include "shell/sound.h"
 
@@ -20,12 +22,8 @@ constexpr float kFallSpeed = 5.0f;        // pixels per frame
 constexpr std::int32_t kFallAngle = 270;  // degrees: straight down
 constexpr float kMagnetRange = 100.0f;    // pixels from the ship's truncated centre, inclusive
 constexpr float kMagnetSpeed = 10.0f;     // pixels per frame on each axis
-constexpr float kFieldHeight = 480.0f;
 constexpr int kItemHalf = 8;              // half of the 16-pixel picture
 
-constexpr int kPowerUpSlot = 9;           // "Sound/powerup04.mp3"
-constexpr int kWeaponUpSlot = 8;          // "Sound/powerup10.mp3"
-constexpr int kCoinSlot = 2;              // "Sound/coin04.mp3"
 constexpr std::int32_t kLifeGain = 250;
 constexpr std::int32_t kEnergyGain = 250;
 constexpr std::int32_t kPowerExp = 15;
@@ -77,23 +75,23 @@ void CollectItem(Item& item) {
     // A collection at a cap still uses the item up.
     switch (item.kind) {
         case ItemLife:
-            PlaySlot(kPowerUpSlot);
+            PlaySlot(SlotSupply);
             player_state.life = std::min(player_state.life + kLifeGain, kMaxLife);
             break;
         case ItemEnergy:
-            PlaySlot(kPowerUpSlot);
+            PlaySlot(SlotSupply);
             player_state.energy = std::min(player_state.energy + kEnergyGain, kMaxEnergy);
             break;
         case ItemBomb:
-            PlaySlot(kPowerUpSlot);
+            PlaySlot(SlotSupply);
             player_state.bombs = std::min(player_state.bombs + 1, kMaxBombs);
             break;
         case ItemPower:
-            PlaySlot(kWeaponUpSlot);
+            PlaySlot(SlotPowerUp);
             GainWeaponExp(kPowerExp);
             break;
         case ItemCoin:
-            PlaySlot(kCoinSlot);
+            PlaySlot(SlotCoin);
             AddScore(kCoinPerLevel * game_progress.level);
             break;
         default:

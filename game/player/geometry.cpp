@@ -1,16 +1,7 @@
-// The shared rules of overlap, aim, heading and the homing search; no state.
+// The shared rules of overlap, aim and heading; no state.
 #include "game/player/geometry.h"
 
 #include <cmath>
-
-#include "game/boss/boss.h"
-#include "game/enemies/enemy.h"
-
-namespace {
-
-constexpr float kTargetRange = 1000.0f;  // pixels; an enemy at exactly this distance is out
-
-}  // namespace
 
 bool BoxesOverlap(std::int32_t x1, std::int32_t y1, std::int32_t w1, std::int32_t h1,
                   std::int32_t x2, std::int32_t y2, std::int32_t w2, std::int32_t h2) {
@@ -44,25 +35,4 @@ void MoveAlongHeading(float& x, float& y, std::int32_t angle, float speed) {
     // Each product is formed in double and rounded to float before the float subtraction.
     y = y - static_cast<float>(std::sin(r) * static_cast<double>(speed));
     x = x - static_cast<float>(std::cos(r) * static_cast<double>(speed));
-}
-
-std::int32_t NearestTarget(float x, float y) {
-    float best = kTargetRange;
-    std::int32_t result = kTargetNone;
-    for (std::int32_t i = 0; i < kEnemyCount; ++i) {
-        const Enemy& enemy = enemy_pool[i];
-        if (!enemy.active) continue;
-        const float dx = x - static_cast<float>(static_cast<std::int32_t>(enemy.x));
-        const float dy = y - static_cast<float>(static_cast<std::int32_t>(enemy.y));
-        const float sum = dx * dx + dy * dy;  // single precision
-        const float distance = static_cast<float>(std::sqrt(static_cast<double>(sum)));
-        // Strictly closer: of two at the same distance the lower index stays.
-        if (distance < best) {
-            best = distance;
-            result = i;
-        }
-    }
-    // The boss is the fallback only, however close it is.
-    if (result == kTargetNone && boss_state.active) result = kTargetBoss;
-    return result;
 }

@@ -5,10 +5,6 @@
 
 constexpr double kPi = 3.14159265358979;
 
-// Target codes of NearestTarget: 0..49 an enemy record, kTargetBoss the boss.
-constexpr std::int32_t kTargetBoss = 51;
-constexpr std::int32_t kTargetNone = -1;
-
 // Whole degrees to radians, in double precision.
 inline double DegreesToRadians(double degrees) { return degrees / 180.0 * kPi; }
 
@@ -19,5 +15,5 @@ bool BoxesOverlap(std::int32_t x1, std::int32_t y1, std::int32_t w1, std::int32_
 std::int32_t AimAngle(float x, float y, float tx, float ty);
 // One step of `speed` pixels along `angle` degrees.
 void MoveAlongHeading(float& x, float& y, std::int32_t angle, float speed);
-// The nearest active enemy within 1000 pixels, else the boss if present, else kTargetNone.
-std::int32_t NearestTarget(float x, float y);
+// NearestTarget, the homing shots' search and the one shared rule that reads the enemy and
+// boss records, is declared in projectile.h beside its one caller.

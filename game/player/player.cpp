@@ -2,10 +2,12 @@
 // `invuln_frames`, `fire_counter` and `flash`, which carry over from the last run.
 #include "game/player/player.h"
 
-#include "game/boss/bomb.h"
 #include "game/enemies/effect.h"
 #include "game/game_images.h"
+#include "game/play_field.h"
+#include "game/player/bomb.h"
 #include "game/player/weapons.h"
+#include "game/sound_slots.h"
 #include "platform/kit.h"
 #include "shell/keyboard.h"
 #include "shell/scene_manager.h"
@@ -35,9 +37,9 @@ constexpr float kKnockBack = 10.0f;            // pixels per frame, downwards
 constexpr std::int32_t kEnergyRegen = 3;       // per frame with the fire key up
 
 constexpr float kHalfShip = 16.0f;    // pixels: the centre stays 16 inside the play field
-constexpr float kFieldSize = 480.0f;  // the play field is 480 x 480
 constexpr float kFieldMin = kHalfShip;
-constexpr float kFieldMax = kFieldSize - kHalfShip;
+constexpr float kFieldMaxX = kFieldWidth - kHalfShip;
+constexpr float kFieldMaxY = kFieldHeight - kHalfShip;
 
 constexpr std::int32_t kFadeFrames = 30;        // the white cover after the ship's destruction
 constexpr std::int32_t kDeathHoldFrames = 100;  // the cover is held longer than this
@@ -45,11 +47,6 @@ constexpr std::int32_t kDeathHoldFrames = 100;  // the cover is held longer than
 constexpr std::int32_t kExpPerLevel = 100;
 constexpr std::int32_t kTopExp = 99;
 constexpr std::int32_t kExpRefund = 99;  // a lost level gives back 99, not 100
-
-constexpr int kSlotPowerUp = 8;       // "Sound/powerup10.mp3"
-constexpr int kSlotDash = 10;         // "Sound/damage7.mp3"
-constexpr int kSlotShipExplode = 12;  // "Sound/explosion02.mp3"
-constexpr int kSlotPowerDown = 15;    // "Sound/powerdown03.mp3"
 
 constexpr std::int32_t kHalfSprite = 16;  // pixels: the ship picture is 32 x 32
 constexpr int kTransparent = 1;
@@ -68,7 +65,7 @@ bool DashRequested(int key) {
 }
 
 void Dash(const Axis& axis, double direction) {
-    PlaySlot(kSlotDash);
+    PlaySlot(SlotDash);
     *axis.velocity = static_cast<float>(static_cast<double>(player_state.speed) * kDashFactor *
                                         direction);
     *axis.dashing = true;
@@ -110,9 +107,9 @@ void MoveAndKeepInField() {
     player_state.x = player_state.x + static_cast<float>(static_cast<std::int32_t>(player_state.vx));
     player_state.y = player_state.y + static_cast<float>(static_cast<std::int32_t>(player_state.vy));
     if (player_state.x - kHalfShip < 0.0f) player_state.x = kFieldMin;
-    if (player_state.x + kHalfShip > kFieldSize) player_state.x = kFieldMax;
+    if (player_state.x + kHalfShip > kFieldWidth) player_state.x = kFieldMaxX;
     if (player_state.y - kHalfShip < 0.0f) player_state.y = kFieldMin;
-    if (player_state.y + kHalfShip > kFieldSize) player_state.y = kFieldMax;
+    if (player_state.y + kHalfShip > kFieldHeight) player_state.y = kFieldMaxY;
 }
 
 // After the ship is gone: count the frames of the held white cover, then ask for the result
@@ -204,7 +201,7 @@ void DamagePlayer(std::int32_t amount) {
     // Exactly 0 LP is still alive; the next hit that gets through ends the run.
     if (player_state.life < 0) {
         player_state.life = 0;
-        PlaySlot(kSlotShipExplode);
+        PlaySlot(SlotShipDestroyed);
         SpawnEffect(at_x, at_y, EffectShipDestroyed);
         player_state.alive = false;
         StartFadeOut(MakeColor(255, 255, 255), kFadeFrames);
@@ -221,7 +218,7 @@ void GainWeaponExp(std::int32_t amount) {
     }
     // One level at most per gain; the rest waits for the next gain.
     if (player_state.weapon_exp[w] >= kExpPerLevel) {
-        PlaySlot(kSlotPowerUp);
+        PlaySlot(SlotPowerUp);
         player_state.weapon_exp[w] -= kExpPerLevel;
         player_state.weapon_level[w] += 1;
         if (player_state.weapon_level[w] > kTopWeaponLevel) player_state.weapon_level[w] = kTopWeaponLevel;
@@ -236,7 +233,7 @@ void LoseWeaponExp(std::int32_t amount) {
         return;
     }
     if (player_state.weapon_exp[w] < 0) {
-        PlaySlot(kSlotPowerDown);
+        PlaySlot(SlotPowerDown);
         player_state.weapon_exp[w] += kExpRefund;
         player_state.weapon_level[w] -= 1;
         if (player_state.weapon_level[w] < 0) player_state.weapon_level[w] = 0;

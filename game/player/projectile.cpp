@@ -2,14 +2,18 @@
 // run. Launch, flight, leaving the field and every hit a projectile takes part in.
 #include "game/player/projectile.h"
 
+#include <cmath>
+
 #include "game/boss/boss.h"
 #include "game/enemies/effect.h"
 #include "game/enemies/enemy.h"
 #include "game/game_images.h"
 #include "game/game_progress.h"
+#include "game/play_field.h"
 #include "game/player/geometry.h"
 #include "game/player/player.h"
 #include "game/player/weapons.h"
+#include "game/sound_slots.h"
 #include "platform/kit.h"
 #include "shell/sound.h"
 
@@ -56,11 +60,9 @@ constexpr std::int32_t kTopHomingLevel = 6;   // the level at which a lost targe
 // A projectile is dropped once it is this far outside the play field (pixels).
 constexpr float kTopMargin = 16.0f;
 constexpr float kOtherMargin = 64.0f;
-constexpr float kFieldSize = 480.0f;
 
 constexpr int kBossHitSoundChance = 3;  // the sound plays when RandomUpTo gives this
-constexpr int kSlotHit = 4;             // "Sound/damage1.mp3"
-constexpr int kSlotShipHit = 6;         // "Sound/damage6.mp3"
+constexpr float kTargetRange = 1000.0f;  // pixels; an enemy at exactly this distance is out
 
 constexpr std::int32_t kHalfShot = 8;  // pixels: the shot pictures are 16 x 16
 constexpr int kTransparent = 1;
@@ -110,7 +112,7 @@ void HitEnemiesAndBoss(Projectile& shot) {
         if (!Overlaps(shot, enemy.x, enemy.y, enemy.width, enemy.height)) continue;
         shot.active = false;
         SpawnEffect(Trunc(shot.x), Trunc(shot.y), EffectBurst);
-        PlaySlot(kSlotHit);
+        PlaySlot(SlotHit);
         DamageEnemy(enemy, shot.damage);
     }
     if (boss_state.active &&
@@ -118,7 +120,7 @@ void HitEnemiesAndBoss(Projectile& shot) {
         shot.active = false;
         SpawnEffect(Trunc(shot.x), Trunc(shot.y), EffectBurst);
         // About one boss hit in four is heard.
-        if (RandomUpTo(kBossHitSoundChance) == kBossHitSoundChance) PlaySlot(kSlotHit);
+        if (RandomUpTo(kBossHitSoundChance) == kBossHitSoundChance) PlaySlot(SlotHit);
         std::int32_t amount = shot.damage;
         if (shot.kind == ShotHoming) {
             amount = static_cast<std::int32_t>(shot.damage * kHomingBossFactor);
@@ -136,7 +138,7 @@ void HitShip(Projectile& bullet) {
     // Bars pass through and strike again in every frame of overlap.
     if (bullet.kind != BulletBar && bullet.kind != BulletFastBar) bullet.active = false;
     SpawnEffect(Trunc(bullet.x), Trunc(bullet.y), EffectBurst);
-    PlaySlot(kSlotShipHit);
+    PlaySlot(SlotShipHit);
     DamagePlayer(bullet.damage);
 }
 
@@ -198,8 +200,8 @@ void UpdateProjectile(Projectile& shot) {
     MoveAlongHeading(shot.x, shot.y, shot.angle, shot.speed);
 
     // A shot that leaves in this frame still hits what it overlaps in this frame.
-    if (shot.y + kTopMargin < 0.0f || shot.y - kOtherMargin > kFieldSize ||
-        shot.x + kOtherMargin < 0.0f || shot.x - kOtherMargin > kFieldSize) {
+    if (shot.y + kTopMargin < 0.0f || shot.y - kOtherMargin > kFieldHeight ||
+        shot.x + kOtherMargin < 0.0f || shot.x - kOtherMargin > kFieldWidth) {
         shot.active = false;
     }
 
@@ -222,4 +224,27 @@ void DrawProjectiles() {
         DrawImage(Trunc(shot.x) - kHalfShot, Trunc(shot.y) - kHalfShot,
                   game_images.shot_images[shot.image], kTransparent);
     }
+}
+
+// One of the shared geometry rules with the others in geometry.cpp, but the only one that reads
+// the enemy and boss records: kept beside its one caller.
+std::int32_t NearestTarget(float x, float y) {
+    float best = kTargetRange;
+    std::int32_t result = kTargetNone;
+    for (std::int32_t i = 0; i < kEnemyCount; ++i) {
+        const Enemy& enemy = enemy_pool[i];
+        if (!enemy.active) continue;
+        const float dx = x - static_cast<float>(static_cast<std::int32_t>(enemy.x));
+        const float dy = y - static_cast<float>(static_cast<std::int32_t>(enemy.y));
+        const float sum = dx * dx + dy * dy;  // single precision
+        const float distance = static_cast<float>(std::sqrt(static_cast<double>(sum)));
+        // Strictly closer: of two at the same distance the lower index stays.
+        if (distance < best) {
+            best = distance;
+            result = i;
+        }
+    }
+    // The boss is the fallback only, however close it is.
+    if (result == kTargetNone && boss_state.active) result = kTargetBoss;
+    return result;
 }

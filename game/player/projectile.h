@@ -8,6 +8,10 @@ constexpr int kPlayerShotCount = 100;
 constexpr int kEnemyShotCount = 200;
 constexpr std::int32_t kHostileTarget = 9999;  // a `target` at or above this is a hostile bullet
 
+// Target codes of NearestTarget: 0..49 an enemy record, kTargetBoss the boss.
+constexpr std::int32_t kTargetBoss = 51;
+constexpr std::int32_t kTargetNone = -1;
+
 enum ProjectileKind : std::int32_t {
     ShotStraight = 0,
     ShotSpread = 1,
@@ -50,3 +54,6 @@ void LaunchProjectile(Projectile& shot, float x, float y, std::int32_t kind,
 void UpdateProjectile(Projectile& shot);
 // Every active player shot, then every active hostile bullet, centred on its position.
 void DrawProjectiles();
+// A homing shot's target from (x, y): the nearest active enemy within 1000 pixels, else the
+// boss if present, else kTargetNone.
+std::int32_t NearestTarget(float x, float y);

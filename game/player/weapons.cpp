@@ -3,6 +3,7 @@
 
 #include "game/player/player.h"
 #include "game/player/projectile.h"
+#include "game/sound_slots.h"
 #include "platform/kit.h"
 #include "shell/keyboard.h"
 #include "shell/sound.h"
@@ -43,9 +44,6 @@ constexpr std::int32_t kHomingEnergy = 5;
 constexpr int kHomingJitter = 20;               // RandomUpTo range; minus 10 gives -10..10
 constexpr std::int32_t kHomingJitterCentre = 10;
 
-constexpr int kSlotButton = 1;  // "Sound/button02a.mp3"
-constexpr int kSlotShoot = 7;   // "Sound/shoot01.mp3"
-
 std::int32_t WeaponLevel(std::int32_t weapon) {
     std::int32_t level = player_state.weapon_level[weapon];
     // The tables have rows 0..6 only.
@@ -73,7 +71,7 @@ void FireStraight() {
     if (player_state.fire_counter < kStraightInterval) return;
     player_state.fire_counter = 0;
     if (player_state.energy <= 0) return;
-    PlaySlot(kSlotShoot);
+    PlaySlot(SlotVolley);
     const float start_y = ShotStartY();
     for (std::int32_t i = 0; i <= level; ++i) {
         Projectile* shot = PayForShot(kStraightEnergy);
@@ -88,7 +86,7 @@ void FireSpread() {
     if (player_state.fire_counter < kSpreadInterval - level) return;
     player_state.fire_counter = 0;
     if (player_state.energy <= 0) return;
-    PlaySlot(kSlotShoot);
+    PlaySlot(SlotVolley);
     const float start_y = ShotStartY();
     for (std::int32_t i = 0; i < 2 * level + 3; ++i) {
         Projectile* shot = PayForShot(kSpreadEnergy);
@@ -103,7 +101,7 @@ void FireHoming() {
     if (player_state.fire_counter < kHomingInterval - 2 * level) return;
     // The count is kept while energy is out, so the launcher fires as soon as it returns.
     if (player_state.energy <= 0) return;
-    PlaySlot(kSlotShoot);
+    PlaySlot(SlotVolley);
     player_state.fire_counter = 0;
     Projectile* shot = FirstFreePlayerShot();
     if (shot == nullptr) return;
@@ -130,7 +128,7 @@ void FireWeapon() {
 
 void SwitchWeapon() {
     if (!KeyJustPressed(KeyX)) return;
-    PlaySlot(kSlotButton);
+    PlaySlot(SlotWeaponSwitch);
     // The counter, levels and experience stay as they are.
     player_state.weapon = (player_state.weapon + 1) % kWeaponCount;
 }

@@ -2,7 +2,7 @@
 // picture, effect and music track reads through the archive layer (or a loose file).
 #include "platform/sdl/kit_asset_rw.h"
 
-#include "platform/asset_file.h"
+#include "platform/files/asset_file.h"
 #include "platform/sdl/sdl_kit_internal.h"
 
 namespace sdl_kit {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/asset_file.h"
+#include "platform/files/asset_file.h"
 #include "platform/sdl/kit_asset_rw.h"
 #include "platform/sdl/sdl_kit_internal.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/asset_file.h"
+#include "platform/files/asset_file.h"
 #include "platform/sdl/sdl_kit_internal.h"
 
 namespace sdl_kit {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/asset_file.h"
+#include "platform/files/asset_file.h"
 #include "platform/kit.h"
 #include "platform/sdl/kit_asset_rw.h"
 #include "platform/sdl/sdl_kit_internal.h"

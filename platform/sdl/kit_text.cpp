@@ -82,7 +82,7 @@ bool FontOpen() {
         CloseFont();
         return false;
     }
-    // FreeType reads the rest of the font's tables at its first glyph (0.8 ms), whatever the
+    // FreeType reads the rest of the font's tables at its first glyph, whatever the
     // size: paid here rather than in the frame of a scene's first text.
     SDL_FreeSurface(TTF_RenderGlyph_Blended(text.font, 'A', SDL_Color{255, 255, 255, 255}));
     return true;
@@ -134,7 +134,7 @@ void OpenText() {
     if (Kit().sim.no_render) return;
     FontOpen();
     // The glyph tables are written here once: the first lookup of a size reads every table, and
-    // a page's first touch is a fault (about 20 us each on a virtual machine), which would
+    // a page's first touch is a fault, dear on a virtual machine, which would
     // otherwise fall in the frame of a scene's first text.
     for (SizedFont& sized : Kit().text.sized_fonts) sized = SizedFont{};
 }

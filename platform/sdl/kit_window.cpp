@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "platform/asset_file.h"
+#include "platform/files/asset_file.h"
 #include "platform/kit.h"
 #include "platform/sdl/sdl_kit_internal.h"
 

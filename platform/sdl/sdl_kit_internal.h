@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kit.h"
 #include "platform/sdl/kit_decoded_files.h"
 #include "platform/sdl/kit_desktop.h"
 #include "platform/sdl/kit_images.h"
@@ -20,8 +21,6 @@
 
 namespace sdl_kit {
 
-constexpr int kScreenWidth = 640;   // pixels
-constexpr int kScreenHeight = 480;  // pixels
 constexpr int kMaxSounds = 512;     // sound handles 1..kMaxSounds
 constexpr int kMaxPlaysPerSound = 8;  // overlapping plays one effect may hold
 constexpr int kMixChannels = 64;

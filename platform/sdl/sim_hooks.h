@@ -12,9 +12,6 @@
 
 namespace sim_hooks {
 
-constexpr int kFrameWidth = 640;   // pixels
-constexpr int kFrameHeight = 480;  // pixels
-
 // Fills keys[0..255] (1 held, 0 not) for the given frame (1 for the first pass of the loop).
 // Replaces the real keyboard for ReadKeyboard and IsKeyDown.
 using KeySource = std::function<void(int frame, std::uint8_t keys[256])>;

@@ -11,6 +11,7 @@
 
 #include "game/game_scene.h"
 #include "game/hiscore.h"
+#include "game/sound_slots.h"
 #include "tests/game/game_records.h"
 #include "tests/platform/file_faults.h"
 
@@ -34,13 +35,27 @@ protected:
     FileCallsRestorer restorer_;
 };
 
-const char* const kEffects[] = {
-    "Sound/Siren1.mp3",      "Sound/button02a.mp3",  "Sound/coin04.mp3",
-    "Sound/launch01.mp3",    "Sound/damage1.mp3",    "Sound/damage3.mp3",
-    "Sound/damage6.mp3",     "Sound/shoot01.mp3",    "Sound/powerup10.mp3",
-    "Sound/powerup04.mp3",   "Sound/damage7.mp3",    "Sound/explosion01.mp3",
-    "Sound/explosion02.mp3", "Sound/laser02.mp3",    "Sound/Crrect_answer3.mp3",
-    "Sound/powerdown03.mp3",
+// What each named slot must hold: the files in loading order, slot n the n-th.
+const struct {
+    int slot;
+    const char* file;
+} kEffects[] = {
+    {SlotSiren, "Sound/Siren1.mp3"},
+    {SlotWeaponSwitch, "Sound/button02a.mp3"},
+    {SlotCoin, "Sound/coin04.mp3"},
+    {SlotBombLaunch, "Sound/launch01.mp3"},
+    {SlotHit, "Sound/damage1.mp3"},
+    {SlotEnemyDestroyed, "Sound/damage3.mp3"},
+    {SlotShipHit, "Sound/damage6.mp3"},
+    {SlotVolley, "Sound/shoot01.mp3"},
+    {SlotPowerUp, "Sound/powerup10.mp3"},
+    {SlotSupply, "Sound/powerup04.mp3"},
+    {SlotDash, "Sound/damage7.mp3"},
+    {SlotBossWounded, "Sound/explosion01.mp3"},
+    {SlotShipDestroyed, "Sound/explosion02.mp3"},
+    {SlotHostileFire, "Sound/laser02.mp3"},
+    {SlotLevelUp, "Sound/Crrect_answer3.mp3"},
+    {SlotPowerDown, "Sound/powerdown03.mp3"},
 };
 
 TEST_F(GameSceneTest, EachEffectHasItsOwnSlotEvenWhenOneFails) {
@@ -48,12 +63,14 @@ TEST_F(GameSceneTest, EachEffectHasItsOwnSlotEvenWhenOneFails) {
     InitGame();
     const auto loads = CallsNamed("LoadSoundFile");
     ASSERT_EQ(loads.size(), 16u);
-    for (int slot = 0; slot < 16; ++slot) {
-        EXPECT_EQ(loads[slot].text, kEffects[slot]);
-        if (slot == 2) {
+    for (int n = 0; n < 16; ++n) {
+        const int slot = kEffects[n].slot;
+        EXPECT_EQ(slot, n) << kEffects[n].file;
+        EXPECT_EQ(loads[n].text, kEffects[n].file);
+        if (slot == SlotCoin) {
             EXPECT_EQ(sound_slots.slots[slot], -1);
         } else {
-            EXPECT_EQ(sound_slots.slots[slot], fake_kit::SoundHandleFor(kEffects[slot])) << slot;
+            EXPECT_EQ(sound_slots.slots[slot], fake_kit::SoundHandleFor(kEffects[n].file)) << slot;
         }
     }
 }

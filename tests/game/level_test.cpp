@@ -5,6 +5,7 @@
 #include "game/game_progress.h"
 #include "game/level.h"
 #include "game/player/player.h"
+#include "game/sound_slots.h"
 #include "shell/sound.h"
 #include "tests/game/game_records.h"
 
@@ -22,8 +23,8 @@ protected:
         game_progress.scroll_speed = 1.0f;
         player_state.alive = true;
         player_state.bombs = 1;
-        sound_slots.slots[0] = kSirenHandle;
-        sound_slots.slots[14] = kChimeHandle;
+        sound_slots.slots[SlotSiren] = kSirenHandle;
+        sound_slots.slots[SlotLevelUp] = kChimeHandle;
     }
 
     // The sound handles played since the log was cleared.

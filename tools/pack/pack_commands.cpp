@@ -6,7 +6,7 @@
 #include <fstream>
 #include <memory>
 
-#include "platform/asset_file.h"
+#include "platform/files/asset_file.h"
 #include "tools/pack/archive_writer.h"
 #include "tools/pack/pack_tree.h"
 

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "game/boss/bomb.h"
 #include "game/boss/boss.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/item.h"
 #include "game/game_progress.h"
+#include "game/player/bomb.h"
 #include "game/player/player.h"
 #include "game/player/projectile.h"
 #include "shell/keyboard.h"

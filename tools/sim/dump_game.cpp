@@ -1,21 +1,37 @@
-// The simulator's dump of game_progress, written at the end of each dumped frame.
-#include "game/game_progress.h"
+// The simulator's dump of every record of play, written at the end of each dumped frame from
+// the game's one list of its records and their fields.
+#include <cstdint>
+#include <type_traits>
+
+#include "game/game_records.h"
 #include "tools/sim/dump.h"
 
+namespace {
+
+// Writes one field as a member under its own name, by its type.
+struct FieldWriter {
+    JsonWriter& json;
+
+    void operator()(const char* name, std::int32_t value) const { json.IntMember(name, value); }
+    void operator()(const char* name, float value) const { json.FloatMember(name, value); }
+    void operator()(const char* name, bool value) const { json.BoolMember(name, value); }
+    template <std::size_t kCount>
+    void operator()(const char* name, const std::int32_t (&values)[kCount]) const {
+        DumpIntArray(json, name, values);
+    }
+};
+
+}  // namespace
+
 void DumpGameRecords(JsonWriter& json) {
-    DumpRecord(json, "game_progress", [&json] {
-        const GameProgress& p = game_progress;
-        json.IntMember("score", p.score);
-        json.IntMember("high_score", p.high_score);
-        json.IntMember("level", p.level);
-        json.IntMember("banner_x", p.banner_x);
-        json.IntMember("banner_speed", p.banner_speed);
-        json.IntMember("banner_hold", p.banner_hold);
-        json.IntMember("banner_alpha", p.banner_alpha);
-        json.IntMember("banner_state", p.banner_state);
-        json.IntMember("banner_kind", p.banner_kind);
-        json.FloatMember("level_timer", p.level_timer);
-        json.FloatMember("scroll_speed", p.scroll_speed);
-        json.FloatMember("scroll_y", p.scroll_y);
+    ForEachPlayRecord([&json](const char* name, const auto& records, const auto& fields) {
+        const auto members = [&json, &fields](const auto& record) {
+            ForEachField(record, fields, FieldWriter{json});
+        };
+        if constexpr (std::is_array_v<std::remove_cvref_t<decltype(records)>>) {
+            DumpActiveRecords(json, name, records, members);
+        } else {
+            DumpRecord(json, name, [&] { members(records); });
+        }
     });
 }

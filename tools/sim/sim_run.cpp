@@ -4,14 +4,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <malloc.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "app/app.h"
@@ -19,38 +14,12 @@
 #include "shell/scene_manager.h"
 #include "shell/sound.h"
 #include "tools/sim/bot.h"
-#include "tools/sim/digest.h"
+#include "tools/sim/digest_check.h"
 #include "tools/sim/dump.h"
+#include "tools/sim/sim_timing.h"
 #include "tools/sim/soak.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-// Set while the program's static records are initialised, before main: "process start" for
-// the start-up figure (the dynamic loader's work before it is not counted).
-const Clock::time_point process_loaded = Clock::now();
-
-constexpr std::size_t kMaxTimedFrames = 1000000;  // intervals kept for the percentiles
-constexpr int kMemoryEveryFrames = 60;             // memory is sampled once a second of play
-// The game scene's frames after its first, drawn as that one is (under the fade-in): what its
-// one-time work is measured against.
-constexpr std::size_t kGameNextFrames = 30;
-
-struct SimTiming {
-    Clock::time_point last;
-    double startup_ms;             // process start to the end of the first PresentFrame
-    double game_first_frame_ms;    // the frame that ran the game scene's init
-    bool game_entered;
-    std::vector<double> game_next_ms;  // the kGameNextFrames after it
-    std::int32_t scene_before;
-    std::vector<double> intervals_ms;  // frame to frame, from the second frame on; the first
-                                       // kMaxTimedFrames only, for the percentiles
-    long long intervals;               // every interval, for the frame count and the rate
-    double intervals_total_ms;
-    double max_ms;
-    double heap_peak_mb;  // malloc's bytes in use: ours and the libraries' we call
-    double anon_peak_mb;  // anonymous memory: the heap, thread stacks and the drivers' own
-};
 
 struct SimRun {
     const SimConfig* config;
@@ -62,139 +31,13 @@ struct SimRun {
     std::vector<std::string> shot_paths;  // absolute, in the order of config->shots
     std::vector<bool> shot_taken;
     std::string error;
-    std::FILE* digests;                     // --digests
-    std::vector<RecordDigest> expected;     // --expect-digests, in file order
-    std::size_t expected_next;              // first expected digest not yet met
-    std::vector<RecordDigest> frame_digests;
+    DigestCheck digests;
     SimTiming timing;
 };
-
-bool WantsDigests(const SimConfig& config) {
-    return !config.digests_path.empty() || !config.expect_path.empty();
-}
 
 void Mismatch(SimRun& run, const std::string& text) {
     if (run.error.empty()) run.error = text;
     sim_hooks::RequestQuit();
-}
-
-// Writes and compares the digests of the frame whose line was just built.
-void DigestFrame(SimRun& run, int frame) {
-    run.frame_digests.clear();
-    DigestFrameLine(run.line, frame, run.frame_digests);
-    for (const RecordDigest& d : run.frame_digests) {
-        if (run.digests) {
-            const std::string text = FormatDigest(d) + "\n";
-            if (std::fwrite(text.data(), 1, text.size(), run.digests) != text.size() &&
-                run.error.empty())
-                run.error = "cannot write the digest file '" + run.config->digests_path + "'";
-        }
-    }
-    if (run.config->expect_path.empty() || !run.error.empty()) return;
-    // The expected list is in frame order; every one of its records for this frame must match.
-    std::size_t i = run.expected_next;
-    if (i < run.expected.size() && run.expected[i].frame < frame) {
-        Mismatch(run, "frame " + std::to_string(run.expected[i].frame) + ": record " +
-                          run.expected[i].record + " was expected but no digest was taken there");
-        return;
-    }
-    std::size_t end = i;
-    while (end < run.expected.size() && run.expected[end].frame == frame) ++end;
-    if (end == i) {
-        Mismatch(run, "frame " + std::to_string(frame) + ": digests taken but none expected");
-        return;
-    }
-    for (const RecordDigest& d : run.frame_digests) {
-        const RecordDigest* want = nullptr;
-        for (std::size_t k = i; k < end; ++k)
-            if (run.expected[k].record == d.record) want = &run.expected[k];
-        if (!want) {
-            Mismatch(run, "frame " + std::to_string(frame) + ": record " + d.record +
-                              " has no expected digest");
-            return;
-        }
-        if (want->digest != d.digest) {
-            Mismatch(run, "frame " + std::to_string(frame) + ": record " + d.record +
-                              " differs (expected " + FormatDigest(*want).substr(
-                                  FormatDigest(*want).rfind(' ') + 1) +
-                              ", got " + FormatDigest(d).substr(FormatDigest(d).rfind(' ') + 1) + ")");
-            return;
-        }
-    }
-    for (std::size_t k = i; k < end; ++k) {
-        bool found = false;
-        for (const RecordDigest& d : run.frame_digests) found = found || d.record == run.expected[k].record;
-        if (!found) {
-            Mismatch(run, "frame " + std::to_string(frame) + ": record " + run.expected[k].record +
-                              " is expected but was not dumped");
-            return;
-        }
-    }
-    run.expected_next = end;
-}
-
-// The process's anonymous memory in megabytes, without its mapped files (the libraries).
-double AnonymousMegabytes() {
-    std::FILE* f = std::fopen("/proc/self/smaps_rollup", "r");
-    if (!f) return 0.0;
-    char line[256];
-    long kb = 0;
-    while (std::fgets(line, sizeof line, f))
-        if (std::sscanf(line, "Anonymous: %ld kB", &kb) == 1) break;
-    std::fclose(f);
-    return static_cast<double>(kb) / 1024.0;
-}
-
-void SampleMemory(SimTiming& t) {
-    const struct mallinfo2 m = mallinfo2();
-    t.heap_peak_mb = std::max(t.heap_peak_mb, static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0));
-    t.anon_peak_mb = std::max(t.anon_peak_mb, AnonymousMegabytes());
-}
-
-void TimeFrame(SimRun& run, int frame) {
-    SimTiming& t = run.timing;
-    const Clock::time_point now = Clock::now();
-    if (frame % kMemoryEveryFrames == 1) SampleMemory(t);
-    const double ms = std::chrono::duration<double, std::milli>(now - t.last).count();
-    if (frame == 1) {
-        t.startup_ms = std::chrono::duration<double, std::milli>(now - process_loaded).count();
-    } else {
-        if (t.intervals_ms.size() < kMaxTimedFrames) t.intervals_ms.push_back(ms);
-        ++t.intervals;
-        t.intervals_total_ms += ms;
-        if (ms > t.max_ms) t.max_ms = ms;
-    }
-    // The switch happens at the very end of a frame, so the game's init runs in the next one.
-    if (t.scene_before == SceneGame && !t.game_entered && frame > 1) {
-        t.game_entered = true;
-        t.game_first_frame_ms = ms;
-    } else if (t.game_entered && t.game_next_ms.size() < kGameNextFrames) {
-        t.game_next_ms.push_back(ms);
-    }
-    if (!t.game_entered) t.scene_before = scene_manager.current_scene;
-    t.last = now;
-}
-
-double Percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    const std::size_t i = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(i, values.size() - 1)];
-}
-
-void PrintTiming(const SimRun& run) {
-    const SimTiming& t = run.timing;
-    const double fps =
-        t.intervals_total_ms > 0.0 ? 1000.0 * static_cast<double>(t.intervals) / t.intervals_total_ms : 0.0;
-    std::printf("startup_ms %.2f\n", t.startup_ms);
-    if (t.game_entered)
-        std::printf("game_first_frame_ms %.2f\n", t.game_first_frame_ms);
-    if (!t.game_next_ms.empty())
-        std::printf("game_next_frames %zu p50_ms %.3f\n", t.game_next_ms.size(), Percentile(t.game_next_ms, 0.50));
-    // The rate and the worst interval cover every frame; the percentiles the first million.
-    std::printf("frames %lld fps %.2f p50_ms %.3f p99_ms %.3f max_ms %.3f\n", t.intervals + 1, fps,
-                Percentile(t.intervals_ms, 0.50), Percentile(t.intervals_ms, 0.99), t.max_ms);
-    std::printf("heap_peak_mb %.1f anon_peak_mb %.1f\n", t.heap_peak_mb, t.anon_peak_mb);
 }
 
 void DumpFrame(SimRun& run, int frame) {
@@ -204,9 +47,6 @@ void DumpFrame(SimRun& run, int frame) {
     json.IntMember("frame", frame);
     DumpShellRecords(json, run.config->dump_keys);
     DumpGameRecords(json);
-    DumpPlayerRecords(json);
-    DumpEnemyRecords(json);
-    DumpBossRecords(json);
     // Each played handle as its slot in sound_slots; -1 for a handle that is in no slot.
     json.Key("sounds");
     json.BeginArray();
@@ -248,7 +88,7 @@ void SaveShot(SimRun& run, const std::string& path) {
 void EndOfFrame(SimRun& run, int frame) {
     const SimConfig& config = *run.config;
     const bool last = frame >= config.frames;
-    if (config.timing) TimeFrame(run, frame);
+    if (config.timing) TimeFrame(run.timing, frame);
     for (std::size_t i = 0; i < config.shots.size(); ++i)
         if (config.shots[i].frame == frame) {
             SaveShot(run, run.shot_paths[i]);
@@ -256,7 +96,10 @@ void EndOfFrame(SimRun& run, int frame) {
         }
     const bool digest_frame = WantsDigests(config) && (last || frame % config.digest_every == 0);
     if (run.dump || digest_frame) DumpFrame(run, frame);
-    if (digest_frame) DigestFrame(run, frame);
+    if (digest_frame) {
+        const std::string mismatch = CheckFrameDigests(run.digests, run.line, frame, run.error);
+        if (!mismatch.empty()) Mismatch(run, mismatch);
+    }
     if (run.dump) {
         if (last || frame % config.dump_every == 0) {
             WriteLine(run, run.line);
@@ -274,15 +117,6 @@ void EndOfFrame(SimRun& run, int frame) {
     if (config.observer) config.observer(frame);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
-}
-
 }  // namespace
 
 int RunSimulation(const SimConfig& config, std::string& error) {
@@ -298,27 +132,11 @@ int RunSimulation(const SimConfig& config, std::string& error) {
         run.shot_paths.push_back(ec ? shot.path : absolute.string());
         run.shot_taken.push_back(false);
     }
-    if (!config.expect_path.empty()) {
-        std::string text;
-        if (!ReadWholeFile(config.expect_path, text)) {
-            error = "cannot read the digest file '" + config.expect_path + "'";
-            return kExitBadUsage;
-        }
-        if (!ParseDigests(text, run.expected, error)) {
-            error = config.expect_path + ": " + error;
-            return kExitBadUsage;
-        }
-    }
-    if (!config.digests_path.empty()) {
-        run.digests = std::fopen(config.digests_path.c_str(), "wb");
-        if (!run.digests) {
-            error = "cannot create the digest file '" + config.digests_path + "'";
-            return 1;
-        }
-    }
+    if (const int failed = StartDigestCheck(config, run.digests, error)) return failed;
     if (!config.dump_path.empty()) {
         run.dump = std::fopen(config.dump_path.c_str(), "wb");
         if (!run.dump) {
+            DropDigestCheck(run.digests);
             error = "cannot create the dump file '" + config.dump_path + "'";
             return 1;
         }
@@ -330,7 +148,7 @@ int RunSimulation(const SimConfig& config, std::string& error) {
         std::filesystem::current_path(config.workdir, ec);
         if (ec) {
             if (run.dump) std::fclose(run.dump);
-            if (run.digests) std::fclose(run.digests);
+            DropDigestCheck(run.digests);
             error = "cannot enter the working directory '" + config.workdir + "'";
             return kExitBadUsage;
         }
@@ -370,12 +188,7 @@ int RunSimulation(const SimConfig& config, std::string& error) {
         FeedBotWeapon(config.bot_feed);
     }
     if (config.soak) StartSoak();
-    if (config.timing) {
-        run.timing.scene_before = -1;
-        run.timing.intervals_ms.reserve(std::min<std::size_t>(kMaxTimedFrames,
-                                                              static_cast<std::size_t>(config.frames)));
-        run.timing.last = Clock::now();
-    }
+    if (config.timing) StartTiming(run.timing, config.frames);
     sim_hooks::SetSimOptions(options);
     const int program_exit = RunProgram();
     sim_hooks::ClearSimOptions();
@@ -390,13 +203,8 @@ int RunSimulation(const SimConfig& config, std::string& error) {
         if (std::fclose(run.dump) != 0 && run.error.empty())
             run.error = "cannot write the dump file '" + config.dump_path + "'";
     }
-    if (run.digests && std::fclose(run.digests) != 0 && run.error.empty())
-        run.error = "cannot write the digest file '" + config.digests_path + "'";
-    if (run.error.empty() && run.expected_next < run.expected.size())
-        run.error = "frame " + std::to_string(run.expected[run.expected_next].frame) + ": record " +
-                    run.expected[run.expected_next].record +
-                    " was expected but the run ended before that frame";
-    if (config.timing) PrintTiming(run);
+    FinishDigestCheck(run.digests, run.error);
+    if (config.timing) PrintTiming(run.timing);
     if (config.bot) {
         const BotStats& b = bot_state.stats;
         const int finished_levels = b.level_sum + (bot_state.in_game ? bot_state.run_level : 0);

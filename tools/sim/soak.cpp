@@ -6,14 +6,16 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <type_traits>
 
-#include "game/boss/bomb.h"
 #include "game/boss/boss.h"
 #include "game/enemies/effect.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/item.h"
 #include "game/game_progress.h"
+#include "game/game_records.h"
 #include "game/hiscore.h"
+#include "game/player/bomb.h"
 #include "game/player/player.h"
 #include "game/player/projectile.h"
 #include "shell/scene_manager.h"
@@ -52,8 +54,9 @@ void Fail(const char* format, ...) {
     va_end(args);
 }
 
-void Finite(const char* what, int index, float value) {
-    if (!std::isfinite(value)) Fail("%s[%d] is not finite (%g)", what, index, static_cast<double>(value));
+void Finite(const char* record, const char* field, int index, float value) {
+    if (!std::isfinite(value))
+        Fail("%s.%s[%d] is not finite (%g)", record, field, index, static_cast<double>(value));
 }
 
 void Range(const char* what, int index, long long value, long long low, long long high) {
@@ -67,44 +70,17 @@ void RangeF(const char* what, int index, float value, float low, float high) {
              static_cast<double>(low), static_cast<double>(high));
 }
 
+// Every float field of every record of play, in every record of a pool, active or not.
 void CheckFloats() {
-    const PlayerState& p = player_state;
-    Finite("player_state.x", 0, p.x);
-    Finite("player_state.y", 0, p.y);
-    Finite("player_state.vx", 0, p.vx);
-    Finite("player_state.vy", 0, p.vy);
-    Finite("player_state.speed", 0, p.speed);
-    for (int i = 0; i < kPlayerShotCount; ++i) {
-        Finite("player_shots.x", i, player_shots[i].x);
-        Finite("player_shots.y", i, player_shots[i].y);
-        Finite("player_shots.speed", i, player_shots[i].speed);
-        Finite("player_shots.max_speed", i, player_shots[i].max_speed);
-    }
-    for (int i = 0; i < kEnemyShotCount; ++i) {
-        Finite("enemy_shots.x", i, enemy_shots[i].x);
-        Finite("enemy_shots.y", i, enemy_shots[i].y);
-        Finite("enemy_shots.speed", i, enemy_shots[i].speed);
-        Finite("enemy_shots.max_speed", i, enemy_shots[i].max_speed);
-    }
-    for (int i = 0; i < kEnemyCount; ++i) {
-        Finite("enemy_pool.x", i, enemy_pool[i].x);
-        Finite("enemy_pool.y", i, enemy_pool[i].y);
-        Finite("enemy_pool.speed", i, enemy_pool[i].speed);
-    }
-    for (int i = 0; i < kItemCount; ++i) {
-        Finite("item_pool.x", i, item_pool[i].x);
-        Finite("item_pool.y", i, item_pool[i].y);
-        Finite("item_pool.speed_x", i, item_pool[i].speed_x);
-        Finite("item_pool.speed_y", i, item_pool[i].speed_y);
-    }
-    Finite("boss_state.x", 0, boss_state.x);
-    Finite("boss_state.y", 0, boss_state.y);
-    Finite("boss_state.speed", 0, boss_state.speed);
-    Finite("boss_state.max_speed", 0, boss_state.max_speed);
-    Finite("game_progress.level_timer", 0, game_progress.level_timer);
-    Finite("game_progress.scroll_speed", 0, game_progress.scroll_speed);
-    Finite("game_progress.scroll_y", 0, game_progress.scroll_y);
-    Finite("music_fade.volume", 0, music_fade.volume);
+    ForEachPlayRecord([](const char* name, const auto& records, const auto& fields) {
+        ForEachIndexedRecord(records, [name, &fields](int index, const auto& record) {
+            ForEachField(record, fields, [name, index](const char* field, const auto& value) {
+                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, float>)
+                    Finite(name, field, index, value);
+            });
+        });
+    });
+    Finite("music_fade", "volume", 0, music_fade.volume);
 }
 
 void CheckNumbers() {

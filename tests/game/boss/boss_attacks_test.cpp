@@ -10,13 +10,12 @@
 #include "game/player/geometry.h"
 #include "game/player/player.h"
 #include "game/player/projectile.h"
+#include "game/sound_slots.h"
 #include "tests/game/boss/boss_fixture.h"
 
 namespace {
 
 using boss_test::BossFixture;
-using boss_test::kSlotContact;
-using boss_test::kSlotVolley;
 
 class BossAttacksTest : public BossFixture {};
 
@@ -133,7 +132,7 @@ TEST_F(BossAttacksTest, AFullPoolStillSoundsTheVolleyAndResetsTheCounter) {
     boss_state.fire_timer = boss_state.fire_interval;
     fake_kit::ClearCalls();
     UpdateBossAttack();
-    EXPECT_EQ(Plays(kSlotVolley), 1);
+    EXPECT_EQ(Plays(SlotHostileFire), 1);
     EXPECT_EQ(boss_state.fire_timer, 0);
     for (const Projectile& shot : enemy_shots) EXPECT_EQ(shot.max_speed, 0.0f);
 }
@@ -153,9 +152,9 @@ TEST_P(BossRhythmTest, VolleysComeEveryIntervalAndOneOrTwiceAsOftenBelowAThird) 
     fake_kit::ClearCalls();
     std::vector<int> volley_frames;
     for (int frame = 1; frame <= 3 * c.period; ++frame) {
-        const int before = Plays(kSlotVolley);
+        const int before = Plays(SlotHostileFire);
         UpdateBossAttack();
-        if (Plays(kSlotVolley) > before) volley_frames.push_back(frame);
+        if (Plays(SlotHostileFire) > before) volley_frames.push_back(frame);
     }
     EXPECT_EQ(volley_frames, (std::vector<int>{c.period, 2 * c.period, 3 * c.period}));
 }
@@ -205,7 +204,7 @@ TEST_F(BossAttacksTest, ContactIsTestedWhereTheMoveLeftTheBossThenTheVolleyFollo
     std::vector<int> slots;
     for (const auto& call : fake_kit::CallsNamed("PlaySoundHandle"))
         slots.push_back(static_cast<int>(call.args[0]) - boss_test::kHandleBase);
-    EXPECT_EQ(slots, (std::vector<int>{kSlotContact, kSlotVolley}));
+    EXPECT_EQ(slots, (std::vector<int>{SlotShipHit, SlotHostileFire}));
 }
 
 TEST_F(BossAttacksTest, KindNineTossesACoin) {
@@ -257,7 +256,7 @@ TEST_P(BossContactTest, TouchingBoxesCostTheShipTheContactDamage) {
     const std::int32_t life = player_state.life;
     fake_kit::ClearCalls();
     CheckBossContact();
-    EXPECT_EQ(Plays(kSlotContact), c.touches ? 1 : 0);
+    EXPECT_EQ(Plays(SlotShipHit), c.touches ? 1 : 0);
     EXPECT_EQ(player_state.life, life - (c.touches ? 10 : 0));
 }
 
@@ -285,7 +284,7 @@ TEST_F(BossAttacksTest, TenFramesOfContactSoundTenTimesAndHurtWhenUnprotected) {
         CheckBossContact();
         player_state.flash = false;
     }
-    EXPECT_EQ(Plays(kSlotContact), 10);
+    EXPECT_EQ(Plays(SlotShipHit), 10);
     EXPECT_EQ(player_state.life, 1000 - 2 * 5);  // frames 1 and 7
 }
 

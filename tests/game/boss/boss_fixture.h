@@ -9,6 +9,7 @@
 #include "game/boss/boss.h"
 #include "game/game_progress.h"
 #include "game/player/player.h"
+#include "game/sound_slots.h"
 #include "platform/fake/fake_kit.h"
 #include "shell/sound.h"
 #include "tests/game/game_records.h"
@@ -16,12 +17,6 @@
 namespace boss_test {
 
 constexpr int kHandleBase = 100;  // slot n holds the stand-in handle 100 + n
-
-constexpr int kSlotLaunch = 3;
-constexpr int kSlotStrike = 4;
-constexpr int kSlotContact = 6;
-constexpr int kSlotExplosion = 11;
-constexpr int kSlotVolley = 13;
 
 class BossFixture : public ::testing::Test {
 protected:

@@ -11,13 +11,13 @@
 #include "game/level.h"
 #include "game/player/player.h"
 #include "game/player/projectile.h"
+#include "game/sound_slots.h"
 #include "shell/scene_manager.h"
 #include "tests/game/boss/boss_fixture.h"
 
 namespace {
 
 using boss_test::BossFixture;
-using boss_test::kSlotExplosion;
 
 class BossTest : public BossFixture {};
 
@@ -109,7 +109,7 @@ TEST_F(BossTest, AKindZeroBossFallsToShotsOfTenIn382HitsAndTheLevelRisesInTheSam
     EXPECT_EQ(hp_after_291, 90);
     EXPECT_EQ(boss_state.hp, -1);
     EXPECT_EQ(blasts, 92);  // every hit from the one that left 90
-    EXPECT_EQ(Plays(kSlotExplosion), 92);
+    EXPECT_EQ(Plays(SlotBossWounded), 92);
     EXPECT_EQ(game_progress.score, 382 + 6250);
 
     // The rest of the frame: the boss is gone, the level rises at once.
@@ -145,7 +145,7 @@ TEST_P(BossDamageAmountTest, FullDamageDownTo100ThenOneAHitWithABlast) {
     DamageBoss(c.amount);
     EXPECT_EQ(boss_state.hp, c.hp_after);
     EXPECT_TRUE(boss_state.hit_flash);
-    EXPECT_EQ(Plays(kSlotExplosion), c.blast ? 1 : 0);
+    EXPECT_EQ(Plays(SlotBossWounded), c.blast ? 1 : 0);
     int blasts = 0;
     for (const Effect& e : effect_pool) blasts += (e.active && e.kind == EffectBossBurst) ? 1 : 0;
     EXPECT_EQ(blasts, c.blast ? 1 : 0);
@@ -197,7 +197,7 @@ TEST_F(BossTest, AFullEffectPoolSilencesNothingButDrawsNoOffsets) {
     fake_kit::ClearCalls();
     DamageBoss(10);
     EXPECT_EQ(boss_state.hp, 49);
-    EXPECT_EQ(Plays(kSlotExplosion), 1);
+    EXPECT_EQ(Plays(SlotBossWounded), 1);
     EXPECT_EQ(RandomDraws(), 0);
 }
 

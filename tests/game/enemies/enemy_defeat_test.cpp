@@ -1,5 +1,6 @@
 // A hit on an enemy and its destruction: points, push-back, flash, bursts, experience,
 // energy and the item it leaves.
+#include "game/sound_slots.h"
 #include "tests/game/enemies/enemies_fixture.h"
 
 namespace enemies_test {
@@ -65,7 +66,7 @@ TEST_F(EnemyDefeatTest, DestructionLeavesFiveBurstsAroundThePushedBackPosition) 
     Enemy& e = Target(1, 0, 120.7f, 200.4f);  // after the push: 120.7, 199.4 -> 120, 199
     fake_kit::QueueRandom({0, 32, 16, 16, 32, 0, 1, 2, 31, 30});
     DamageEnemy(e, 1);
-    EXPECT_EQ(Plays(5), 1);
+    EXPECT_EQ(Plays(SlotEnemyDestroyed), 1);
     EXPECT_EQ(RandomBounds(), std::vector<int>(10, 32));
     const int expected[5][2] = {{104, 215}, {120, 199}, {136, 183}, {105, 185}, {135, 213}};
     for (int i = 0; i < 5; ++i) {
@@ -119,7 +120,7 @@ TEST_F(EnemyDefeatTest, DestructionSoundsBeforeTheWeaponLevelsUp) {
     std::vector<int> slots;
     for (const auto& call : fake_kit::CallsNamed("PlaySoundHandle"))
         slots.push_back(static_cast<int>(call.args[0]) - kHandleBase);
-    EXPECT_EQ(slots, (std::vector<int>{5, 8}));
+    EXPECT_EQ(slots, (std::vector<int>{SlotEnemyDestroyed, SlotPowerUp}));
     EXPECT_EQ(player_state.weapon_level[0], 1);
 }
 

@@ -1,6 +1,7 @@
 // An enemy's frame: spin, weave and its clamps, descent, leaving, body contact, volleys.
 #include <cmath>
 
+#include "game/sound_slots.h"
 #include "tests/game/enemies/enemies_fixture.h"
 
 namespace enemies_test {
@@ -132,9 +133,9 @@ TEST_F(EnemyMotionTest, LeavingEnemyStillTouchesAndFiresItsLastVolley) {
     const int life = player_state.life;
     UpdateEnemy(e);
     EXPECT_FALSE(e.active);
-    EXPECT_EQ(Plays(6), 1);
+    EXPECT_EQ(Plays(SlotShipHit), 1);
     EXPECT_EQ(player_state.life, life - e.contact_damage);
-    EXPECT_EQ(Plays(13), 1);
+    EXPECT_EQ(Plays(SlotHostileFire), 1);
     EXPECT_TRUE(enemy_shots[0].active);
     EXPECT_EQ(enemy_shots[0].kind, BulletAimed);
     EXPECT_EQ(enemy_shots[0].y, 512.0f);
@@ -147,7 +148,7 @@ TEST_F(EnemyMotionTest, ContactPlaysEveryFrameButDamagesOnlyAnUnprotectedShip) {
     player_state.invuln_frames = 5;
     const int life = player_state.life;
     UpdateEnemy(e);
-    EXPECT_EQ(Plays(6), 1);
+    EXPECT_EQ(Plays(SlotShipHit), 1);
     EXPECT_EQ(player_state.life, life);
     EXPECT_TRUE(e.active);  // contact neither hurts nor removes the enemy
     EXPECT_EQ(e.hp, 3);
@@ -155,7 +156,7 @@ TEST_F(EnemyMotionTest, ContactPlaysEveryFrameButDamagesOnlyAnUnprotectedShip) {
     player_state.invuln_frames = 0;
     e.y = 96.0f;
     UpdateEnemy(e);
-    EXPECT_EQ(Plays(6), 2);
+    EXPECT_EQ(Plays(SlotShipHit), 2);
     EXPECT_EQ(player_state.life, life - 5);
 }
 
@@ -171,8 +172,8 @@ TEST_F(EnemyMotionTest, ContactSoundsBeforeTheShipExplodes) {
     for (const auto& call : fake_kit::CallsNamed("PlaySoundHandle"))
         slots.push_back(static_cast<int>(call.args[0]) - kHandleBase);
     ASSERT_FALSE(slots.empty());
-    EXPECT_EQ(slots.front(), 6);
-    EXPECT_EQ(Plays(6), 1);
+    EXPECT_EQ(slots.front(), SlotShipHit);
+    EXPECT_EQ(Plays(SlotShipHit), 1);
 }
 
 TEST_F(EnemyMotionTest, ContactCountsTouchingEdgesOfTruncatedBoxes) {
@@ -190,7 +191,7 @@ TEST_F(EnemyMotionTest, ContactCountsTouchingEdgesOfTruncatedBoxes) {
         player_state.y = 100.0f;
         player_state.invuln_frames = 5;
         CheckEnemyContact(e);  // at y 96: still well within the ship's height
-        EXPECT_EQ(Plays(6), c.touch ? 1 : 0) << "enemy x " << c.enemy_x;
+        EXPECT_EQ(Plays(SlotShipHit), c.touch ? 1 : 0) << "enemy x " << c.enemy_x;
     }
 }
 
@@ -204,7 +205,7 @@ TEST_F(EnemyMotionTest, VolleyComesWhenTheTimerPassesTheInterval) {
     UpdateEnemy(e);
     EXPECT_EQ(e.fire_timer, 0);
     EXPECT_EQ(RandomBounds(), std::vector<int>{90});
-    EXPECT_EQ(Plays(13), 1);
+    EXPECT_EQ(Plays(SlotHostileFire), 1);
 }
 
 TEST_F(EnemyMotionTest, SilentEnemyStillDrawsAndResetsItsTimer) {
@@ -243,7 +244,7 @@ TEST_F(EnemyMotionTest, RingCountAndStepByLevel) {
         Enemy& e = ReadyToFire(FireRing, c.level);
         fake_kit::QueueRandom({c.turn});
         UpdateEnemy(e);
-        EXPECT_EQ(Plays(13), 1);
+        EXPECT_EQ(Plays(SlotHostileFire), 1);
         ASSERT_EQ(ActiveEnemyShots(), c.shots) << "level " << c.level;
         for (int b = 0; b < c.shots; ++b) {
             EXPECT_EQ(enemy_shots[b].kind, BulletSlow);
@@ -279,7 +280,7 @@ TEST_F(EnemyMotionTest, RingSkipsShotsThatFindNoFreeRecord) {
 TEST_F(EnemyMotionTest, TwinFiresABarLeftAndAFastBarRightStraightDown) {
     Enemy& e = ReadyToFire(FireTwin, 1, 200.0f, 100.0f);
     UpdateEnemy(e);
-    EXPECT_EQ(Plays(13), 1);
+    EXPECT_EQ(Plays(SlotHostileFire), 1);
     ASSERT_EQ(ActiveEnemyShots(), 2);
     EXPECT_EQ(enemy_shots[0].kind, BulletBar);
     EXPECT_EQ(enemy_shots[0].x, 192.0f);
@@ -296,7 +297,7 @@ TEST_F(EnemyMotionTest, TwinWithOneFreeRecordLaunchesOnlyTheLeftBar) {
     UpdateEnemy(e);
     EXPECT_EQ(enemy_shots[77].kind, BulletBar);
     EXPECT_EQ(enemy_shots[77].x, 192.0f);
-    EXPECT_EQ(Plays(13), 1);
+    EXPECT_EQ(Plays(SlotHostileFire), 1);
 }
 
 TEST_F(EnemyMotionTest, FullShotPoolStillSoundsAndResetsTheTimer) {
@@ -305,7 +306,7 @@ TEST_F(EnemyMotionTest, FullShotPoolStillSoundsAndResetsTheTimer) {
         for (Projectile& p : enemy_shots) p.active = true;
         Enemy& e = ReadyToFire(pattern, 1);
         UpdateEnemy(e);
-        EXPECT_EQ(Plays(13), 1) << "pattern " << pattern;
+        EXPECT_EQ(Plays(SlotHostileFire), 1) << "pattern " << pattern;
         EXPECT_EQ(e.fire_timer, 0);
     }
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/game_images.h"
+#include "game/sound_slots.h"
 #include "tests/game/enemies/enemies_fixture.h"
 
 namespace enemies_test {
@@ -110,11 +111,15 @@ TEST_F(ItemTest, CollectionAppliesTheKindUpToItsCap) {
         int slot;
     };
     const Case cases[] = {
-        {ItemLife, 600, 500, 2, 850, 500, 2, 9},      {ItemLife, 900, 500, 2, 1000, 500, 2, 9},
-        {ItemLife, 1000, 500, 2, 1000, 500, 2, 9},    {ItemEnergy, 600, 500, 2, 600, 750, 2, 9},
-        {ItemEnergy, 600, 1000, 2, 600, 1000, 2, 9},  {ItemBomb, 600, 500, 4, 600, 500, 5, 9},
-        {ItemBomb, 600, 500, 5, 600, 500, 5, 9},      {ItemPower, 600, 500, 2, 600, 500, 2, 8},
-        {ItemCoin, 600, 500, 2, 600, 500, 2, 2},
+        {ItemLife,   600, 500,  2, 850,  500,  2, SlotSupply},
+        {ItemLife,   900, 500,  2, 1000, 500,  2, SlotSupply},
+        {ItemLife,   1000, 500, 2, 1000, 500,  2, SlotSupply},
+        {ItemEnergy, 600, 500,  2, 600,  750,  2, SlotSupply},
+        {ItemEnergy, 600, 1000, 2, 600,  1000, 2, SlotSupply},
+        {ItemBomb,   600, 500,  4, 600,  500,  5, SlotSupply},
+        {ItemBomb,   600, 500,  5, 600,  500,  5, SlotSupply},
+        {ItemPower,  600, 500,  2, 600,  500,  2, SlotPowerUp},
+        {ItemCoin,   600, 500,  2, 600,  500,  2, SlotCoin},
     };
     for (const Case& c : cases) {
         SetUp();

@@ -1,24 +1,9 @@
-// The shared geometry: box overlap on touching and odd sizes, aiming, moving along a heading
-// and the nearest-target search.
+// The shared geometry: box overlap on touching and odd sizes, aiming and moving along a heading.
 #include <gtest/gtest.h>
 
-#include "game/boss/boss.h"
-#include "game/enemies/enemy.h"
 #include "game/player/geometry.h"
-#include "tests/game/game_records.h"
 
 namespace {
-
-class GeometryTest : public ::testing::Test {
-protected:
-    void SetUp() override { ResetGameRecords(); }
-
-    static void PlaceEnemy(int index, float x, float y) {
-        enemy_pool[index].active = true;
-        enemy_pool[index].x = x;
-        enemy_pool[index].y = y;
-    }
-};
 
 struct OverlapCase {
     std::int32_t x1, y1, w1, h1, x2, y2, w2, h2;
@@ -102,43 +87,6 @@ TEST(MoveAlongHeadingTest, RoundsEachStepToFloatBeforeSubtracting) {
     MoveAlongHeading(x, y, 33, 20.0f);
     EXPECT_EQ(x, 83.22659301757812f);
     EXPECT_EQ(y, 89.10722351074219f);
-}
-
-TEST_F(GeometryTest, NothingInPlayGivesNoTarget) { EXPECT_EQ(NearestTarget(240, 240), -1); }
-
-TEST_F(GeometryTest, TheBossIsChosenOnlyWhenNoEnemyIsInRangeHoweverFar) {
-    boss_state.active = true;
-    boss_state.x = 5000.0f;
-    boss_state.y = 5000.0f;
-    EXPECT_EQ(NearestTarget(240, 240), 51);
-    PlaceEnemy(9, 240.0f, 1239.0f);  // 999 away, much farther than the boss could be
-    boss_state.x = 240.0f;
-    boss_state.y = 240.0f;
-    EXPECT_EQ(NearestTarget(240, 240), 9);
-}
-
-TEST_F(GeometryTest, AnEnemyExactly1000PixelsAwayIsOutOfRange) {
-    PlaceEnemy(0, 1240.0f, 240.0f);
-    EXPECT_EQ(NearestTarget(240, 240), -1);
-    PlaceEnemy(1, 240.0f, -759.0f);
-    EXPECT_EQ(NearestTarget(240, 240), 1);
-}
-
-TEST_F(GeometryTest, TiesGoToTheLowerIndexAndTheNearestWins) {
-    PlaceEnemy(4, 200.0f, 240.0f);
-    PlaceEnemy(2, 280.0f, 240.0f);
-    PlaceEnemy(1, 240.0f, 100.0f);
-    EXPECT_EQ(NearestTarget(240, 240), 2);
-    PlaceEnemy(30, 240.0f, 210.0f);
-    EXPECT_EQ(NearestTarget(240, 240), 30);
-    enemy_pool[30].active = false;
-    EXPECT_EQ(NearestTarget(240, 240), 2);
-}
-
-TEST_F(GeometryTest, EnemyPositionsAreTruncatedBeforeMeasuring) {
-    PlaceEnemy(0, 250.9f, 240.0f);  // counts as 10 away, not 10.9
-    PlaceEnemy(1, 229.5f, 240.0f);  // 10.5 away
-    EXPECT_EQ(NearestTarget(240.0f, 240.0f), 0);
 }
 
 }  // namespace

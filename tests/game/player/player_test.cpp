@@ -6,6 +6,7 @@
 
 #include "game/enemies/effect.h"
 #include "game/player/player.h"
+#include "game/sound_slots.h"
 #include "shell/keyboard.h"
 #include "shell/scene_manager.h"
 #include "shell/sound.h"
@@ -14,11 +15,6 @@
 namespace {
 
 using player_test::PlayerFixture;
-
-constexpr int kSlotPowerUp = 8;
-constexpr int kSlotDash = 10;
-constexpr int kSlotShipExplode = 12;
-constexpr int kSlotPowerDown = 15;
 
 class ShipTest : public PlayerFixture {};
 
@@ -80,7 +76,7 @@ TEST_P(DashTest, ASecondPressWithinTenFramesDashes) {
     EXPECT_EQ(vertical ? player_state.vy : player_state.vx, c.velocity);
     EXPECT_EQ(vertical ? player_state.dashing_y : player_state.dashing_x, c.dashes);
     EXPECT_EQ(player_state.energy, c.energy_after);
-    EXPECT_EQ(Plays(kSlotDash), c.dashes ? 1 : 0);
+    EXPECT_EQ(Plays(SlotDash), c.dashes ? 1 : 0);
     EXPECT_EQ(player_state.invuln_frames, c.dashes ? 19 : 0);
 }
 
@@ -201,7 +197,7 @@ TEST_F(ShipTest, AHitCostsLifeAndExperienceAndPushesTheShipDown) {
     EXPECT_EQ(player_state.vy, 10.0f);
     EXPECT_TRUE(player_state.flash);
     EXPECT_EQ(player_state.invuln_frames, 5);
-    EXPECT_EQ(Plays(kSlotPowerDown), 1);
+    EXPECT_EQ(Plays(SlotPowerDown), 1);
     EXPECT_TRUE(effect_pool[0].active);
     EXPECT_EQ(effect_pool[0].kind, EffectBurst);
     EXPECT_EQ(effect_pool[0].x, 240);
@@ -266,14 +262,14 @@ TEST_F(ShipTest, AHitOfExactlyTheRemainingLifeLeavesTheShipAliveAndTheNextDestro
     DamagePlayer(30);
     EXPECT_EQ(player_state.life, 0);
     EXPECT_TRUE(player_state.alive);
-    EXPECT_EQ(Plays(kSlotShipExplode), 0);
+    EXPECT_EQ(Plays(SlotShipDestroyed), 0);
     for (int i = 0; i < 6; ++i) Frame();
     ASSERT_EQ(player_state.invuln_frames, 0);
     fake_kit::ClearCalls();
     DamagePlayer(1);
     EXPECT_FALSE(player_state.alive);
     EXPECT_EQ(player_state.life, 0);
-    EXPECT_EQ(Plays(kSlotShipExplode), 1);
+    EXPECT_EQ(Plays(SlotShipDestroyed), 1);
     const Effect& wreck = effect_pool[2];  // after the two hits' bursts
     EXPECT_TRUE(wreck.active);
     EXPECT_EQ(wreck.kind, EffectShipDestroyed);
@@ -329,7 +325,7 @@ TEST_P(WeaponExpTest, MovesTheSelectedWeaponByAtMostOneLevel) {
     }
     EXPECT_EQ(player_state.weapon_level[2], c.expected_level);
     EXPECT_EQ(player_state.weapon_exp[2], c.expected_exp);
-    EXPECT_EQ(Plays(c.gain ? kSlotPowerUp : kSlotPowerDown), c.sounds);
+    EXPECT_EQ(Plays(c.gain ? SlotPowerUp : SlotPowerDown), c.sounds);
     EXPECT_EQ(player_state.weapon_level[0], 0);
     EXPECT_EQ(player_state.weapon_exp[0], 0);
 }

@@ -1,5 +1,5 @@
-// Projectiles: what a launch gives each kind, flight and acceleration, homing and retargeting,
-// leaving the field, and every hit test.
+// Projectiles: what a launch gives each kind, flight and acceleration, homing, the search for
+// the nearest target and retargeting, leaving the field, and every hit test.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -11,14 +11,12 @@
 #include "game/player/player.h"
 #include "game/player/projectile.h"
 #include "game/player/weapons.h"
+#include "game/sound_slots.h"
 #include "tests/game/player/player_fixture.h"
 
 namespace {
 
 using player_test::PlayerFixture;
-
-constexpr int kSlotHit = 4;
-constexpr int kSlotShipHit = 6;
 
 class ProjectileTest : public PlayerFixture {
 protected:
@@ -157,7 +155,7 @@ TEST_F(ProjectileTest, AHomingShotBacksAwayFromItsTargetThenTurnsIntoIt) {
     EXPECT_LT(distance(), last);  // turned into it
     for (int frame = 12; frame <= 40 && shot.active; ++frame) UpdateProjectile(shot);
     EXPECT_FALSE(shot.active);  // it reached the enemy
-    EXPECT_EQ(Plays(kSlotHit), 1);
+    EXPECT_EQ(Plays(SlotHit), 1);
 }
 
 struct RetargetCase {
@@ -235,7 +233,7 @@ TEST_F(ProjectileTest, AShotOverlappingTwoEnemiesHitsBothAndLeavesTwoBursts) {
     EXPECT_FALSE(shot.active);
     EXPECT_EQ(left.hp, 97);
     EXPECT_EQ(right.hp, 97);
-    EXPECT_EQ(Plays(kSlotHit), 2);
+    EXPECT_EQ(Plays(SlotHit), 2);
     ASSERT_EQ(ActiveEffects(), 2);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(effect_pool[i].kind, EffectBurst);
@@ -252,7 +250,7 @@ TEST_F(ProjectileTest, AShotLeavingThroughTheTopStillHitsWhatItOverlaps) {
     UpdateProjectile(shot);
     EXPECT_EQ(shot.y, -17.0f);
     EXPECT_FALSE(shot.active);
-    EXPECT_EQ(Plays(kSlotHit), 1);
+    EXPECT_EQ(Plays(SlotHit), 1);
     EXPECT_EQ(enemy.hp, 99);
 }
 
@@ -310,7 +308,7 @@ TEST_F(ProjectileTest, ABarCrossingTheShipStrikesEveryFrameAndIsNotUsedUp) {
     UpdateProjectile(bar);  // the ship is protected now
     EXPECT_TRUE(bar.active);
     EXPECT_EQ(player_state.life, 980);
-    EXPECT_EQ(Plays(kSlotShipHit), 2);
+    EXPECT_EQ(Plays(SlotShipHit), 2);
     EXPECT_EQ(ActiveEffects(), 3);  // two bullet bursts and the ship's own
 }
 
@@ -320,7 +318,7 @@ TEST_F(ProjectileTest, ABulletThatHitsIsUsedUpEvenOnTheWreck) {
     Projectile& bullet = ParkedShot(enemy_shots[4], BulletSlow, 243.9f, 444.9f);
     UpdateProjectile(bullet);
     EXPECT_FALSE(bullet.active);
-    EXPECT_EQ(Plays(kSlotShipHit), 1);
+    EXPECT_EQ(Plays(SlotShipHit), 1);
     EXPECT_EQ(effect_pool[0].x, 243);
     EXPECT_EQ(effect_pool[0].y, 444);
     EXPECT_EQ(player_state.life, 1000);
@@ -330,8 +328,8 @@ TEST_F(ProjectileTest, PlayerShotsNeverHitTheShipAndBulletsNeverHitEnemies) {
     Enemy& enemy = PlaceEnemy(0, 240.0f, 440.0f);  // right over the ship
     Projectile& bullet = ParkedShot(enemy_shots[0], BulletSlow, 240.0f, 440.0f);
     UpdateProjectile(bullet);
-    EXPECT_EQ(Plays(kSlotShipHit), 1);
-    EXPECT_EQ(Plays(kSlotHit), 0);
+    EXPECT_EQ(Plays(SlotShipHit), 1);
+    EXPECT_EQ(Plays(SlotHit), 0);
 
     enemy.active = false;
     player_state.invuln_frames = 0;
@@ -341,7 +339,7 @@ TEST_F(ProjectileTest, PlayerShotsNeverHitTheShipAndBulletsNeverHitEnemies) {
     UpdateProjectile(shot);
     EXPECT_TRUE(shot.active);
     EXPECT_EQ(player_state.life, life);
-    EXPECT_EQ(Plays(kSlotShipHit), 1);
+    EXPECT_EQ(Plays(SlotShipHit), 1);
 }
 
 struct BossSoundCase {
@@ -361,7 +359,7 @@ TEST_P(BossHitTest, AboutOneBossHitInFourIsHeard) {
     const auto draws = fake_kit::CallsNamed("RandomUpTo");
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].args[0], 3);
-    EXPECT_EQ(Plays(kSlotHit), 1 + c.sounds);  // the enemy's, then the boss's
+    EXPECT_EQ(Plays(SlotHit), 1 + c.sounds);  // the enemy's, then the boss's
     EXPECT_EQ(ActiveEffects(), 2);
 }
 
@@ -378,6 +376,43 @@ TEST_F(ProjectileTest, DrawsPlayerShotsBeforeBulletsCentredOnTheirTruncatedPosit
     ASSERT_EQ(draws.size(), 2u);
     EXPECT_EQ(draws[0].args, (std::vector<double>{-8, 42, 61, 1}));
     EXPECT_EQ(draws[1].args, (std::vector<double>{92, 192, 64, 1}));
+}
+
+TEST_F(ProjectileTest, NothingInPlayGivesNoTarget) { EXPECT_EQ(NearestTarget(240, 240), -1); }
+
+TEST_F(ProjectileTest, TheBossIsChosenOnlyWhenNoEnemyIsInRangeHoweverFar) {
+    boss_state.active = true;
+    boss_state.x = 5000.0f;
+    boss_state.y = 5000.0f;
+    EXPECT_EQ(NearestTarget(240, 240), 51);
+    PlaceEnemy(9, 240.0f, 1239.0f);  // 999 away, much farther than the boss could be
+    boss_state.x = 240.0f;
+    boss_state.y = 240.0f;
+    EXPECT_EQ(NearestTarget(240, 240), 9);
+}
+
+TEST_F(ProjectileTest, AnEnemyExactly1000PixelsAwayIsOutOfRange) {
+    PlaceEnemy(0, 1240.0f, 240.0f);
+    EXPECT_EQ(NearestTarget(240, 240), -1);
+    PlaceEnemy(1, 240.0f, -759.0f);
+    EXPECT_EQ(NearestTarget(240, 240), 1);
+}
+
+TEST_F(ProjectileTest, TiesGoToTheLowerIndexAndTheNearestWins) {
+    PlaceEnemy(4, 200.0f, 240.0f);
+    PlaceEnemy(2, 280.0f, 240.0f);
+    PlaceEnemy(1, 240.0f, 100.0f);
+    EXPECT_EQ(NearestTarget(240, 240), 2);
+    PlaceEnemy(30, 240.0f, 210.0f);
+    EXPECT_EQ(NearestTarget(240, 240), 30);
+    enemy_pool[30].active = false;
+    EXPECT_EQ(NearestTarget(240, 240), 2);
+}
+
+TEST_F(ProjectileTest, EnemyPositionsAreTruncatedBeforeMeasuring) {
+    PlaceEnemy(0, 250.9f, 240.0f);  // counts as 10 away, not 10.9
+    PlaceEnemy(1, 229.5f, 240.0f);  // 10.5 away
+    EXPECT_EQ(NearestTarget(240.0f, 240.0f), 0);
 }
 
 }  // namespace

@@ -8,15 +8,13 @@
 #include "game/player/player.h"
 #include "game/player/projectile.h"
 #include "game/player/weapons.h"
+#include "game/sound_slots.h"
 #include "shell/keyboard.h"
 #include "tests/game/player/player_fixture.h"
 
 namespace {
 
 using player_test::PlayerFixture;
-
-constexpr int kSlotButton = 1;
-constexpr int kSlotShoot = 7;
 
 class WeaponsTest : public PlayerFixture {
 protected:
@@ -36,7 +34,7 @@ protected:
     static int FramesToFirstVolley(int limit) {
         for (int frame = 1; frame <= limit; ++frame) {
             Frame({KeyZ});
-            if (Plays(kSlotShoot) > 0) return frame;
+            if (Plays(SlotVolley) > 0) return frame;
         }
         return 0;
     }
@@ -50,7 +48,7 @@ TEST_F(WeaponsTest, TheStraightGunFiresEveryFifthFrameFromAboveTheCentre) {
         if (Launched().size() > before) volley_frames.push_back(frame);
     }
     EXPECT_EQ(volley_frames, (std::vector<int>{5, 10, 15}));
-    EXPECT_EQ(Plays(kSlotShoot), 3);
+    EXPECT_EQ(Plays(SlotVolley), 3);
     EXPECT_EQ(player_state.energy, 997);
     const Projectile& shot = player_shots[0];
     EXPECT_EQ(shot.kind, ShotStraight);
@@ -124,7 +122,7 @@ TEST_P(DryWeaponTest, WithoutEnergyOnlyTheHomingLauncherKeepsItsCount) {
     player_state.weapon = c.weapon;
     player_state.energy = 0;
     for (int i = 0; i < 3 * c.interval + 2; ++i) Frame({KeyZ});
-    EXPECT_EQ(Plays(kSlotShoot), 0);
+    EXPECT_EQ(Plays(SlotVolley), 0);
     if (c.weapon == WeaponHoming) {
         EXPECT_EQ(player_state.fire_counter, 3 * c.interval + 2);
     } else {
@@ -132,7 +130,7 @@ TEST_P(DryWeaponTest, WithoutEnergyOnlyTheHomingLauncherKeepsItsCount) {
     }
     player_state.energy = 10;  // an item, say
     Frame({KeyZ});
-    EXPECT_EQ(Plays(kSlotShoot), c.weapon == WeaponHoming ? 1 : 0);
+    EXPECT_EQ(Plays(SlotVolley), c.weapon == WeaponHoming ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DryWeaponTest,
@@ -148,9 +146,9 @@ TEST_F(WeaponsTest, TheHomingLauncherAtLevel6JittersXThenYAndHitsFor9) {
     fake_kit::QueueRandom({0, 20, 20, 3});
     std::vector<int> volley_frames;
     for (int frame = 1; frame <= 6; ++frame) {
-        const int before = Plays(kSlotShoot);
+        const int before = Plays(SlotVolley);
         Frame({KeyZ});
-        if (Plays(kSlotShoot) > before) volley_frames.push_back(frame);
+        if (Plays(SlotVolley) > before) volley_frames.push_back(frame);
     }
     EXPECT_EQ(volley_frames, (std::vector<int>{3, 6}));
     const auto draws = fake_kit::CallsNamed("RandomUpTo");
@@ -182,7 +180,7 @@ TEST_P(FullPoolTest, AVolleyWithEveryRecordInUseSoundsButLaunchesAndCostsNothing
         p.kind = ShotSpread;
     }
     Frame({KeyZ});
-    EXPECT_EQ(Plays(kSlotShoot), 1);
+    EXPECT_EQ(Plays(SlotVolley), 1);
     EXPECT_EQ(player_state.energy, 1000);
     EXPECT_EQ(RandomDraws(), 0);
     EXPECT_EQ(player_state.fire_counter, 0);
@@ -206,7 +204,7 @@ TEST_F(WeaponsTest, XCyclesThroughTheWeaponsKeepingLevelsAndTheCount) {
         Frame();
     }
     EXPECT_EQ(selected, (std::vector<std::int32_t>{1, 2, 0}));
-    EXPECT_EQ(Plays(kSlotButton), 3);
+    EXPECT_EQ(Plays(SlotWeaponSwitch), 3);
     EXPECT_EQ(player_state.weapon_level[0], 2);
     EXPECT_EQ(player_state.weapon_level[1], 4);
     EXPECT_EQ(player_state.weapon_exp[2], 33);

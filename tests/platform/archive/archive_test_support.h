@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/archive/archive_format.h"
-#include "platform/asset_file.h"
+#include "platform/files/asset_file.h"
 #include "tools/pack/archive_writer.h"
 
 namespace archive_test {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/asset_file.h"
+#include "platform/files/asset_file.h"
 #include "tests/platform/sdl/headless_kit.h"
 
 namespace {

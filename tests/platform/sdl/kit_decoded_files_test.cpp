@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/asset_file.h"
+#include "platform/files/asset_file.h"
 #include "tests/platform/sdl/headless_kit.h"
 
 namespace {

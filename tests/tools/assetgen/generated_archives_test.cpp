@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/asset_file.h"
+#include "platform/files/asset_file.h"
 #include "tools/assetgen/sounds.h"
 
 namespace {

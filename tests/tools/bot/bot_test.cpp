@@ -6,16 +6,16 @@
 #include <cstring>
 #include <vector>
 
-#include "game/boss/bomb.h"
 #include "game/boss/boss.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/item.h"
+#include "game/player/bomb.h"
 #include "game/player/player.h"
 #include "game/player/weapons.h"
 #include "game/player/projectile.h"
 #include "shell/keyboard.h"
 #include "shell/scene_manager.h"
-#include "tests/tools/bot/game_records.h"
+#include "tests/tools/bot/live_run.h"
 #include "tools/sim/bot.h"
 
 namespace {
@@ -23,7 +23,7 @@ namespace {
 class Bot : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetGameRecords();
+        ResetToLiveRun();
         player_state.y = 400.0f;
         player_state.width = 10;
         player_state.height = 10;

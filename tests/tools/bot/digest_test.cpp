@@ -1,8 +1,10 @@
-// Replay digests: one per record of a dump line, nested values kept whole, and the text form
-// read back exactly or refused with the line named.
+// Replay digests: one per record of a dump line, nested values kept whole, the text form
+// read back exactly or refused with the line named, and a frame's digests held against the
+// expected list.
 #include <gtest/gtest.h>
 
 #include "tools/sim/digest.h"
+#include "tools/sim/digest_check.h"
 
 namespace {
 
@@ -61,6 +63,45 @@ TEST(Digest, BadLinesAreRefusedWithTheirNumber) {
             << text;
         EXPECT_NE(error.find("line 2"), std::string::npos) << error;
     }
+}
+
+// The expected list: frames 300 and 600, records a and b at each.
+const std::vector<RecordDigest> kExpected = {
+    {300, "a", 1}, {300, "b", 2}, {600, "a", 3}, {600, "b", 4},
+};
+
+TEST(DigestCheck, AFrameMatchesOnlyWithEveryExpectedRecordAndNothingElse) {
+    struct Case {
+        const char* what;
+        int frame;
+        std::vector<RecordDigest> taken;
+        const char* mismatch;  // "" when the frame matches
+    };
+    const Case cases[] = {
+        {"all there, in another order", 300, {{300, "b", 2}, {300, "a", 1}}, ""},
+        {"one digest differs", 300, {{300, "a", 1}, {300, "b", 9}},
+         "frame 300: record b differs (expected 0000000000000002, got 0000000000000009)"},
+        {"an extra record", 300, {{300, "a", 1}, {300, "b", 2}, {300, "c", 5}},
+         "frame 300: record c has no expected digest"},
+        {"a record missing", 300, {{300, "a", 1}}, "frame 300: record b is expected but was not dumped"},
+        {"a frame with nothing expected", 150, {{150, "a", 1}}, "frame 150: digests taken but none expected"},
+        {"an expected frame passed by", 600, {{600, "a", 3}, {600, "b", 4}},
+         "frame 300: record a was expected but no digest was taken there"},
+    };
+    for (const Case& c : cases) {
+        std::size_t next = 0;
+        EXPECT_EQ(CompareFrameDigests(kExpected, next, c.taken, c.frame), c.mismatch) << c.what;
+        EXPECT_EQ(next, c.mismatch[0] == '\0' ? 2u : 0u) << c.what;
+    }
+}
+
+TEST(DigestCheck, MatchedFramesMoveOnThroughTheList) {
+    std::size_t next = 0;
+    ASSERT_EQ(CompareFrameDigests(kExpected, next, {{300, "a", 1}, {300, "b", 2}}, 300), "");
+    ASSERT_EQ(CompareFrameDigests(kExpected, next, {{600, "a", 3}, {600, "b", 4}}, 600), "");
+    EXPECT_EQ(next, 4u);
+    EXPECT_EQ(CompareFrameDigests(kExpected, next, {{900, "a", 3}}, 900),
+              "frame 900: digests taken but none expected");
 }
 
 }  // namespace

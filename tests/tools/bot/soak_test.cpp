@@ -10,17 +10,17 @@
 #include <functional>
 #include <limits>
 
-#include "game/boss/bomb.h"
 #include "game/boss/boss.h"
 #include "game/enemies/effect.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/item.h"
 #include "game/game_progress.h"
+#include "game/player/bomb.h"
 #include "game/player/player.h"
 #include "game/player/projectile.h"
 #include "shell/scene_manager.h"
 #include "shell/sound.h"
-#include "tests/tools/bot/game_records.h"
+#include "tests/tools/bot/live_run.h"
 #include "tools/sim/soak.h"
 
 namespace {
@@ -43,7 +43,7 @@ protected:
 
     // A run in play with every number at one of its limits.
     static void Reset() {
-        ResetGameRecords();
+        ResetToLiveRun();
         player_state.y = 464.0f;
         game_progress.level = 1;
         enemy_pool[3].active = true;

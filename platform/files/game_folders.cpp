@@ -1,5 +1,5 @@
-// The start-up choice of the asset folder and the save folder (see platform/game_folders.h).
-#include "platform/game_folders.h"
+// The start-up choice of the asset folder and the save folder (see platform/files/game_folders.h).
+#include "platform/files/game_folders.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/asset_file.h"
+#include "platform/files/asset_file.h"
 
 namespace fs = std::filesystem;
 

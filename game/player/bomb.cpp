@@ -1,5 +1,5 @@
 // The bomb record and its routines; cleared by InitGame every run, reset at each arming.
-#include "game/boss/bomb.h"
+#include "game/player/bomb.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +10,7 @@
 #include "game/player/geometry.h"
 #include "game/player/player.h"
 #include "game/player/projectile.h"
+#include "game/sound_slots.h"
 #include "platform/kit.h"
 #include "shell/keyboard.h"
 #include "shell/sound.h"
@@ -18,8 +19,6 @@ BombState bomb_state;
 
 namespace {
 
-constexpr int kSlotLaunch = 3;  // "Sound/launch01.mp3"
-constexpr int kSlotStrike = 4;  // "Sound/damage1.mp3"
 constexpr std::int32_t kBombRestore = 250;  // LP and EP given back by setting one off
 constexpr std::int32_t kGrowthStep = 2;      // pixels per frame, per frame
 constexpr std::int32_t kGrowthCap = 250;     // never reached within one bomb
@@ -43,7 +42,7 @@ void ArmBomb() {
     PlayerState& p = player_state;
     // One bomb at a time: while one is under way the key does nothing and costs nothing.
     if (!KeyJustPressed(KeyC) || p.bombs < 1 || bomb.active != 0) return;
-    PlaySlot(kSlotLaunch);
+    PlaySlot(SlotBombLaunch);
     p.bombs -= 1;
     p.life = std::min(p.life + kBombRestore, kMaxLife);
     p.energy = std::min(p.energy + kBombRestore, kMaxEnergy);
@@ -66,16 +65,16 @@ void UpdateBomb() {
 
     for (Enemy& enemy : enemy_pool) {
         if (!enemy.active || !InsideDisc(enemy.x, enemy.y, radius)) continue;
-        PlaySlot(kSlotStrike);
+        PlaySlot(SlotHit);
         DamageEnemy(enemy, kEnemyStrike);
     }
     if (boss_state.active && InsideDisc(boss_state.x, boss_state.y, radius)) {
-        PlaySlot(kSlotStrike);
+        PlaySlot(SlotHit);
         DamageBoss(kBossStrike);
     }
     for (Projectile& shot : enemy_shots) {
         if (!shot.active || !InsideDisc(shot.x, shot.y, radius)) continue;
-        PlaySlot(kSlotStrike);
+        PlaySlot(SlotHit);
         ClearProjectile(shot);  // erased, not merely stopped: the record is free again
     }
 }

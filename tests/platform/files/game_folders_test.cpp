@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_folders.h"
+#include "platform/files/game_folders.h"
 #include "tests/platform/archive/archive_test_support.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // resolution to an archive, the remembered archive, the archive extension, the folder that
 // relative names start from, and the reports of assets that cannot be used. Reset by
 // ResetAssetFiles; otherwise lives as long as the program.
-#include "platform/asset_file.h"
+#include "platform/files/asset_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -34,10 +34,13 @@ struct AssetFile {
 namespace {
 
 constexpr std::size_t kMaxOpenFiles = 512;
+// The archive rules fix these two, word for word: the extension looked for when none was set,
+// and the log's line for an open beyond kMaxOpenFiles ("the number of files open at once has
+// passed its limit"). The game sets "data" and turns the log off, so neither shows in play.
 constexpr const char* kDefaultExtension = "DXA";
+constexpr const char* kTooManyFiles = "同時に開けるファイルの数が限界を超えました\n";
 constexpr std::size_t kMaxExtension = 32;        // bytes
 constexpr std::size_t kMaxRequestedPath = 4096;  // bytes; longer paths are refused
-constexpr const char* kTooManyFiles = "同時に開けるファイルの数が限界を超えました\n";
 
 // Opens and closes happen on the game thread, but the audio thread streams music: this guards
 // the tables, and each archive guards its own file position.

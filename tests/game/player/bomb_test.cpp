@@ -5,21 +5,20 @@
 #include <cmath>
 #include <vector>
 
-#include "game/boss/bomb.h"
 #include "game/boss/boss.h"
 #include "game/enemies/enemy.h"
 #include "game/game_images.h"
+#include "game/player/bomb.h"
 #include "game/player/geometry.h"
 #include "game/player/player.h"
 #include "game/player/projectile.h"
+#include "game/sound_slots.h"
 #include "shell/keyboard.h"
 #include "tests/game/boss/boss_fixture.h"
 
 namespace {
 
 using boss_test::BossFixture;
-using boss_test::kSlotLaunch;
-using boss_test::kSlotStrike;
 
 class BombTest : public BossFixture {
 protected:
@@ -67,7 +66,7 @@ TEST_F(BombTest, ArmingTakesABombAndRestoresLifeAndEnergyAtTheShipsCentre) {
     EXPECT_EQ(player_state.bombs, 1);
     EXPECT_EQ(player_state.life, 1000);
     EXPECT_EQ(player_state.energy, 1000);
-    EXPECT_EQ(Plays(kSlotLaunch), 1);
+    EXPECT_EQ(Plays(SlotBombLaunch), 1);
 }
 
 TEST_F(BombTest, ArmingAddsTwoFiftyBelowTheCap) {
@@ -83,7 +82,7 @@ TEST_F(BombTest, NoBombInStockOrAKeyHeldSinceBeforeDoesNothing) {
     fake_kit::ClearCalls();
     ArmAtShip();
     EXPECT_EQ(bomb_state.active, 0);
-    EXPECT_EQ(Plays(kSlotLaunch), 0);
+    EXPECT_EQ(Plays(SlotBombLaunch), 0);
 
     player_state.bombs = 1;
     UpdateKeyboard();  // C still held: no fresh press
@@ -103,7 +102,7 @@ TEST_F(BombTest, ASecondPressWhileABombIsUnderWayIsIgnored) {
     EXPECT_EQ(player_state.life, 500);
     EXPECT_EQ(bomb_state.diameter, 30);
     EXPECT_EQ(bomb_state.center_x, 240);  // the disc stays where it was set off
-    EXPECT_EQ(Plays(kSlotLaunch), 0);
+    EXPECT_EQ(Plays(SlotBombLaunch), 0);
 }
 
 TEST_F(BombTest, TheShipsStepSetsTheBombOffWithC) {
@@ -171,7 +170,7 @@ TEST_P(BombStrikeTest, ABulletVanishesInTheFirstFrameItsCentreIsWithinTheRadius)
         if (!enemy_shots[3].active) erased_in = frame;
     }
     EXPECT_EQ(erased_in, c.first_frame);
-    EXPECT_EQ(Plays(kSlotStrike), c.first_frame > 0 ? 1 : 0);
+    EXPECT_EQ(Plays(SlotHit), c.first_frame > 0 ? 1 : 0);
     if (c.first_frame > 0) {
         const Projectile& shot = enemy_shots[3];
         EXPECT_EQ(shot.x, 0.0f);
@@ -208,7 +207,7 @@ TEST_F(BombTest, AnEnemyInsideFromFirstToLastTakesTwoOnEachOfThe36Frames) {
     fake_kit::ClearCalls();
     for (int i = 0; i < 40; ++i) UpdateBomb();
     EXPECT_EQ(enemy.hp, 1000 - 36 * 2);
-    EXPECT_EQ(Plays(kSlotStrike), 36);
+    EXPECT_EQ(Plays(SlotHit), 36);
 }
 
 TEST_F(BombTest, TheBossLosesFifteenAFrameThenOneBelowAHundred) {
