@@ -30,8 +30,7 @@ struct ImageEntry {
 
 // A decoded picture's texture, made once and kept, with its pixels, until shutdown. Making a
 // texture copies the picture (and on SDL's software renderer, keeps that copy), and finding its
-// visible box reads it all: for a scene's 10 pictures and 5 grids that was 0.6 ms of its first
-// frame. So each picture the worker decodes gets its texture between the title's frames, one a
+// visible box reads it all, which weighed on a scene's first frame (bench/README.md). So each picture the worker decodes gets its texture between the title's frames, one a
 // frame, and a handle to the picture, or to a cell of it, draws from that texture.
 struct PictureTexture {
     const SDL_Surface* pixels;  // the decoded picture; nullptr: a free slot
@@ -43,7 +42,7 @@ struct PictureTexture {
 // is tinted by the level every frame, and modulating each of its pixels twice a frame costs
 // more than all the sprites. The copy's texture is made at start-up for a picture the size of
 // the screen (a background) and kept across scenes: the first touch of its 1.2 MB of fresh
-// memory alone costs 3 ms on a virtual machine.
+// memory is slow on a virtual machine (bench/README.md).
 struct TintedCopy {
     SDL_Texture* texture;  // streaming, the size of the picture; nullptr: none yet
     int width;

@@ -45,7 +45,7 @@ void MakePictureTexturesAhead() {
     for (int i = 0; i < count; ++i)
         if (!FindPictureTexture(ready[i])) {
             TextureOfPicture(ready[i]);
-            return;  // one a frame: a large picture's fresh pages alone can take 3 ms to fault in
+            return;  // one a frame: a large picture's fresh pages are slow to fault in
         }
     Kit().images.pictures_all_made = all_decoded;
 }

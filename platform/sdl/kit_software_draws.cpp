@@ -25,7 +25,7 @@ bool TurnScratchHolds(int width, int height) {
 }  // namespace
 
 // SDL's software renderer stretches the whole of a draw that crosses the buffer's edge into a
-// scratch surface of the drawn size first: 35 ms for a 1,600 x 1,600 one. Here only the source
+// scratch surface of the drawn size first, slow for a large one (bench/README.md). Here only the source
 // pixels whose stretch reaches the buffer are drawn, one more on each side so that the
 // filtering at the buffer's edge blends with the same neighbours, where the whole draw puts them.
 int StretchOntoBuffer(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target) {
@@ -56,8 +56,8 @@ int StretchOntoBuffer(SDL_Texture* texture, const SDL_Rect& source, const SDL_FR
 
 // SDL's software renderer draws a turned picture by enlarging it to its whole drawn size and
 // turning all of that, the parts off the screen included: a 100 x 100 picture at 12 times is
-// 1,260 x 1,260 pixels enlarged and 1,780 x 1,780 turned, about 50 ms and 20 MB of scratch
-// surfaces for one draw. Turning and enlarging commute, so here the picture is turned at its
+// 1,260 x 1,260 pixels enlarged and 1,780 x 1,780 turned, many megabytes of scratch
+// surfaces for one draw (bench/README.md). Turning and enlarging commute, so here the picture is turned at its
 // own size into the kept scratch texture first, and the enlarging draw, cut to what lands on
 // the buffer, costs what a plain enlarged draw does. The scratch's clear corners are left out
 // by the blend.

@@ -26,11 +26,11 @@ struct SizedFont {
     Glyph glyphs[kGlyphCount];
 };
 
-// One open font serves every size: opening it (0.7 ms) at a scene's first text would stall
+// One open font serves every size: opening it at a scene's first text would stall
 // that frame, and setting a size is cheap. Its glyphs are the same as a font opened at the size.
 // FreeType reads a glyph's outline and hinting through many small seeks and reads: from the
-// file that is two system calls each, and they made up three quarters of a new glyph's 65 us,
-// so the font is read whole first and opened from memory. The bytes outlive the font.
+// file that is two system calls each, most of a new glyph's time
+// (bench/README.md), so the font is read whole first and opened from memory. The bytes outlive the font.
 struct TextState {
     void* font_bytes;
     TTF_Font* font;

@@ -13,8 +13,8 @@ bool SameTint(const int a[3], const int b[3]) { return a[0] == b[0] && a[1] == b
 
 // Writes `picture` (ARGB8888) times `tint` into `texture`, a streaming texture of its size: each
 // channel times the tint over 255 rounded down, as SDL's own blitters modulate. With a table per
-// channel a 640 x 480 copy takes 0.3 ms where the renderer's tinted draw into a target took 4,
-// so the frame where the tint changes, a run's first among them, does not stall on it.
+// channel a 640 x 480 copy costs a small part of the renderer's tinted draw into a target
+// (bench/README.md), so the frame where the tint changes, a run's first among them, does not stall on it.
 bool WriteTinted(SDL_Texture* texture, const SDL_Surface& picture, const int tint[3]) {
     Uint32 times_tint[3][256];  // each channel's values, already in their place in a pixel
     for (int c = 0; c < 3; ++c) {
