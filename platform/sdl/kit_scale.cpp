@@ -9,6 +9,9 @@ namespace sdl_kit {
 namespace {
 
 constexpr int kStartHeightPercent = 90;  // of the desktop's height, at most, for a new window
+// Auto scale keeps whole multiples (crisp pixels) while one fills at least this much of the
+// height; below it the bars would waste too much of the screen and fit is used.
+constexpr int kAutoWholeMinHeightPercent = 85;
 
 }  // namespace
 
@@ -16,7 +19,11 @@ SDL_Rect PictureRect(int drawable_w, int drawable_h, ScaleMode mode) {
     if (drawable_w <= 0 || drawable_h <= 0) return SDL_Rect{0, 0, 0, 0};
     const int multiple = std::min(drawable_w / kScreenWidth, drawable_h / kScreenHeight);
     int w = 0, h = 0;
-    if (mode == ScaleMode::Whole && multiple >= 1) {
+    const bool whole = mode == ScaleMode::Whole ||
+                       (mode == ScaleMode::Auto &&
+                        static_cast<long long>(kScreenHeight) * multiple * 100 >=
+                            static_cast<long long>(drawable_h) * kAutoWholeMinHeightPercent);
+    if (whole && multiple >= 1) {
         w = kScreenWidth * multiple;
         h = kScreenHeight * multiple;
     } else if (static_cast<long long>(drawable_w) * kScreenHeight >=

@@ -44,13 +44,27 @@ bool ReadPercent(const char* text, int& out) {
 bool ReadFullscreen(const char* text, int, Settings& s) { return ReadBool(text, s.fullscreen); }
 std::string WriteFullscreen(const Settings& s, int) { return s.fullscreen ? "true" : "false"; }
 
+constexpr const char* kScaleNames[] = {"auto", "whole", "fit"};  // in ScaleMode's order
+
 bool ReadScale(const char* text, int, Settings& s) {
-    if (Same(text, "whole")) s.scale = ScaleMode::Whole;
-    else if (Same(text, "fit")) s.scale = ScaleMode::Fit;
+    for (int mode = 0; mode < 3; ++mode)
+        if (Same(text, kScaleNames[mode])) {
+            s.scale = static_cast<ScaleMode>(mode);
+            return true;
+        }
+    return false;
+}
+std::string WriteScale(const Settings& s, int) { return kScaleNames[static_cast<int>(s.scale)]; }
+
+bool ReadEscape(const char* text, int, Settings& s) {
+    if (Same(text, "quits")) s.escape = EscapeMode::QuitsAtOnce;
+    else if (Same(text, "asks")) s.escape = EscapeMode::AsksFirst;
     else return false;
     return true;
 }
-std::string WriteScale(const Settings& s, int) { return s.scale == ScaleMode::Fit ? "fit" : "whole"; }
+std::string WriteEscape(const Settings& s, int) {
+    return s.escape == EscapeMode::AsksFirst ? "asks" : "quits";
+}
 
 // SDL's own key names: they need no SDL_Init.
 bool ReadKey(const char* text, int key, Settings& s) {
@@ -105,9 +119,10 @@ constexpr SettingEntry kEntries[] = {
     {"display", "fullscreen", "false", kBoolValues,
      "true or false; F11 or Alt+Enter toggles it in the game and writes it here", ReadFullscreen,
      WriteFullscreen, 0},
-    {"display", "scale", "whole", "whole or fit",
-     "whole: the largest whole multiple of 640 x 480 that fits; fit: as large as fits", ReadScale,
-     WriteScale, 0},
+    {"display", "scale", "auto", "auto, whole or fit",
+     "auto: whole multiples of 640 x 480 when one fills most of the height, else as fit;\n"
+     "# whole: the largest whole multiple that fits; fit: as large as fits, keeping 4:3",
+     ReadScale, WriteScale, 0},
     KeyEntry(GameKeyQuit, "Escape",
              "key names as SDL writes them: Z, Space, Left Shift, Return, Keypad 8, ..."),
     KeyEntry(GameKeyFire, "Z"),
@@ -132,6 +147,8 @@ constexpr SettingEntry kEntries[] = {
     {"sound", "music", "100", kPercentValues, "percent, 0 to 100, of the volume the game sets",
      ReadMusic, WriteMusic, 0},
     {"sound", "effects", "100", kPercentValues, nullptr, ReadEffects, WriteEffects, 0},
+    {"menu", "escape", "quits", "quits or asks",
+     "what the quit key does: quits at once, or asks first", ReadEscape, WriteEscape, 0},
 };
 
 const SettingEntry* FindEntry(const char* section, const char* name) {
@@ -267,6 +284,19 @@ std::string SettingsText(const Settings& settings) {
         t += std::string(entry.name) + " = " + entry.write(settings, entry.slot) + "\n";
     }
     return t;
+}
+
+void BindKey(Settings& settings, GameKey action, int scancode) {
+    for (int other = 0; other < kGameKeyCount; ++other)
+        if (other != action && settings.keys[other] == scancode) settings.keys[other] = settings.keys[action];
+    settings.keys[action] = scancode;
+}
+
+void BindPadButton(Settings& settings, PadButton button, GameKey action) {
+    const int had = settings.pad[button];
+    for (int other = 0; other < kPadButtonCount; ++other)
+        if (other != button && settings.pad[other] == action) settings.pad[other] = had;
+    settings.pad[button] = action;
 }
 
 std::string SettingsPath() {

@@ -29,7 +29,12 @@ constexpr GameKeyRow kGameKeys[kGameKeyCount] = {
 };
 constexpr int kNoAction = -1;  // a pad button that stands for no key
 
-enum class ScaleMode { Whole, Fit };  // whole multiples of 640 x 480, or any size keeping 4:3
+// auto: whole multiples where one fills most of the height, else fit; whole: whole multiples of
+// 640 x 480 only; fit: any size keeping 4:3.
+enum class ScaleMode { Auto, Whole, Fit };
+
+// What the quit key does: end the program at once, or ask first in the overlay.
+enum class EscapeMode { QuitsAtOnce, AsksFirst };
 
 struct Settings {
     bool fullscreen;
@@ -38,7 +43,15 @@ struct Settings {
     int pad[kPadButtonCount];  // GameKey each pad button stands for, or kNoAction
     int music_percent;         // 0..100, on top of the game's own volume
     int effects_percent;       // 0..100
+    EscapeMode escape;
 };
+
+// Gives `action` the key `scancode`. An action that held it swaps: it takes the key `action`
+// had, so every action keeps one key.
+void BindKey(Settings& settings, GameKey action, int scancode);
+// Makes `button` stand for `action`. The buttons that stood for `action` take the action
+// `button` stood for, so no action loses its buttons to another.
+void BindPadButton(Settings& settings, PadButton button, GameKey action);
 
 // One entry of the settings file. `read` takes a value's text into the settings and says
 // whether it was a value the entry may take (if not, the settings are untouched); `write`

@@ -41,12 +41,14 @@ void ExpectDefaults(const Settings& s) {
     for (int i = 0; i < sdl_kit::kPadButtonCount; ++i) EXPECT_EQ(s.pad[i], d.pad[i]) << i;
     EXPECT_EQ(s.music_percent, 100);
     EXPECT_EQ(s.effects_percent, 100);
+    EXPECT_EQ(s.escape, d.escape);
 }
 
 TEST(SettingsFile, DefaultsAreTheGamesOwnKeysAndTheUsualPadMap) {
     const Settings d = DefaultSettings();
     EXPECT_FALSE(d.fullscreen);
-    EXPECT_EQ(d.scale, ScaleMode::Whole);
+    EXPECT_EQ(d.scale, ScaleMode::Auto);
+    EXPECT_EQ(d.escape, sdl_kit::EscapeMode::QuitsAtOnce);
     EXPECT_EQ(d.keys[sdl_kit::GameKeyQuit], SDL_SCANCODE_ESCAPE);
     EXPECT_EQ(d.keys[sdl_kit::GameKeyFire], SDL_SCANCODE_Z);
     EXPECT_EQ(d.keys[sdl_kit::GameKeyStart], SDL_SCANCODE_SPACE);
@@ -94,7 +96,7 @@ TEST(SettingsFile, LenientReading) {
         {"bad boolean", "[display]\n\nfullscreen = maybe\n",
          "settings.ini:3: maybe for display.fullscreen, true or false; the default, false, is kept"},
         {"bad scale", "[display]\nscale = 3x\n",
-         "settings.ini:2: 3x for display.scale, whole or fit; the default, whole, is kept"},
+         "settings.ini:2: 3x for display.scale, auto, whole or fit; the default, auto, is kept"},
         {"unknown key name", "[keys]\nfire = Banana\n",
          "settings.ini:2: Banana for keys.fire, a key name as SDL writes it; the default, Z, is kept"},
         {"pad cannot quit", "[pad]\nback = quit\n",
@@ -180,6 +182,7 @@ TEST(SettingsFile, WrittenTextReadsBackTheSame) {
     s.pad[sdl_kit::PadY] = sdl_kit::GameKeyBomb;
     s.pad[sdl_kit::PadA] = sdl_kit::kNoAction;
     s.music_percent = 7;
+    s.escape = sdl_kit::EscapeMode::AsksFirst;
     const Parsed p = Parse(sdl_kit::SettingsText(s));
     EXPECT_EQ(p.complaints, "");
     EXPECT_TRUE(p.settings.fullscreen);
@@ -188,6 +191,46 @@ TEST(SettingsFile, WrittenTextReadsBackTheSame) {
     for (int i = 0; i < sdl_kit::kPadButtonCount; ++i) EXPECT_EQ(p.settings.pad[i], s.pad[i]) << i;
     EXPECT_EQ(p.settings.music_percent, 7);
     EXPECT_EQ(p.settings.effects_percent, 100);
+    EXPECT_EQ(p.settings.escape, sdl_kit::EscapeMode::AsksFirst);
+}
+
+TEST(Binding, AKeyTakenFromAnotherActionSwapsSoEveryActionKeepsOne) {
+    struct Case {
+        sdl_kit::GameKey action;
+        int scancode;
+        sdl_kit::GameKey other;  // the action that held it
+        int other_gets;
+    };
+    const Case cases[] = {
+        {sdl_kit::GameKeyFire, SDL_SCANCODE_X, sdl_kit::GameKeyWeapon, SDL_SCANCODE_Z},
+        {sdl_kit::GameKeyQuit, SDL_SCANCODE_SPACE, sdl_kit::GameKeyStart, SDL_SCANCODE_ESCAPE},
+        {sdl_kit::GameKeyUp, SDL_SCANCODE_W, sdl_kit::GameKeyDown, SDL_SCANCODE_DOWN},  // free key
+        {sdl_kit::GameKeyBomb, SDL_SCANCODE_C, sdl_kit::GameKeyBomb, SDL_SCANCODE_C},   // its own
+    };
+    for (const Case& c : cases) {
+        Settings s = DefaultSettings();
+        const Settings before = s;
+        sdl_kit::BindKey(s, c.action, c.scancode);
+        EXPECT_EQ(s.keys[c.action], c.scancode) << c.action;
+        EXPECT_EQ(s.keys[c.other], c.other_gets) << c.action;
+        for (int i = 0; i < sdl_kit::kGameKeyCount; ++i) {
+            if (i != c.action && i != c.other) {
+                EXPECT_EQ(s.keys[i], before.keys[i]) << i;
+            }
+            for (int j = 0; j < i; ++j) EXPECT_NE(s.keys[i], s.keys[j]) << i << " and " << j;
+        }
+    }
+}
+
+TEST(Binding, APadButtonTakenForAnActionGivesItsOldActionToTheButtonsThatHadIt) {
+    Settings s = DefaultSettings();  // a: fire, b: bomb, y: none
+    sdl_kit::BindPadButton(s, sdl_kit::PadB, sdl_kit::GameKeyFire);
+    EXPECT_EQ(s.pad[sdl_kit::PadB], sdl_kit::GameKeyFire);
+    EXPECT_EQ(s.pad[sdl_kit::PadA], sdl_kit::GameKeyBomb);
+    sdl_kit::BindPadButton(s, sdl_kit::PadY, sdl_kit::GameKeyBomb);
+    EXPECT_EQ(s.pad[sdl_kit::PadY], sdl_kit::GameKeyBomb);
+    EXPECT_EQ(s.pad[sdl_kit::PadA], sdl_kit::kNoAction);  // y stood for nothing
+    EXPECT_EQ(s.pad[sdl_kit::PadX], sdl_kit::GameKeyWeapon);
 }
 
 // Points XDG_CONFIG_HOME and HOME at a temporary folder for one test, so the player's own
@@ -335,11 +378,21 @@ TEST(PictureRect, WholeMultiplesCentredOrFitKeepingFourToThree) {
         {400, 200, ScaleMode::Whole, {67, 0, 266, 200}},
         {0, 480, ScaleMode::Whole, {0, 0, 0, 0}},  // minimised
         {640, -1, ScaleMode::Fit, {0, 0, 0, 0}},
+        // Auto: whole while a multiple fills 85 % of the height or more, else fit.
+        {1366, 768, ScaleMode::Auto, {171, 0, 1024, 768}},   // 1x would fill 62 %
+        {1920, 1080, ScaleMode::Auto, {320, 60, 1280, 960}},  // 2x fills 89 %
+        {1280, 1024, ScaleMode::Auto, {0, 32, 1280, 960}},    // 94 %
+        {1280, 1129, ScaleMode::Auto, {0, 84, 1280, 960}},    // 85.03 %: still whole
+        {1280, 1130, ScaleMode::Auto, {0, 85, 1280, 960}},    // 84.96 %: fit, 1280 wide too
+        {800, 600, ScaleMode::Auto, {0, 0, 800, 600}},        // 80 %
+        {640, 480, ScaleMode::Auto, {0, 0, 640, 480}},
+        {320, 240, ScaleMode::Auto, {0, 0, 320, 240}},
     };
+    const char* mode_names[] = {"auto", "whole", "fit"};
     for (const Case& c : cases) {
         const SDL_Rect r = sdl_kit::PictureRect(c.w, c.h, c.mode);
         EXPECT_TRUE(r.x == c.want.x && r.y == c.want.y && r.w == c.want.w && r.h == c.want.h)
-            << c.w << "x" << c.h << (c.mode == ScaleMode::Fit ? " fit" : " whole") << ": got " << r.x
+            << c.w << "x" << c.h << " " << mode_names[static_cast<int>(c.mode)] << ": got " << r.x
             << "," << r.y << " " << r.w << "x" << r.h;
     }
 }
