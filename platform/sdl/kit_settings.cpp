@@ -4,12 +4,16 @@
 #include <SDL.h>
 #include <ini.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <strings.h>
+#include <vector>
 
 #include "platform/save_file.h"
 
@@ -21,6 +25,9 @@ constexpr std::size_t kShownValueChars = 40;  // of a bad value, in a complaint
 constexpr int kMaxLineComplaints = 10;        // then one line says how many more there were
 
 bool Same(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+bool Same(std::string_view a, const char* b) {
+    return a.size() == std::strlen(b) && strncasecmp(a.data(), b, a.size()) == 0;
+}
 
 // --- the routines the entries read and write their values with ---
 
@@ -66,16 +73,28 @@ std::string WriteEscape(const Settings& s, int) {
     return s.escape == EscapeMode::AsksFirst ? "asks" : "quits";
 }
 
+// Keys whose SDL name the file cannot hold: after a space, ';' starts a comment.
+struct KeyAlias {
+    SDL_Scancode code;
+    const char* name;
+};
+constexpr KeyAlias kKeyAliases[] = {{SDL_SCANCODE_SEMICOLON, "Semicolon"}};
+
 // SDL's own key names: they need no SDL_Init.
 bool ReadKey(const char* text, int key, Settings& s) {
-    const SDL_Scancode code = SDL_GetScancodeFromName(text);
+    SDL_Scancode code = SDL_GetScancodeFromName(text);
+    for (const KeyAlias& alias : kKeyAliases)
+        if (Same(text, alias.name)) code = alias.code;
     if (code == SDL_SCANCODE_UNKNOWN) return false;
     s.keys[key] = code;
     return true;
 }
-std::string WriteKey(const Settings& s, int key) {
-    return SDL_GetScancodeName(static_cast<SDL_Scancode>(s.keys[key]));
+std::string KeyName(int code) {
+    for (const KeyAlias& alias : kKeyAliases)
+        if (alias.code == code) return alias.name;
+    return SDL_GetScancodeName(static_cast<SDL_Scancode>(code));
 }
+std::string WriteKey(const Settings& s, int key) { return KeyName(s.keys[key]); }
 
 bool ReadPadAction(const char* text, int button, Settings& s) {
     if (Same(text, "none")) {
@@ -151,13 +170,35 @@ constexpr SettingEntry kEntries[] = {
      "what the quit key does: quits at once, or asks first", ReadEscape, WriteEscape, 0},
 };
 
-const SettingEntry* FindEntry(const char* section, const char* name) {
-    for (const SettingEntry& entry : kEntries)
-        if (Same(section, entry.section) && Same(name, entry.name)) return &entry;
-    return nullptr;
+constexpr int kEntryCount = static_cast<int>(std::size(kEntries));
+
+// The index of an entry in kEntries, or -1.
+int FindEntry(const char* section, const char* name) {
+    for (int i = 0; i < kEntryCount; ++i)
+        if (Same(section, kEntries[i].section) && Same(name, kEntries[i].name)) return i;
+    return -1;
+}
+
+int KeyEntryIndex(int key) {
+    for (int i = 0; i < kEntryCount; ++i)
+        if (kEntries[i].read == ReadKey && kEntries[i].slot == key) return i;
+    return -1;
 }
 
 // --- reading ---
+
+constexpr std::size_t kNowhere = std::string_view::npos;
+
+// Where one entry stands in a text, for settling clashes and for changing its value in place.
+struct EntryPlace {
+    int line = 0;                        // the last line for it, from 1; 0: none
+    std::size_t line_start = 0;          // where that line starts
+    std::size_t value_at = kNowhere;     // its value there, as inih cut it out
+    std::size_t value_size = 0;
+    int read_line = 0;                   // the last line whose value it took; 0: none
+    std::size_t section_end = kNowhere;  // after the last line of its section: where a new
+                                         // line for it goes; kNowhere: no such section
+};
 
 // What the reader and the handler share while one text is parsed.
 struct ParseState {
@@ -170,7 +211,12 @@ struct ParseState {
     bool had_entry = false;      // inih took a `name = value` from it
     bool complained = false;     // it has a complaint already
     int complaints = 0;          // in all, shown or not
-    Settings settings;
+    Settings settings;           // as the lines say, before clashing keys are settled
+    EntryPlace places[kEntryCount];
+    const char* piece = nullptr;  // inih's buffer, filled with the text from piece_at
+    std::size_t piece_at = 0;
+    std::size_t piece_size = 0;
+    std::string line_section;  // the section of the entry on the line, if it had one
     const std::string* file_name;
     std::string* out;
 };
@@ -189,9 +235,17 @@ void Complain(ParseState& s, const std::string& what) {
         *s.out += *s.file_name + ":" + std::to_string(s.line) + ": " + what + "\n";
 }
 
-// Once a line has gone through inih: junk, or a line inih passed over without an entry.
+// The line that has just been read is the last one so far of `section`.
+void EndSection(ParseState& s, std::string_view section) {
+    for (int i = 0; i < kEntryCount; ++i)
+        if (Same(section, kEntries[i].section)) s.places[i].section_end = s.at;
+}
+
+// Once a line has gone through inih: where its section ends so far, and whether it is junk or
+// a line inih passed over without an entry.
 void JudgeLine(ParseState& s) {
     s.judged = true;
+    if (s.had_entry) EndSection(s, s.line_section);
     if (s.complained) return;
     std::string_view line = s.text.substr(s.line_start, s.at - s.line_start);
     for (char c : line) {
@@ -206,8 +260,11 @@ void JudgeLine(ParseState& s) {
     while (!line.empty() && std::strchr(" \t\r\n\v\f", line.back())) line.remove_suffix(1);
     if (line.empty() || line.front() == ';' || line.front() == '#' || s.had_entry) return;
     if (line.front() == '[') {
-        if (line.find(']') == std::string_view::npos)
+        const std::size_t close = line.find(']');
+        if (close == std::string_view::npos)
             Complain(s, "'" + Shown(line) + "' has no closing ']'; the line is ignored");
+        else
+            EndSection(s, line.substr(1, close - 1));
         return;
     }
     Complain(s, "'" + Shown(line) + "' is not 'name = value'; the line is ignored");
@@ -226,6 +283,8 @@ char* ReadLine(char* buffer, int size, void* stream) {
     }
     std::size_t n = 0;
     s.line_ended = false;
+    s.piece = buffer;
+    s.piece_at = s.at;
     while (n < static_cast<std::size_t>(size - 1) && s.at < s.text.size()) {
         const char c = s.text[s.at++];
         buffer[n++] = c == '\0' ? ' ' : c;  // a stray NUL would cut the line short
@@ -235,18 +294,126 @@ char* ReadLine(char* buffer, int size, void* stream) {
         }
     }
     buffer[n] = '\0';
+    s.piece_size = n;
     return buffer;
 }
 
 int Handle(void* user, const char* section, const char* name, const char* value) {
     auto& s = *static_cast<ParseState*>(user);
     s.had_entry = true;
-    const SettingEntry* entry = FindEntry(section, name);
-    if (entry != nullptr && !entry->read(value, entry->slot, s.settings)) {
-        Complain(s, Shown(value) + " for " + entry->section + "." + entry->name + ", " +
-                        entry->allowed + "; the default, " + entry->default_value + ", is kept");
+    s.line_section = section;
+    const int index = FindEntry(section, name);
+    if (index < 0) return 1;
+    const SettingEntry& entry = kEntries[index];
+    EntryPlace& place = s.places[index];
+    place.line = s.line;
+    place.line_start = s.line_start;
+    // inih cuts the value out of the buffer it was handed, so where it starts there is where
+    // it starts in the text. Compared as numbers: any other pointer is simply not in it.
+    const auto at = reinterpret_cast<std::uintptr_t>(value);
+    const auto buffer = reinterpret_cast<std::uintptr_t>(s.piece);
+    const bool in_buffer = at >= buffer && at - buffer <= s.piece_size;
+    place.value_at = in_buffer ? s.piece_at + (at - buffer) : kNowhere;
+    place.value_size = std::strlen(value);
+    if (entry.read(value, entry.slot, s.settings)) {
+        place.read_line = s.line;
+    } else {
+        Complain(s, Shown(value) + " for " + entry.section + "." + entry.name + ", " +
+                        entry.allowed + "; the default, " + entry.default_value + ", is kept");
     }
     return 1;  // a bad line never stops the reading
+}
+
+// Reads `text` into `s`, whose file_name and out are set, over the defaults.
+void Scan(ParseState& s, std::string_view text) {
+    s.text = text;
+    s.settings = DefaultSettings();
+    // Players indent entries under their headings: an indented line is an entry of its own,
+    // never more of the value above it.
+    ini_allow_multiline = false;
+    ini_parse_stream(ReadLine, &s, Handle, &s);
+    if (s.complaints > kMaxLineComplaints)
+        *s.out += *s.file_name + ": " + std::to_string(s.complaints - kMaxLineComplaints) +
+                  " more lines like these are not shown\n";
+}
+
+// Keys the text gives to two actions. Its key lines are bound in the order they come, from
+// the defaults, as the options screen binds keys (BindKey): an action whose key a later line
+// takes gets the key the later line's action had. So the later line keeps the key, every
+// action ends with a key of its own, and an action whose key clashes with none keeps it. Each
+// action left without the key the text gives it is said on one line.
+Settings SettleKeys(const ParseState& s) {
+    const Settings& read = s.settings;
+    Settings settled = read;
+    const Settings defaults = DefaultSettings();
+    int order[kGameKeyCount];
+    int bound = 0;
+    for (int key = 0; key < kGameKeyCount; ++key) {
+        settled.keys[key] = defaults.keys[key];
+        if (s.places[KeyEntryIndex(key)].read_line != 0) order[bound++] = key;
+    }
+    const auto line_of = [&](int key) { return s.places[KeyEntryIndex(key)].read_line; };
+    std::stable_sort(order, order + bound, [&](int a, int b) { return line_of(a) < line_of(b); });
+    for (int i = 0; i < bound; ++i)
+        BindKey(settled, static_cast<GameKey>(order[i]), read.keys[order[i]]);
+
+    struct Said {
+        int line;
+        std::string text;
+    };
+    std::vector<Said> said;
+    for (int lost = 0; lost < kGameKeyCount; ++lost) {
+        const int code = read.keys[lost];
+        if (settled.keys[lost] == code) continue;
+        const int* keys = settled.keys;
+        const int kept = static_cast<int>(std::find(keys, keys + kGameKeyCount, code) - keys);
+        if (kept == kGameKeyCount) continue;  // cannot be: the last to bind a key keeps it
+        const std::string key = KeyName(code), gets = KeyName(settled.keys[lost]);
+        const char* lost_name = kGameKeys[lost].name;
+        const char* kept_name = kGameKeys[kept].name;
+        if (line_of(lost) != 0)
+            said.push_back({line_of(lost), std::string(lost_name) + " = " + key + " clashes with " +
+                                               kept_name + " = " + key + " on line " +
+                                               std::to_string(line_of(kept)) +
+                                               ", the later line, which keeps it; " + lost_name +
+                                               " gets " + gets});
+        else
+            said.push_back({line_of(kept), std::string(kept_name) + " = " + key + " takes " +
+                                               lost_name + "'s default key; " + lost_name +
+                                               " gets " + gets});
+    }
+    std::stable_sort(said.begin(), said.end(),
+                     [](const Said& a, const Said& b) { return a.line < b.line; });
+    for (const Said& one : said)
+        *s.out += *s.file_name + ":" + std::to_string(one.line) + ": " + one.text + "\n";
+    return settled;
+}
+
+// --- changing a text in place ---
+
+// One change to a text: `size` bytes at `at` replaced, or a whole line put in before `at`.
+struct Edit {
+    std::size_t at;
+    std::size_t size;
+    std::string with;
+    bool new_line;
+};
+
+// The value of the entry at `place` replaced with `value`.
+Edit ValueEdit(std::string_view text, const SettingEntry& entry, const EntryPlace& place,
+               const std::string& value) {
+    std::size_t line_end = std::min(text.find('\n', place.line_start), text.size());
+    if (line_end > place.line_start && text[line_end - 1] == '\r') --line_end;
+    // Not found where inih cut it: the whole line is written anew.
+    if (place.value_at == kNowhere)
+        return {place.line_start, line_end - place.line_start,
+                std::string(entry.name) + " = " + value, false};
+    // An empty value is cut out after the line's end: it goes after the '=' instead.
+    const std::size_t at = std::min(place.value_at, line_end);
+    const std::size_t size = std::min(place.value_size, line_end - at);
+    const bool spaced =
+        size > 0 || at == place.line_start || text[at - 1] == ' ' || text[at - 1] == '\t';
+    return {at, size, (spaced ? "" : " ") + value, false};
 }
 
 }  // namespace
@@ -261,15 +428,10 @@ Settings DefaultSettings() {
 
 Settings ParseSettings(std::string_view text, const std::string& file_name, std::string& complaints) {
     ParseState state;
-    state.text = text;
-    state.settings = DefaultSettings();
     state.file_name = &file_name;
     state.out = &complaints;
-    ini_parse_stream(ReadLine, &state, Handle, &state);
-    if (state.complaints > kMaxLineComplaints)
-        complaints += file_name + ": " + std::to_string(state.complaints - kMaxLineComplaints) +
-                      " more lines like these are not shown\n";
-    return state.settings;
+    Scan(state, text);
+    return SettleKeys(state);
 }
 
 std::string SettingsText(const Settings& settings) {
@@ -284,6 +446,56 @@ std::string SettingsText(const Settings& settings) {
         t += std::string(entry.name) + " = " + entry.write(settings, entry.slot) + "\n";
     }
     return t;
+}
+
+std::string PatchSettingsText(std::string_view text, const Settings& settings) {
+    const std::string no_name;
+    std::string unsaid;
+    ParseState state;
+    state.file_name = &no_name;
+    state.out = &unsaid;
+    Scan(state, text);
+    const std::string eol = text.find("\r\n") != kNowhere ? "\r\n" : "\n";
+
+    std::vector<Edit> edits;
+    std::string added;  // new sections, for the end
+    const char* added_section = "";
+    for (int i = 0; i < kEntryCount; ++i) {
+        const SettingEntry& entry = kEntries[i];
+        const EntryPlace& place = state.places[i];
+        const std::string value = entry.write(settings, entry.slot);
+        if (value == entry.write(state.settings, entry.slot)) continue;
+        const std::string line = std::string(entry.name) + " = " + value + eol;
+        if (place.line != 0) {
+            edits.push_back(ValueEdit(text, entry, place, value));
+        } else if (place.section_end != kNowhere) {
+            edits.push_back({place.section_end, 0, line, true});
+        } else {
+            if (std::strcmp(added_section, entry.section) != 0) {
+                added_section = entry.section;
+                added += eol + "[" + added_section + "]" + eol;
+            }
+            added += line;
+        }
+    }
+    // By place, and in the table's order where lines go in at one place.
+    std::stable_sort(edits.begin(), edits.end(),
+                     [](const Edit& a, const Edit& b) { return a.at < b.at; });
+    std::string out;
+    std::size_t from = 0;
+    for (const Edit& edit : edits) {
+        out.append(text.substr(from, edit.at - from));
+        if (edit.new_line && !out.empty() && out.back() != '\n') out += eol;
+        out += edit.with;
+        from = edit.at + edit.size;
+    }
+    out.append(text.substr(from));
+    if (!added.empty()) {
+        if (out.empty()) added.erase(0, eol.size());
+        else if (out.back() != '\n') out += eol;
+        out += added;
+    }
+    return out;
 }
 
 void BindKey(Settings& settings, GameKey action, int scancode) {
@@ -312,7 +524,12 @@ Settings LoadSettings(SettingsFile& file) {
     std::string text;
     const SavedFileRead read =
         ReadSavedFile(file.path.c_str(), kMaxSettingsBytes, LongerFile::Refuse, text);
-    if (read.outcome == SavedFileRead::Missing) return DefaultSettings();  // nothing to say
+    if (read.outcome == SavedFileRead::Missing) {  // nothing to say: written for the player to find
+        file.first_start = true;
+        const Settings defaults = DefaultSettings();
+        SaveSettings(file, defaults);
+        return defaults;
+    }
     if (read.outcome == SavedFileRead::Unreadable) {
         file.unreadable = true;
         std::fprintf(stderr,
@@ -332,7 +549,23 @@ bool SaveSettings(const SettingsFile& file, const Settings& settings) {
     if (file.path.empty() || file.unreadable) return false;
     std::error_code ignored;  // a folder that cannot be made is reported by the write
     std::filesystem::create_directories(std::filesystem::path(file.path).parent_path(), ignored);
-    return WriteSavedFile(file.path.c_str(), SettingsText(settings), "the settings");
+    // Read again: the player may have edited it since, and their lines are kept.
+    const SaveLock lock(file.path.c_str());
+    std::string text;
+    const SavedFileRead read =
+        ReadSavedFile(file.path.c_str(), kMaxSettingsBytes, LongerFile::Refuse, text);
+    if (read.outcome == SavedFileRead::Unreadable) {
+        std::fprintf(stderr,
+                     "blazewick: cannot save the settings to %s: the file there cannot be read "
+                     "(%s) and is left as it is\n",
+                     PlaceOf(file.path).c_str(), read.reason.c_str());
+        return false;
+    }
+    const std::string saved = read.outcome == SavedFileRead::Missing
+                                  ? SettingsText(settings)
+                                  : PatchSettingsText(text, settings);
+    if (read.outcome == SavedFileRead::Read && saved == text) return true;  // already says so
+    return WriteSavedFile(file.path.c_str(), saved, "the settings");
 }
 
 }  // namespace sdl_kit

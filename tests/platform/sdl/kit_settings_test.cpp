@@ -11,6 +11,8 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/sdl/sdl_kit_internal.h"
 #include "tests/platform/file_faults.h"
@@ -194,6 +196,208 @@ TEST(SettingsFile, WrittenTextReadsBackTheSame) {
     EXPECT_EQ(p.settings.escape, sdl_kit::EscapeMode::AsksFirst);
 }
 
+// Every field, as the file writes it: two settings are the same when their texts are.
+std::string Text(const Settings& s) { return sdl_kit::SettingsText(s); }
+
+// A file as a player leaves it: comments, odd spacing, a trailing comment, an entry given twice,
+// an empty value, unknown entries and sections, and no [pad] or [menu] at all.
+const std::string kPlayersFile =
+    "; my settings\n"
+    "[display]\n"
+    "fullscreen=false\n"
+    "  scale   :   whole    ; crisp please\n"
+    "\n"
+    "[keys]\n"
+    "# arrows are for the weak\n"
+    "up = W\n"
+    "left = A\n"
+    "fire = Z ; the usual\n"
+    "fire = J\n"
+    "wiggle = 3\n"
+    "\n"
+    "[mouse]\n"
+    "speed = 9\n"
+    "\n"
+    "[sound]\n"
+    "music =\n";
+
+TEST(SettingsFile, AChangeRewritesOnlyTheLinesItChanges) {
+    struct Case {
+        const char* what;
+        std::function<void(Settings&)> change;
+        std::string from, to;  // the one place in kPlayersFile that changes, and what it becomes
+    };
+    using namespace sdl_kit;
+    const Case cases[] = {
+        {"nothing", [](Settings&) {}, "", ""},
+        {"no spaces kept", [](Settings& s) { s.fullscreen = true; }, "fullscreen=false",
+         "fullscreen=true"},
+        {"spacing and comment kept", [](Settings& s) { s.scale = ScaleMode::Fit; },
+         "  scale   :   whole    ; crisp please", "  scale   :   fit    ; crisp please"},
+        {"the later of two lines", [](Settings& s) { BindKey(s, GameKeyFire, SDL_SCANCODE_K); },
+         "fire = J\n", "fire = K\n"},
+        {"an empty value", [](Settings& s) { s.music_percent = 70; }, "music =\n", "music = 70\n"},
+        {"a swap changes both lines", [](Settings& s) { BindKey(s, GameKeyUp, SDL_SCANCODE_A); },
+         "up = W\nleft = A\n", "up = A\nleft = W\n"},
+        {"a missing entry ends its section",
+         [](Settings& s) { BindKey(s, GameKeyDown, SDL_SCANCODE_S); }, "wiggle = 3\n",
+         "wiggle = 3\ndown = S\n"},
+        {"a missing section ends the file", [](Settings& s) { s.escape = EscapeMode::AsksFirst; },
+         "music =\n", "music =\n\n[menu]\nescape = asks\n"},
+        {"two entries of a missing section, in the file's order",
+         [](Settings& s) { BindPadButton(s, PadY, GameKeyBomb); }, "music =\n",
+         "music =\n\n[pad]\nb = none\ny = bomb\n"},
+        {"a key the file cannot hold by its SDL name",
+         [](Settings& s) { BindKey(s, GameKeyFire, SDL_SCANCODE_SEMICOLON); }, "fire = J\n",
+         "fire = Semicolon\n"},
+    };
+    for (const Case& c : cases) {
+        Settings s = Parse(kPlayersFile).settings;
+        c.change(s);
+        std::string want = kPlayersFile;
+        if (!c.from.empty()) {
+            const std::size_t at = want.find(c.from);
+            ASSERT_EQ(at, want.rfind(c.from)) << c.what << ": the place to change is not one";
+            want.replace(at, c.from.size(), c.to);
+        }
+        const std::string patched = sdl_kit::PatchSettingsText(kPlayersFile, s);
+        EXPECT_EQ(patched, want) << c.what;
+        EXPECT_EQ(Text(Parse(patched).settings), Text(s)) << c.what;
+    }
+}
+
+TEST(SettingsFile, ChangesFitTheFilesLineEndsAndItsLastLine) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::function<void(Settings&)> change;
+        std::string want;
+    };
+    using namespace sdl_kit;
+    const auto bomb_on_b = [](Settings& s) { BindKey(s, GameKeyBomb, SDL_SCANCODE_B); };
+    const Case cases[] = {
+        {"an empty file", "", [](Settings& s) { s.fullscreen = true; }, "[display]\nfullscreen = true\n"},
+        {"no line break at the end", "[keys]\nfire = Z", bomb_on_b, "[keys]\nfire = Z\nbomb = B\n"},
+        {"line breaks kept", "[keys]\r\nfire = Z\r\n\r\n[sound]\r\n", bomb_on_b,
+         "[keys]\r\nfire = Z\r\nbomb = B\r\n\r\n[sound]\r\n"},
+        {"a section with only its heading", "[keys]\n\n; end\n", bomb_on_b,
+         "[keys]\nbomb = B\n\n; end\n"},
+        {"indented entries are entries", "[keys]\n  fire = J\n  weapon = K\n",
+         [](Settings& s) { BindKey(s, GameKeyWeapon, SDL_SCANCODE_L); },
+         "[keys]\n  fire = J\n  weapon = L\n"},
+        {"a bad value is the line that counts", "[sound]\nmusic = loud ; ok\n",
+         [](Settings& s) { s.music_percent = 40; }, "[sound]\nmusic = 40 ; ok\n"},
+    };
+    for (const Case& c : cases) {
+        Settings s = Parse(c.text).settings;
+        c.change(s);
+        const std::string patched = sdl_kit::PatchSettingsText(c.text, s);
+        EXPECT_EQ(patched, c.want) << c.what;
+        EXPECT_EQ(Text(Parse(patched).settings), Text(s)) << c.what;
+    }
+}
+
+// After the clash is settled a save writes what the game plays with, and the file then reads
+// the same with nothing to say.
+TEST(SettingsFile, ASaveAfterAClashLeavesAFileWithoutOne) {
+    const std::string text = "[keys]\nquit = Space\n";
+    const Parsed read = Parse(text);
+    EXPECT_NE(read.complaints, "");
+    const std::string saved = sdl_kit::PatchSettingsText(text, read.settings);
+    EXPECT_EQ(saved, "[keys]\nquit = Space\nstart = Escape\n");
+    const Parsed again = Parse(saved);
+    EXPECT_EQ(again.complaints, "");
+    EXPECT_EQ(Text(again.settings), Text(read.settings));
+}
+
+// Keys the file gives to two actions: the later line keeps the key, and the action it was
+// taken from gets the one the later line's action had, as on the options screen.
+TEST(Binding, ClashingKeysInTheFileAreSaidAndSettledSoEveryActionKeepsOne) {
+    struct Case {
+        const char* what;
+        std::string keys;                      // the [keys] section's lines
+        std::vector<std::pair<sdl_kit::GameKey, SDL_Scancode>> want;
+        std::string complaints;
+    };
+    using namespace sdl_kit;
+    const Case cases[] = {
+        {"quit on start's default key", "quit = Space\n",
+         {{GameKeyQuit, SDL_SCANCODE_SPACE}, {GameKeyStart, SDL_SCANCODE_ESCAPE}},
+         "settings.ini:2: quit = Space takes start's default key; start gets Escape\n"},
+        {"quit written after start", "start = Space\nquit = Space\n",
+         {{GameKeyQuit, SDL_SCANCODE_SPACE}, {GameKeyStart, SDL_SCANCODE_ESCAPE}},
+         "settings.ini:2: start = Space clashes with quit = Space on line 3, the later line, "
+         "which keeps it; start gets Escape\n"},
+        {"start written after quit", "quit = Space\n; a comment\nstart = Space\n",
+         {{GameKeyQuit, SDL_SCANCODE_ESCAPE}, {GameKeyStart, SDL_SCANCODE_SPACE}},
+         "settings.ini:2: quit = Space clashes with start = Space on line 4, the later line, "
+         "which keeps it; quit gets Escape\n"},
+        {"two movement keys swapped", "up = Down\ndown = Up\n",
+         {{GameKeyUp, SDL_SCANCODE_DOWN}, {GameKeyDown, SDL_SCANCODE_UP}}, ""},
+        {"three keys turned round", "fire = X\nweapon = C\nbomb = Z\n",
+         {{GameKeyFire, SDL_SCANCODE_X}, {GameKeyWeapon, SDL_SCANCODE_C}, {GameKeyBomb, SDL_SCANCODE_Z}},
+         ""},
+        {"three actions on one key", "fire = Space\nbomb = Space\n",
+         {{GameKeyBomb, SDL_SCANCODE_SPACE}, {GameKeyFire, SDL_SCANCODE_C}, {GameKeyStart, SDL_SCANCODE_Z}},
+         "settings.ini:2: fire = Space clashes with bomb = Space on line 3, the later line, which "
+         "keeps it; fire gets C\n"
+         "settings.ini:3: bomb = Space takes start's default key; start gets Z\n"},
+        {"one action given twice is no clash", "fire = Space\nfire = J\n",
+         {{GameKeyFire, SDL_SCANCODE_J}, {GameKeyStart, SDL_SCANCODE_SPACE}}, ""},
+        {"a clash with a key that went free", "fire = X\nweapon = Left\nleft = Z\nup = X\n",
+         {{GameKeyUp, SDL_SCANCODE_X}, {GameKeyFire, SDL_SCANCODE_UP}, {GameKeyWeapon, SDL_SCANCODE_LEFT},
+          {GameKeyLeft, SDL_SCANCODE_Z}},
+         "settings.ini:2: fire = X clashes with up = X on line 5, the later line, which keeps it; "
+         "fire gets Up\n"},
+    };
+    for (const Case& c : cases) {
+        const Parsed p = Parse("[keys]\n" + c.keys);
+        for (const auto& [action, code] : c.want)
+            EXPECT_EQ(p.settings.keys[action], code) << c.what << ": " << kGameKeys[action].name;
+        for (int i = 0; i < kGameKeyCount; ++i)
+            for (int j = 0; j < i; ++j) EXPECT_NE(p.settings.keys[i], p.settings.keys[j]) << c.what;
+        EXPECT_EQ(p.complaints, c.complaints) << c.what;
+    }
+}
+
+// Each action bound once on the options screen, in some order, or written in that order in the
+// file: the same keys.
+TEST(Binding, TheFileSettlesAsTheOptionsScreenBindsKeys) {
+    using namespace sdl_kit;
+    using Bindings = std::vector<std::pair<GameKey, SDL_Scancode>>;
+    const Bindings cases[] = {
+        {{GameKeyQuit, SDL_SCANCODE_SPACE}},
+        {{GameKeyStart, SDL_SCANCODE_RETURN}, {GameKeyFire, SDL_SCANCODE_RETURN}},
+        {{GameKeyUp, SDL_SCANCODE_DOWN}, {GameKeyLeft, SDL_SCANCODE_UP}, {GameKeyDown, SDL_SCANCODE_LEFT}},
+        {{GameKeyBomb, SDL_SCANCODE_Z}, {GameKeyWeapon, SDL_SCANCODE_Z}, {GameKeyFire, SDL_SCANCODE_X},
+         {GameKeyQuit, SDL_SCANCODE_C}},
+        {{GameKeyRight, SDL_SCANCODE_D}, {GameKeyLeft, SDL_SCANCODE_D}, {GameKeyUp, SDL_SCANCODE_D},
+         {GameKeyDown, SDL_SCANCODE_S}},
+    };
+    for (const Bindings& bindings : cases) {
+        Settings bound = DefaultSettings();
+        std::string text = "[keys]\n";
+        for (const auto& [action, code] : bindings) {
+            BindKey(bound, action, code);
+            text += std::string(kGameKeys[action].name) + " = " + SDL_GetScancodeName(code) + "\n";
+        }
+        EXPECT_EQ(Text(Parse(text).settings), Text(bound)) << text;
+    }
+}
+
+// Every key SDL has a name of its own for can be bound, saved and read back.
+TEST(Binding, EveryNamedKeyReadsBackFromTheFile) {
+    for (int code = 1; code < SDL_NUM_SCANCODES; ++code) {
+        const char* name = SDL_GetScancodeName(static_cast<SDL_Scancode>(code));
+        if (name[0] == '\0' || SDL_GetScancodeFromName(name) != code) continue;  // no name, or another's
+        Settings s = DefaultSettings();
+        sdl_kit::BindKey(s, sdl_kit::GameKeyFire, code);
+        const Parsed p = Parse(sdl_kit::SettingsText(s));
+        EXPECT_EQ(p.settings.keys[sdl_kit::GameKeyFire], code) << name;
+        EXPECT_EQ(p.complaints, "") << name;
+    }
+}
+
 TEST(Binding, AKeyTakenFromAnotherActionSwapsSoEveryActionKeepsOne) {
     struct Case {
         sdl_kit::GameKey action;
@@ -279,12 +483,22 @@ TEST_F(SettingsFolder, PathFollowsXdgConfigHomeThenHome) {
     EXPECT_EQ(sdl_kit::SettingsPath(), "");
 }
 
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 TEST_F(SettingsFolder, SavedIntoAFreshFolderAndLoadedBackWithNoTemporaryLeft) {
     sdl_kit::SettingsFile file{(dir_ / "a/b/blazewick/settings.ini").string()};
     EXPECT_FALSE(std::filesystem::exists(file.path));
     ::testing::internal::CaptureStderr();
-    ExpectDefaults(sdl_kit::LoadSettings(file));  // missing: the defaults, silently
+    ExpectDefaults(sdl_kit::LoadSettings(file));  // missing: the defaults, silently, and written
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(file.first_start);
+    EXPECT_EQ(ReadAll(file.path), sdl_kit::SettingsText(DefaultSettings()));
+    sdl_kit::SettingsFile again{file.path};
+    ExpectDefaults(sdl_kit::LoadSettings(again));
+    EXPECT_FALSE(again.first_start);
     Settings s = DefaultSettings();
     s.fullscreen = true;
     ASSERT_TRUE(sdl_kit::SaveSettings(file, s));
@@ -297,9 +511,22 @@ TEST_F(SettingsFolder, SavedIntoAFreshFolderAndLoadedBackWithNoTemporaryLeft) {
               1);
 }
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// A save keeps the player's file as it is on disk at the save, lines edited in since it was
+// read included, and changes only the line of what changed.
+TEST_F(SettingsFolder, ASaveKeepsThePlayersLines) {
+    const std::string path = (dir_ / "settings.ini").string();
+    std::ofstream(path, std::ios::binary) << kPlayersFile;
+    sdl_kit::SettingsFile file{path};
+    ::testing::internal::CaptureStderr();
+    Settings s = sdl_kit::LoadSettings(file);
+    ::testing::internal::GetCapturedStderr();  // the empty music value is said
+    EXPECT_FALSE(file.first_start);
+    std::ofstream(path, std::ios::binary | std::ios::app) << "; written while the game ran\n";
+    s.fullscreen = true;
+    ASSERT_TRUE(sdl_kit::SaveSettings(file, s));
+    std::string want = kPlayersFile + "; written while the game ran\n";
+    want.replace(want.find("fullscreen=false"), 16, "fullscreen=true");
+    EXPECT_EQ(ReadAll(path), want);
 }
 
 // A settings file that is there but cannot be read is the player's to mend: it is said once,
