@@ -2,8 +2,7 @@
 #include "game/boss/boss_moves.h"
 #include "game/play_field.h"
 
-#include <cmath>
-
+#include "game/game_math.h"
 #include "game/player/geometry.h"
 
 // Entry 0 is the descent, done once per arrival; a row that runs out starts again at entry 1.
@@ -122,8 +121,8 @@ void MoveBoss() {
     BossState& b = boss_state;
     const double r = DegreesToRadians(b.heading);
     // Each product is rounded to float before it is subtracted.
-    b.y -= static_cast<float>(std::sin(r) * b.speed);
-    b.x -= static_cast<float>(std::cos(r) * b.speed);
+    b.y -= static_cast<float>(Sine(r) * b.speed);
+    b.x -= static_cast<float>(Cosine(r) * b.speed);
     if (b.x - kBossHalfWidth < 0.0f) b.x = kLeftLimit;
     if (b.x + kBossHalfWidth > kFieldWidth) b.x = kRightLimit;
 }

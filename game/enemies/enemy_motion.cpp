@@ -1,9 +1,8 @@
 // Each enemy's frame: spin, weave, descend, leave the field, touch the ship and fire.
 // No state of its own: it moves the records of enemy_pool.
-#include <cmath>
-
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_fire.h"
+#include "game/game_math.h"
 #include "game/game_progress.h"
 #include "game/play_field.h"
 #include "game/player/geometry.h"
@@ -32,7 +31,7 @@ void UpdateEnemy(Enemy& enemy) {
 
     if (enemy.kind == EnemyWeaver) {
         // Double sine of the whole-degree angle times the float speed, rounded to float once.
-        const double sway = std::sin(DegreesToRadians(enemy.angle)) * static_cast<double>(enemy.speed);
+        const double sway = Sine(DegreesToRadians(enemy.angle)) * static_cast<double>(enemy.speed);
         enemy.x += static_cast<float>(sway);
         if (enemy.x + kHalfSprite > kFieldWidth) enemy.x = kFieldWidth - kHalfSprite;
         if (enemy.x - kHalfSprite < 0.0f) enemy.x = kHalfSprite;

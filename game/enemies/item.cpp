@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "game/game_images.h"
+#include "game/game_math.h"
 #include "game/game_progress.h"
 #include "game/play_field.h"
 #include "game/player/geometry.h"
@@ -52,15 +53,15 @@ void UpdateItem(Item& item) {
     const float sum = dx * dx + dy * dy;  // in float, before the double root
     const float distance = static_cast<float>(std::sqrt(static_cast<double>(sum)));
     if (distance <= kMagnetRange) {
-        const double degrees = std::atan2(static_cast<double>(dy), static_cast<double>(dx)) / kPi * 180.0;
+        const double degrees = ArcTangent2(static_cast<double>(dy), static_cast<double>(dx)) / kPi * 180.0;
         item.angle = static_cast<std::int32_t>(degrees);
         item.speed_x = kMagnetSpeed;
         item.speed_y = kMagnetSpeed;
     }
 
     const double heading = DegreesToRadians(item.angle);
-    item.y -= static_cast<float>(std::sin(heading) * static_cast<double>(item.speed_y));
-    item.x -= static_cast<float>(std::cos(heading) * static_cast<double>(item.speed_x));
+    item.y -= static_cast<float>(Sine(heading) * static_cast<double>(item.speed_y));
+    item.x -= static_cast<float>(Cosine(heading) * static_cast<double>(item.speed_x));
 
     if (BoxesOverlap(static_cast<std::int32_t>(item.x), static_cast<std::int32_t>(item.y), item.width,
                      item.height, static_cast<std::int32_t>(player_state.x),

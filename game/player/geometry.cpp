@@ -1,7 +1,7 @@
 // The shared rules of overlap, aim and heading; no state.
 #include "game/player/geometry.h"
 
-#include <cmath>
+#include "game/game_math.h"
 
 bool BoxesOverlap(std::int32_t x1, std::int32_t y1, std::int32_t w1, std::int32_t h1,
                   std::int32_t x2, std::int32_t y2, std::int32_t w2, std::int32_t h2) {
@@ -25,14 +25,14 @@ std::int32_t AimAngle(float x, float y, float tx, float ty) {
     const float dx = x - target_x;
     const float dy = y - target_y;
     // The arc tangent is rounded to float before it becomes degrees.
-    const float radians = static_cast<float>(std::atan2(static_cast<double>(dy),
-                                                        static_cast<double>(dx)));
+    const float radians = static_cast<float>(ArcTangent2(static_cast<double>(dy),
+                                                         static_cast<double>(dx)));
     return static_cast<std::int32_t>(static_cast<double>(radians) / kPi * 180.0);
 }
 
 void MoveAlongHeading(float& x, float& y, std::int32_t angle, float speed) {
     const double r = DegreesToRadians(angle);
     // Each product is formed in double and rounded to float before the float subtraction.
-    y = y - static_cast<float>(std::sin(r) * static_cast<double>(speed));
-    x = x - static_cast<float>(std::cos(r) * static_cast<double>(speed));
+    y = y - static_cast<float>(Sine(r) * static_cast<double>(speed));
+    x = x - static_cast<float>(Cosine(r) * static_cast<double>(speed));
 }

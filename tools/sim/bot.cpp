@@ -10,6 +10,7 @@
 #include "game/boss/boss.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/item.h"
+#include "game/game_math.h"
 #include "game/game_progress.h"
 #include "game/player/bomb.h"
 #include "game/player/player.h"
@@ -75,8 +76,8 @@ void PredictBullets() {
         p.active = b.active;
         if (!b.active) continue;
         const double rad = static_cast<double>(b.angle) / 180.0 * 3.14159265358979;
-        const float cx = static_cast<float>(std::cos(rad));
-        const float cy = static_cast<float>(std::sin(rad));
+        const float cx = static_cast<float>(Cosine(rad));
+        const float cy = static_cast<float>(Sine(rad));
         float x = b.x, y = b.y, speed = b.speed;
         p.half_w = static_cast<float>(b.width / 2);
         p.half_h = static_cast<float>(b.height / 2);
