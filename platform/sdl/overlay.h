@@ -16,7 +16,7 @@ namespace sdl_kit {
 enum OverlayPage { PageCard, PagePause, PageOptions, PageKeys, PagePad, PageQuitAsk, kOverlayPageCount };
 
 // What one input asks of the page showing.
-enum class OverlayCommand { None, Up, Down, Left, Right, Choose, Back, Close, Card };
+enum class OverlayCommand { None, Up, Down, Left, Right, Choose, Back, Close, Card, Quit };
 
 // One input while a page is open, from the keyboard, a pad or the mouse.
 struct OverlayInput {

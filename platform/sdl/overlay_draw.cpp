@@ -101,7 +101,7 @@ void Text(const Mapping& m, int x, int y, int size, const char* text, Color colo
 const char* FooterOf(OverlayPage page) {
     const OverlayState& o = Kit().overlay;
     if (o.note) return o.note;
-    if (o.binding) return page == PageKeys ? "Escape or Backspace: keep the key" : "Backspace: keep the buttons";
+    if (o.binding) return page == PageKeys ? "Backspace: keep the key" : "Backspace: keep the buttons";
     switch (page) {
         case PageCard: return "Any key closes this card";
         case PageOptions: return "Up/Down choose   Left/Right change   Backspace back";

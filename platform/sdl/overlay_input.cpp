@@ -26,7 +26,9 @@ OverlayPage Top() { return O().pages[O().depth - 1]; }
 void Feed(const OverlayInput& input) {
     OverlayState& o = O();
     if (o.depth == 0) return;
-    if (o.binding) {
+    // The quit key keeps its rule on every page, waiting for a binding or not.
+    const bool quit_key = input.kind == OverlayInput::Key && input.scancode == Kit().desktop.settings.keys[GameKeyQuit];
+    if (o.binding && !quit_key) {
         if (input.kind == OverlayInput::Key || input.kind == OverlayInput::PadButton ||
             input.kind == OverlayInput::MouseClick)
             BindPressed(input);
@@ -229,6 +231,7 @@ OverlayCommand CommandOf(const OverlayInput& input) {
     switch (input.kind) {
         case OverlayInput::Key: {
             const int key = input.scancode;
+            if (key == s.keys[GameKeyQuit]) return OverlayCommand::Quit;
             if (key == SDL_SCANCODE_F1) return OverlayCommand::Card;
             if (key == SDL_SCANCODE_P || key == SDL_SCANCODE_PAUSE) return OverlayCommand::Close;
             if (card) return OverlayCommand::Back;  // any other key puts the card away
@@ -238,7 +241,7 @@ OverlayCommand CommandOf(const OverlayInput& input) {
             if (key == SDL_SCANCODE_RIGHT || key == s.keys[GameKeyRight]) return OverlayCommand::Right;
             if (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER || key == s.keys[GameKeyFire])
                 return OverlayCommand::Choose;
-            if (key == SDL_SCANCODE_BACKSPACE || key == SDL_SCANCODE_ESCAPE || key == s.keys[GameKeyWeapon])
+            if (key == SDL_SCANCODE_BACKSPACE || key == s.keys[GameKeyWeapon])
                 return OverlayCommand::Back;
             return OverlayCommand::None;
         }

@@ -252,6 +252,12 @@ void RunCommand(OverlayCommand command) {
             break;
         case OverlayCommand::Back: ClosePage(); break;
         case OverlayCommand::Close: CloseAll(); break;
+        case OverlayCommand::Quit:
+            // As in play: at once, or by the question (asked again, it is a no).
+            if (S().escape == EscapeMode::QuitsAtOnce) QuitNow();
+            else if (Top() == PageQuitAsk) ClosePage();
+            else OpenPage(PageQuitAsk);
+            break;
         case OverlayCommand::Card:
             if (Top() == PageCard) ClosePage();
             else OpenPage(PageCard);
@@ -264,8 +270,7 @@ void RunCommand(OverlayCommand command) {
 void BindPressed(const OverlayInput& input) {
     OverlayState& o = O();
     const GameKey action = kBindable[Cursor()].key;
-    const bool cancel = (input.kind == OverlayInput::Key && (input.scancode == SDL_SCANCODE_ESCAPE ||
-                                                             input.scancode == SDL_SCANCODE_BACKSPACE)) ||
+    const bool cancel = (input.kind == OverlayInput::Key && input.scancode == SDL_SCANCODE_BACKSPACE) ||
                         input.kind == OverlayInput::MouseClick;
     if (cancel) {
         o.binding = false;

@@ -67,7 +67,7 @@ TEST_F(SimOverlay, EveryOptionIsChangedFromThePagesAndSaved) {
         {"bind fire to A", "", "Down Return Down Down Down Down Down Return Return 30", {"fire = A", "weapon = X"}},
         {"a taken key swaps", "", "Down Return Down Down Down Down Down Return Return X", {"fire = X", "weapon = Z"}},
         {"the game's own keys are refused", "[keys]\nfire = Z\n",
-         "Down Return Down Down Down Down Down Return Return F1 P Escape", {"fire = Z"}},
+         "Down Return Down Down Down Down Down Return Return F1 P Backspace", {"fire = Z"}},
         {"refused, the next key binds", "", "Down Return Down Down Down Down Down Return Return F1 30", {"fire = A"}},
         {"bind a pad button", "", "Down Return Down Down Down Down Down Down Return Return pad:y",
          {"y = fire", "a = none"}},
@@ -165,6 +165,10 @@ TEST_F(SimOverlay, QuittingFromAPageEndsTheRunAndKeepsTheBestScore) {
         {"yes to the quit question", "Escape", "Up Return", "[menu]\nescape = asks\n", true},
         {"the question starts on no", "Escape", "Return", "[menu]\nescape = asks\n", false},
         {"Escape at once, as by default", "Escape", "", "", true},
+        {"Escape on a page quits at once too", "P", "Down Return Escape", "", true},
+        {"while a key is awaited", "P", "Down Return Down Down Down Down Down Return Return Escape", "", true},
+        {"Escape on a page asks when it asks", "P", "Down Escape Up Return", "[menu]\nescape = asks\n", true},
+        {"asked twice, it is a no", "P", "Down Escape Escape Backspace", "[menu]\nescape = asks\n", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
