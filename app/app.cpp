@@ -8,6 +8,8 @@
 #include "shell/scene_manager.h"
 
 constexpr int kWindowed = 1;
+static_assert(int{SceneTitle} == int{ShownTitle} && int{SceneGame} == int{ShownPlay} &&
+              int{SceneResult} == int{ShownResult});
 constexpr int kBackBuffer = -2;
 
 int RunProgram() {
@@ -25,6 +27,8 @@ int RunProgram() {
         // Escape is asked of the kit directly: it quits from any scene at once, without a fade.
         if (IsKeyDown(KeyEscape)) break;
         ClearDrawTarget();
+        // The scene ids are the kit's ShownScene values.
+        SetShownScene(scene_manager.current_scene);
         RunSceneFrame();
         PresentFrame();
     }

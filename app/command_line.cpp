@@ -40,6 +40,8 @@ constexpr ControlRow kControlRows[] = {
     {"Space",          "Start",             "start a run, leave the result screen"},
     {"Escape",         "Back + Start, 1 s", "quit at once"},
     {"F11, Alt+Enter", "",                  "full screen and back"},
+    {"F1",             "Back",              "the controls card"},
+    {"P, Pause",       "Start (in play)",   "pause: options, keys and pad"},
 };
 constexpr std::size_t kPadColumn = 20;  // characters from the line's start
 constexpr std::size_t kActionColumn = 40;

@@ -79,3 +79,8 @@ Color MakeColor(int red, int green, int blue);
 
 // --- randomness: uniform 0..n inclusive from the kit's seeded generator ---
 int RandomUpTo(int n);
+
+// --- the kit's own menus over the picture: where the program is, so they know what to offer ---
+// The pause menu opens from the pad's Start only in play, and the title carries a hint line.
+enum ShownScene : int { ShownTitle = 0, ShownPlay = 1, ShownResult = 2 };
+int SetShownScene(int scene);  // before each frame's scene runs

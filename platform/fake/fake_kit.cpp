@@ -211,6 +211,11 @@ Color MakeColor(int red, int green, int blue) {
     return (Color(red & 255) << 16) | (Color(green & 255) << 8) | Color(blue & 255);
 }
 
+int SetShownScene(int scene) {
+    Log("SetShownScene", {double(scene)});
+    return 0;
+}
+
 int RandomUpTo(int n) {
     Log("RandomUpTo", {double(n)});
     auto& s = State();

@@ -149,6 +149,14 @@ void ShowBackBuffer() {
     SDL_RenderCopy(k.renderer, k.back_buffer, nullptr, &place);
 }
 
+// The overlay's pages (or the title's hint) over the picture as the window shows it.
+void DrawOverlaysInWindow() {
+    KitState& k = Kit();
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(k.renderer, &w, &h) != 0) return;
+    DrawOverlays(w, h, PictureRect(w, h, k.desktop.settings.scale));
+}
+
 }  // namespace
 
 void BeforeDraw() { SettleClear(); }
@@ -184,6 +192,7 @@ void ShowFrame(bool capture) {
     ShowBackBuffer();
     // Overlays over the scene's picture are drawn here, into the window, before it is captured
     // and presented.
+    DrawOverlaysInWindow();
     if (capture && whole_window) CaptureTarget(k.sim.window_width, k.sim.window_height);
     SDL_RenderPresent(k.renderer);
     SDL_SetRenderTarget(k.renderer, k.back_buffer);

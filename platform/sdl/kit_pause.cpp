@@ -1,5 +1,6 @@
-// The pause while the window is away (unfocused or minimised): no frame runs, sound waits, the
-// last frame stays dimmed under PAUSED, and the process sleeps on the event queue.
+// The frozen game, and the pause while the window is away (unfocused or minimised): no frame
+// runs, sound waits, the last frame stays dimmed under PAUSED, and the process sleeps on the
+// event queue. The overlay's pages freeze the game the same way.
 #include "platform/kit.h"
 #include "platform/sdl/sdl_kit_internal.h"
 
@@ -49,6 +50,7 @@ void SetSoundPaused(bool paused) {
 
 // The simulator's pause: `ticks` frames' time, each shown to the pause hook.
 void ScriptedPause(int ticks) {
+    DrawPausePicture();
     KitState& k = Kit();
     const Uint32 period_ms = 1000 / kFramesPerSecond;
     for (int tick = 1; tick <= ticks && !k.quit_requested; ++tick) {
@@ -60,8 +62,9 @@ void ScriptedPause(int ticks) {
 }
 
 // The real pause: asleep until the window is back or the program must quit.
-void WaitForReturn() {
+void WaitForReturn(int) {
     KitState& k = Kit();
+    DrawPausePicture();
     ShowFrame(false);
     SDL_Event event;
     while (Away() && !k.quit_seen && !k.quit_requested) {
@@ -100,19 +103,20 @@ void PauseWhileAway() {
     } else if (!Away()) {
         return;
     }
+    RunFrozen(scripted_ticks > 0 ? ScriptedPause : WaitForReturn, scripted_ticks);
+}
+
+void RunFrozen(void (*wait)(int), int argument) {
+    DesktopState& d = Kit().desktop;
     std::uint8_t held[256];
     HeldKeys(held);
     SetSoundPaused(true);
-    DrawPausePicture();
-    if (scripted_ticks > 0)
-        ScriptedPause(scripted_ticks);
-    else
-        WaitForReturn();
+    wait(argument);
     SetSoundPaused(false);
     // Back: the next frame is one beat away, not a burst of catching up.
     RestartFrameBeat();
     for (int i = 0; i < 256; ++i) {
-        d.released[i] = held[i];
+        d.released[i] = held[i] | d.released[i];  // one still held from an earlier pause stays up
         d.latched[i] = 0;
     }
 }

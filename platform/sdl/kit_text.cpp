@@ -130,6 +130,27 @@ void DrawGlyphs(SizedFont& sized, int x, int y, const char* text, Color color, i
 
 }  // namespace
 
+void DrawTextInWindow(int x, int y, int size, const char* text, Color color) {
+    if (size < kMinTextSize || size > kMaxTextSize) return;
+    SizedFont* sized = FontFor(size);
+    if (sized) DrawGlyphs(*sized, x, y, text, color, 255);
+}
+
+int TextWidth(int size, const char* text) {
+    if (size < kMinTextSize || size > kMaxTextSize) return 0;
+    SizedFont* sized = FontFor(size);
+    if (!sized) return 0;
+    int width = 0;
+    for (const char* p = text; *p; ++p) {
+        int index = static_cast<unsigned char>(*p) - kFirstGlyph;
+        if (index < 0 || index >= kGlyphCount) index = '?' - kFirstGlyph;
+        Glyph& glyph = sized->glyphs[index];
+        if (!glyph.made) MakeGlyph(*sized, index, glyph);
+        width += glyph.advance;
+    }
+    return width;
+}
+
 void OpenText() {
     if (Kit().sim.no_render) return;
     FontOpen();

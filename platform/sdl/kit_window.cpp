@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 
 #include "platform/files/asset_file.h"
 #include "platform/kit.h"
@@ -66,6 +67,8 @@ void ClearRuntime() {
     k.capture_height = 0;
     k.played.clear();
     k.desktop = DesktopState{};
+    k.overlay = OverlayState{};
+    k.blip = nullptr;
 }
 
 std::uint64_t ClockSeed() {
@@ -124,12 +127,18 @@ void HandleEvent(const SDL_Event& event) {
             if (key == SDL_SCANCODE_F11 || (alt && (key == SDL_SCANCODE_RETURN ||
                                                     key == SDL_SCANCODE_KP_ENTER)))
                 ToggleFullscreen();
-            LatchScancode(key);
+            else if (!OverlayTakesKey(key))
+                LatchScancode(key);
             break;
         }
         case SDL_CONTROLLERDEVICEADDED: OpenPad(event.cdevice.which); break;
         case SDL_CONTROLLERDEVICEREMOVED: ClosePad(event.cdevice.which); break;
-        case SDL_CONTROLLERBUTTONDOWN: LatchPadButton(PadButtonOf(event.cbutton.button)); break;
+        case SDL_CONTROLLERBUTTONDOWN: {
+            const int button = PadButtonOf(event.cbutton.button);
+            if (!OverlayTakesPadButton(button, true)) LatchPadButton(button);
+            break;
+        }
+        case SDL_CONTROLLERBUTTONUP: OverlayTakesPadButton(PadButtonOf(event.cbutton.button), false); break;
         default: break;
     }
 }
@@ -157,6 +166,12 @@ int SetLogFileEnabled(int enabled) {
     return 0;
 }
 
+int SetShownScene(int scene) {
+    if (scene < ShownTitle || scene > ShownResult) return -1;
+    Kit().overlay.shown_scene = scene;
+    return 0;
+}
+
 int SetArchiveExtension(const char* extension) {
     if (!extension) return -1;
     SetAssetArchiveExtension(extension);
@@ -180,9 +195,13 @@ int InitPlatform() {
     }
     // Pictures are drawn pixel for pixel; the same frame on every machine.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    // The player's settings; the simulator and tests play with the defaults, so runs repeat.
-    if (!headless) {
-        k.desktop.settings_file.path = SettingsPath();
+    // The player's settings; the simulator and tests play with the defaults, so runs repeat,
+    // unless they name a settings file of their own.
+    k.desktop.settings_file.path = headless ? k.sim.settings_path : SettingsPath();
+    if (!k.desktop.settings_file.path.empty()) {
+        // None yet: a new player, who is shown the controls over the title.
+        std::error_code ignored;
+        k.overlay.first_start = !std::filesystem::exists(k.desktop.settings_file.path, ignored);
         k.desktop.settings = LoadSettings(k.desktop.settings_file);
     }
     k.desktop.fullscreen = !k.windowed || k.desktop.settings.fullscreen;
@@ -273,6 +292,7 @@ int ShutdownPlatform() {
     KitState& k = Kit();
     if (!k.initialised) return -1;
     StopDecodingAhead();
+    FreeBlip();
     ShutdownText();
     ShutdownImages();
     ShutdownSound();
@@ -295,6 +315,10 @@ int ProcessMessage() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event);
     if (PadQuitHeld()) k.quit_requested = true;
+    if (!k.quit_seen && !k.quit_requested) {
+        CheckOpeners();
+        RunOverlays();
+    }
     if (!k.quit_seen && !k.quit_requested) PauseWhileAway();
     return k.quit_seen || k.quit_requested ? -1 : 0;
 }

@@ -17,6 +17,7 @@
 #include "platform/sdl/kit_desktop.h"
 #include "platform/sdl/kit_images.h"
 #include "platform/sdl/kit_text.h"
+#include "platform/sdl/overlay.h"
 #include "platform/sdl/sim_hooks.h"
 
 namespace sdl_kit {
@@ -100,6 +101,8 @@ struct KitState {
     std::uint32_t shown_rows[kShownRowsAtOnce * kScreenWidth];
 
     DesktopState desktop;
+    OverlayState overlay;
+    Mix_Chunk* blip;  // the overlay's own tone (overlay_blip.cpp); nullptr until first played
     std::uint64_t random_state;  // the generator's (kit_random.cpp)
     DecodedFiles decoded;        // shared with the worker thread, under its lock
 };
@@ -157,6 +160,10 @@ void ShutdownImages();
 void OpenText();  // the font, so that no scene's first text waits for it
 void SetGameIcon();  // the window's icon, as soon as the window is open (kit_icon.cpp)
 void ShutdownText();
+// Text in the font at `size` pixels onto the current render target (the window, for overlays),
+// and how wide it is; nothing without the font.
+void DrawTextInWindow(int x, int y, int size, const char* text, Color color);
+int TextWidth(int size, const char* text);
 void ShutdownSound();
 bool OpenSound();
 

@@ -41,6 +41,18 @@ std::string RendererName() {
 
 std::string ReplacedGLRenderer() { return sdl_kit::Kit().replaced_gl_renderer; }
 
+std::string OverlayPageShown() {
+    const sdl_kit::OverlayState& o = sdl_kit::Kit().overlay;
+    return o.depth > 0 ? sdl_kit::PageTitle(o.pages[o.depth - 1]) : "";
+}
+int OverlayCursor() {
+    const sdl_kit::OverlayState& o = sdl_kit::Kit().overlay;
+    return o.depth > 0 ? o.cursor[o.depth - 1] : -1;
+}
+int OverlayTicks() { return sdl_kit::Kit().overlay.ticks; }
+int OverlayTonesPlayed() { return sdl_kit::Kit().overlay.blips_played; }
+std::string SettingsNow() { return sdl_kit::SettingsText(sdl_kit::Kit().desktop.settings); }
+
 int PresentedFrames() { return sdl_kit::Kit().presented_frames; }
 
 int FilesDecoded() { return sdl_kit::FilesDecoded(); }

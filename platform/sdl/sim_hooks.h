@@ -27,6 +27,9 @@ using PadSource = std::function<void(int frame, PadInput& pad)>;
 using FocusSource = std::function<int(int frame)>;
 // Called once for each frame's time of a pause (1 for the first), the pause picture captured.
 using PauseHook = std::function<void(int tick)>;
+// Fills keys[0..255] and `pad` (all up when called) for tick `tick` (1 for the first) of the
+// overlay's pages open before `frame`; false once the scripts hold nothing more for that frame.
+using OverlaySource = std::function<bool(int frame, int tick, std::uint8_t keys[256], PadInput& pad)>;
 // Called at the end of every PresentFrame with that frame's number (1 for the first).
 using FrameHook = std::function<void(int frame)>;
 // Whether the picture of the given frame is to be captured (asked before it is presented).
@@ -44,7 +47,10 @@ struct SimOptions {
     CaptureFilter capture;   // empty: no frame is captured
     PadSource pad_source;    // empty: the real pads
     FocusSource focus;       // empty: the window keeps its focus
-    PauseHook pause_hook;    // empty: none
+    PauseHook pause_hook;    // empty: none (also called for each tick of the overlay's pages)
+    OverlaySource overlay_source;  // empty: a page that opens is closed at once
+    // A settings file read at start-up and written by the options; empty: the defaults, unsaved.
+    std::string settings_path;
     // The window's size; 0: 640 x 480. Captures then show the window, scaled, not the back buffer.
     int window_width = 0;
     int window_height = 0;
@@ -80,6 +86,15 @@ const char* MusicPlaying();
 // none was replaced). "" before InitPlatform.
 std::string RendererName();
 std::string ReplacedGLRenderer();
+
+// The overlay: the page showing ("" when none), its highlighted row, how many ticks (frames'
+// time) its pages have been open in all, and the effects volume's tone played so far.
+std::string OverlayPageShown();
+int OverlayCursor();
+int OverlayTicks();
+int OverlayTonesPlayed();
+// The settings as the kit holds them now, in the settings file's text.
+std::string SettingsNow();
 
 // The number of frames presented since InitPlatform.
 int PresentedFrames();

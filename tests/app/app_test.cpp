@@ -74,11 +74,13 @@ TEST_F(AppTest, EachFrameClearsRunsTheSceneAndPresentsThenShutdownFinishesTheSce
         const size_t at = pumps[f];
         EXPECT_EQ(names[at + 1], "IsKeyDown");
         EXPECT_EQ(names[at + 2], "ClearDrawTarget");
-        EXPECT_EQ(names[at + 3], "ReadKeyboard");
+        EXPECT_EQ(names[at + 3], "SetShownScene");
+        EXPECT_EQ(calls[at + 3].args, std::vector<double>{ShownTitle});
+        EXPECT_EQ(names[at + 4], "ReadKeyboard");
         EXPECT_EQ(names[pumps[f + 1] - 1], "PresentFrame");
     }
     // The title's init ran in the first frame, not before it.
-    EXPECT_EQ(names[pumps[0] + 4], "LoadSoundFile");
+    EXPECT_EQ(names[pumps[0] + 5], "LoadSoundFile");
     EXPECT_EQ(std::count(names.begin(), names.end(), "LoadImageFile"), 3);
 
     // Shutdown: the title's finish, then the kit's own clean-up.

@@ -132,6 +132,8 @@ TEST(CommandLineTest, TheUsageNamesTheFilesAndTheKeysInEightyColumns) {
              "  Space             Start               start a run, leave the result screen",
              "  Escape            Back + Start, 1 s   quit at once",
              "  F11, Alt+Enter                        full screen and back",
+             "  F1                Back                the controls card",
+             "  P, Pause          Start (in play)     pause: options, keys and pad",
          })
         EXPECT_TRUE(HasLine(usage, line)) << line;
     for (const std::string& line : Lines(usage)) EXPECT_LE(line.size(), 80u) << line;

@@ -100,6 +100,8 @@ else
 fi
 see_title "the packaged game"
 
+press Return          # puts away the controls card a first start shows over the title
+sleep 0.5
 press space
 echo "run started; waiting for the ship to be destroyed"
 started=$SECONDS

@@ -32,9 +32,11 @@ cp "$assets/Graphics.data" "$assets/Sound.data" "$work/"
 
 start_xvfb "$work" 1600x1200x24
 # The game's settings and openbox's files stay in the work folder, never the user's own.
-mkdir -p "$work/home" "$work/config"
+mkdir -p "$work/home" "$work/config/blazewick"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
 settings="$work/config/blazewick/settings.ini"
+# A player's file already: no controls card over the title (menus_test.sh sees that one).
+printf '# mine\n' >"$settings"
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!

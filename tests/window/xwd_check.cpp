@@ -3,6 +3,8 @@
 // every N x N block of one colour, both halves not black, the panel on the right darker than
 // the play field on average, and the two pictures different (the game moved between them).
 // Prints the measured figures; exit 0 when every check holds, 1 otherwise, 2 on a bad file.
+// Two more checks of one dump: the controls card shown over the picture, and the height of the
+// picture on its black bars.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -126,9 +128,62 @@ Picture Shrink(const Picture& p, std::uint32_t scale) {
     return out;
 }
 
+// The controls card's left edge: a line in the overlay's edge colour down picture column 16,
+// rows 98..381, at a whole scale. The share of its rows (inside its corners) in that colour.
+double CardEdgeShare(const Picture& p, std::uint32_t scale) {
+    constexpr std::uint32_t kEdgeX = 16, kTop = 98, kBottom = 382;
+    constexpr int kEdge[3] = {120, 130, 190};
+    constexpr int kTolerance = 12;
+    if (p.width != kWidth * scale || p.height != kHeight * scale) return 0.0;
+    std::size_t matching = 0, rows = 0;
+    for (std::uint32_t y = (kTop + 2) * scale; y < (kBottom - 2) * scale; ++y, ++rows) {
+        const std::uint8_t* c = &p.rgb[(std::size_t{y} * p.width + kEdgeX * scale) * 3];
+        bool same = true;
+        for (int i = 0; i < 3; ++i) same = same && std::abs(c[i] - kEdge[i]) <= kTolerance;
+        matching += same ? 1 : 0;
+    }
+    return rows ? static_cast<double>(matching) / static_cast<double>(rows) : 0.0;
+}
+
+// Rows from the first to the last that hold a lit pixel: the picture's height on its bars.
+std::uint32_t LitHeight(const Picture& p) {
+    std::uint32_t first = p.height, last = 0;
+    for (std::uint32_t y = 0; y < p.height; ++y)
+        for (std::uint32_t x = 0; x < p.width; ++x) {
+            const std::uint8_t* c = &p.rgb[(std::size_t{y} * p.width + x) * 3];
+            if (c[0] + c[1] + c[2] == 0) continue;
+            first = y < first ? y : first;
+            last = y;
+            break;
+        }
+    return first <= last ? last - first + 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --card N FILE: exit 0 when the window (at scale N) shows the controls card.
+    // --height FILE: print the height of the lit picture in the window.
+    if (argc == 4 && std::strcmp(argv[1], "--card") == 0) {
+        Picture p;
+        const int n = std::atoi(argv[2]);
+        if (n < 1 || n > 8 || !Load(argv[3], p)) {
+            std::fprintf(stderr, "xwd_check: --card wants a scale 1..8 and a readable window dump\n");
+            return 2;
+        }
+        const double share = CardEdgeShare(p, static_cast<std::uint32_t>(n));
+        std::printf("card edge: %.3f of its rows\n", share);
+        return share > 0.95 ? 0 : 1;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--height") == 0) {
+        Picture p;
+        if (!Load(argv[2], p)) {
+            std::fprintf(stderr, "xwd_check: cannot read the window dump\n");
+            return 2;
+        }
+        std::printf("%u\n", LitHeight(p));
+        return 0;
+    }
     std::uint32_t scale = 1;
     int first = 1;
     if (argc == 5 && std::strcmp(argv[1], "--scale") == 0) {
@@ -140,7 +195,7 @@ int main(int argc, char** argv) {
         scale = static_cast<std::uint32_t>(n);
         first = 3;
     } else if (argc != 3) {
-        std::fprintf(stderr, "usage: xwd_check [--scale N] FIRST.xwd SECOND.xwd\n");
+        std::fprintf(stderr, "usage: xwd_check [--scale N] FIRST.xwd SECOND.xwd | --card N FILE.xwd | --height FILE.xwd\n");
         return 2;
     }
     Picture a, b;

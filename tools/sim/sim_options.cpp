@@ -9,10 +9,10 @@
 
 const char* const kSimUsage =
     "usage: blazewick-sim [--seed N] [--frames N] [--keys FILE] [--dump FILE] [--dump-every K]\n"
-    "                     [--dump-keys] [--shot FRAME:PATH.png]... [--workdir DIR]\n"
+    "                     [--dump-keys] [--shot FRAME[.TICK]:PATH.png]... [--workdir DIR]\n"
     "                     [--bot SEED] [--bot-weapon W] [--bot-feed W] [--no-render] [--soak] [--digests FILE]\n"
     "                     [--expect-digests FILE] [--digest-every K] [--realtime] [--timing]\n"
-    "                     [--pad FILE] [--focus FIRST LAST]... [--window WxH]\n";
+    "                     [--pad FILE] [--focus FIRST LAST]... [--window WxH] [--settings FILE]\n";
 
 namespace {
 
@@ -56,6 +56,21 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Where a span of a key or pad file holds: frames, or ticks of one frame's overlay.
+struct SpanTimes {
+    int first, last;
+    int tick_first, tick_last;  // 0: frames
+};
+
+// FRAME, or FRAME.TICK.
+bool ParseSpanTime(std::string_view token, int& frame, int& tick) {
+    tick = 0;
+    const std::size_t dot = token.find('.');
+    if (dot == std::string_view::npos) return ParseInt(token, 1, kMaxSimFrames, frame);
+    return ParseInt(token.substr(0, dot), 1, kMaxSimFrames, frame) &&
+           ParseInt(token.substr(dot + 1), 1, kMaxSimFrames, tick);
+}
+
 }  // namespace
 
 ParseOutcome ParseSimArgs(int argc, const char* const* argv, SimConfig& config, std::string& error) {
@@ -94,7 +109,7 @@ ParseOutcome ParseSimArgs(int argc, const char* const* argv, SimConfig& config, 
                                  arg == "--dump" || arg == "--dump-every" || arg == "--shot" ||
                                  arg == "--workdir" || arg == "--bot" || arg == "--bot-weapon" ||
                                  arg == "--bot-feed" || arg == "--pad" || arg == "--window" ||
-                                 arg == "--digests" ||
+                                 arg == "--digests" || arg == "--settings" ||
                                  arg == "--expect-digests" || arg == "--digest-every";
         if (!takes_value) {
             error = "unknown option '" + std::string(arg) + "'";
@@ -161,9 +176,9 @@ ParseOutcome ParseSimArgs(int argc, const char* const* argv, SimConfig& config, 
             const std::size_t colon = value.find(':');
             SimShot shot{};
             if (colon == std::string_view::npos || colon + 1 >= value.size() ||
-                !ParseInt(value.substr(0, colon), 1, kMaxSimFrames, shot.frame)) {
-                error = "--shot wants FRAME:PATH.png with FRAME 1.." + std::to_string(kMaxSimFrames) +
-                        ", not '" + std::string(value) + "'";
+                !ParseSpanTime(value.substr(0, colon), shot.frame, shot.tick)) {
+                error = "--shot wants FRAME:PATH.png or FRAME.TICK:PATH.png with FRAME 1.." +
+                        std::to_string(kMaxSimFrames) + ", not '" + std::string(value) + "'";
                 return ParseOutcome::Bad;
             }
             shot.path = std::string(value.substr(colon + 1));
@@ -181,6 +196,8 @@ ParseOutcome ParseSimArgs(int argc, const char* const* argv, SimConfig& config, 
             config.digests_path = value;
         } else if (arg == "--expect-digests") {
             config.expect_path = value;
+        } else if (arg == "--settings") {
+            config.settings_path = value;
         } else {
             config.workdir = value;
         }
@@ -198,8 +215,34 @@ ParseOutcome ParseSimArgs(int argc, const char* const* argv, SimConfig& config, 
     return ParseOutcome::Run;
 }
 
+namespace {
+
+// Keys the overlay reads beyond the game's, by their codes.
+constexpr struct {
+    const char* name;
+    int code;
+} kOverlayKeys[] = {
+    {"F1", 59}, {"F11", 87}, {"P", 25}, {"Pause", 197}, {"Return", 28}, {"Backspace", 14},
+};
+
+// Whether any span of `frame`'s ticks reaches `tick`, the span holding its item there.
+template <typename Span, typename OnSpan>
+bool ForTickSpans(const std::vector<Span>& spans, int frame, int tick, OnSpan on_span) {
+    bool more = false;
+    for (const Span& span : spans) {
+        if (span.tick_first == 0 || span.first != frame || span.tick_last < tick) continue;
+        more = true;
+        if (tick >= span.tick_first) on_span(span);
+    }
+    return more;
+}
+
+}  // namespace
+
 int KeyCodeFromToken(std::string_view token) {
     for (const NamedKey& key : kNamedKeys)
+        if (EqualsNoCase(token, key.name)) return key.code;
+    for (const auto& key : kOverlayKeys)
         if (EqualsNoCase(token, key.name)) return key.code;
     int code = -1;
     if (ParseInt(token, 0, 255, code)) return code;
@@ -209,13 +252,18 @@ int KeyCodeFromToken(std::string_view token) {
 void KeyScript::KeysFor(int frame, std::uint8_t keys[256]) const {
     for (int i = 0; i < 256; ++i) keys[i] = 0;
     for (const KeySpan& span : spans)
-        if (frame >= span.first && frame <= span.last) keys[span.code] = 1;
+        if (span.tick_first == 0 && frame >= span.first && frame <= span.last) keys[span.code] = 1;
+}
+
+bool KeyScript::KeysForTick(int frame, int tick, std::uint8_t keys[256]) const {
+    for (int i = 0; i < 256; ++i) keys[i] = 0;
+    return ForTickSpans(spans, frame, tick, [&](const KeySpan& span) { keys[span.code] = 1; });
 }
 
 namespace {
 
 // The lines FIRST LAST ITEM [ITEM...] of a key or pad file (`items` names ITEM in messages):
-// `on_item(first, last, word)` takes each item, or sets `why` and returns false.
+// `on_item(times, word)` takes each item, or sets `why` and returns false.
 template <typename OnItem>
 bool ForEachSpanItem(std::string_view text, const char* items, std::string& error, OnItem on_item) {
     return ForEachScriptLine(text, [&](int line_number, std::string_view line) {
@@ -228,18 +276,25 @@ bool ForEachSpanItem(std::string_view text, const char* items, std::string& erro
             error = where + "expected FIRST LAST " + items + " [" + items + "...]";
             return false;
         }
-        int first = 0, last = 0;
-        if (!ParseInt(tokens[0], 1, kMaxSimFrames, first) || !ParseInt(tokens[1], 1, kMaxSimFrames, last)) {
-            error = where + "frames must be whole numbers 1.." + std::to_string(kMaxSimFrames);
+        SpanTimes times{};
+        if (!ParseSpanTime(tokens[0], times.first, times.tick_first) ||
+            !ParseSpanTime(tokens[1], times.last, times.tick_last)) {
+            error = where + "frames must be whole numbers 1.." + std::to_string(kMaxSimFrames) +
+                    ", or FRAME.TICK with TICK 1.." + std::to_string(kMaxSimFrames);
             return false;
         }
-        if (first > last) {
+        if ((times.tick_first == 0) != (times.tick_last == 0) ||
+            (times.tick_first > 0 && times.first != times.last)) {
+            error = where + "ticks are written FRAME.TICK FRAME.TICK, with the same frame at both ends";
+            return false;
+        }
+        if (times.first > times.last || times.tick_first > times.tick_last) {
             error = where + "the first frame comes after the last";
             return false;
         }
         for (std::size_t t = 2; t < tokens.size(); ++t) {
             std::string why;
-            if (!on_item(first, last, tokens[t], why)) {
+            if (!on_item(times, tokens[t], why)) {
                 error = where + why;
                 return false;
             }
@@ -272,15 +327,16 @@ bool ReadScriptFile(const std::string& path, const char* what, std::string& text
 
 bool ParseKeyScript(std::string_view text, KeyScript& script, std::string& error) {
     script.spans.clear();
-    const bool read = ForEachSpanItem(text, "KEY", error, [&](int first, int last, std::string_view word,
+    const bool read = ForEachSpanItem(text, "KEY", error, [&](const SpanTimes& at, std::string_view word,
                                                               std::string& why) {
         const int code = KeyCodeFromToken(word);
         if (code < 0) {
             why = "unknown key '" + std::string(word) +
-                  "' (a name: Escape Z X C Space Up Down Left Right, or a code 0..255)";
+                  "' (a name: Escape Z X C Space Up Down Left Right F1 F11 P Pause Return Backspace, "
+                  "or a code 0..255)";
             return false;
         }
-        script.spans.push_back(KeySpan{first, last, code});
+        script.spans.push_back(KeySpan{at.first, at.last, code, at.tick_first, at.tick_last});
         return true;
     });
     // A bad line leaves no spans behind.
@@ -323,17 +379,24 @@ bool ParsePadItem(std::string_view token, PadSpan& span) {
 void PadScript::PadFor(int frame, sim_hooks::PadInput& pad) const {
     pad = sim_hooks::PadInput{};
     for (const PadSpan& span : spans) {
-        if (frame < span.first || frame > span.last) continue;
+        if (span.tick_first != 0 || frame < span.first || frame > span.last) continue;
         if (span.button >= 0) pad.buttons[span.button] = true;
         else (span.axis == 0 ? pad.lx : pad.ly) = span.value;
     }
 }
 
+bool PadScript::PadForTick(int frame, int tick, sim_hooks::PadInput& pad) const {
+    pad = sim_hooks::PadInput{};
+    return ForTickSpans(spans, frame, tick, [&](const PadSpan& span) {
+        if (span.button >= 0) pad.buttons[span.button] = true;
+    });
+}
+
 bool ParsePadScript(std::string_view text, PadScript& script, std::string& error) {
     script.spans.clear();
-    const bool read = ForEachSpanItem(text, "ITEM", error, [&](int first, int last, std::string_view word,
+    const bool read = ForEachSpanItem(text, "ITEM", error, [&](const SpanTimes& at, std::string_view word,
                                                                std::string& why) {
-        PadSpan span{first, last, -1, 0, 0};
+        PadSpan span{at.first, at.last, -1, 0, 0, at.tick_first, at.tick_last};
         if (!ParsePadItem(word, span)) {
             why = "unknown pad item '" + std::string(word) +
                   "' (a b x y back start up down left right, or lx=VALUE / ly=VALUE with VALUE " +

@@ -13,6 +13,7 @@
 struct SimShot {
     int frame;         // 1 for the first pass
     std::string path;  // PNG written with the frame's picture
+    int tick = 0;      // > 0: the picture of that tick of the pause or overlay before `frame`
 };
 
 struct SimFocusLoss {
@@ -44,6 +45,7 @@ struct SimConfig {
     std::vector<SimFocusLoss> focus_losses;  // in order, not overlapping
     int window_width = 0;         // 0: 640 x 480; shots then show the window, scaled
     int window_height = 0;
+    std::string settings_path;    // empty: the default settings, never saved
     // Called after every presented frame, after the simulator's own work (for in-process tests).
     std::function<void(int frame)> observer;
 };
@@ -59,16 +61,23 @@ extern const char* const kSimUsage;
 // Fills `config` from argv[1..argc-1]; on Bad, `error` says what was wrong.
 ParseOutcome ParseSimArgs(int argc, const char* const* argv, SimConfig& config, std::string& error);
 
+// A span written FRAME.TICK FRAME.TICK holds its keys over those ticks of the overlay's pages
+// open before that frame (the game frozen); plain frames hold them in play.
 struct KeySpan {
     int first;  // frames first..last inclusive
     int last;
     int code;   // 0..255
+    int tick_first = 0;  // ticks tick_first..tick_last of frame `first`; 0: a span of frames
+    int tick_last = 0;
 };
 
 struct KeyScript {
     std::vector<KeySpan> spans;
     // keys[0..255] for the frame: 1 where a span holds the key.
     void KeysFor(int frame, std::uint8_t keys[256]) const;
+    // keys[0..255] for tick `tick` of the pages open before `frame`; whether any span of that
+    // frame reaches this tick or a later one.
+    bool KeysForTick(int frame, int tick, std::uint8_t keys[256]) const;
 };
 
 constexpr std::size_t kMaxKeyScriptBytes = 64u << 20;  // a script larger than this is refused
@@ -77,7 +86,8 @@ constexpr std::size_t kMaxKeyScriptBytes = 64u << 20;  // a script larger than t
 // names the line and the fault, and `script` is left empty.
 bool ParseKeyScript(std::string_view text, KeyScript& script, std::string& error);
 bool LoadKeyScript(const std::string& path, KeyScript& script, std::string& error);
-// A key name (Escape Z X C Space Up Down Left Right, any case) or a code 0..255; -1 otherwise.
+// A key name (Escape Z X C Space Up Down Left Right, the overlay's F1 F11 P Pause Return
+// Backspace, any case) or a code 0..255; -1 otherwise.
 int KeyCodeFromToken(std::string_view token);
 
 // A pad file holds lines "FIRST LAST ITEM [ITEM...]" like a key script: an ITEM is a button
@@ -89,12 +99,16 @@ struct PadSpan {
     int button;  // PadButton, or -1 for a stick axis
     int axis;    // 0 lx, 1 ly
     int value;
+    int tick_first = 0;  // as a KeySpan's
+    int tick_last = 0;
 };
 
 struct PadScript {
     std::vector<PadSpan> spans;
     // The pad for the frame; a later line's stick value wins over an earlier one's.
     void PadFor(int frame, sim_hooks::PadInput& pad) const;
+    // The pad's buttons for a tick of the overlay, as KeyScript::KeysForTick.
+    bool PadForTick(int frame, int tick, sim_hooks::PadInput& pad) const;
 };
 
 bool ParsePadScript(std::string_view text, PadScript& script, std::string& error);

@@ -30,6 +30,7 @@ struct SimRun {
     std::string pending_last;  // the latest frame's line when it was not written
     std::vector<std::string> shot_paths;  // absolute, in the order of config->shots
     std::vector<bool> shot_taken;
+    std::string settings_path;  // absolute
     std::string error;
     DigestCheck digests;
     SimTiming timing;
@@ -85,15 +86,21 @@ void SaveShot(SimRun& run, const std::string& path) {
     if (!saved && run.error.empty()) run.error = "cannot write the picture '" + path + "'";
 }
 
+// The shots of a frame (tick 0) or of a tick of the pause or overlay before it.
+void TakeShots(SimRun& run, int frame, int tick) {
+    const SimConfig& config = *run.config;
+    for (std::size_t i = 0; i < config.shots.size(); ++i)
+        if (config.shots[i].frame == frame && config.shots[i].tick == tick && !run.shot_taken[i]) {
+            SaveShot(run, run.shot_paths[i]);
+            run.shot_taken[i] = true;
+        }
+}
+
 void EndOfFrame(SimRun& run, int frame) {
     const SimConfig& config = *run.config;
     const bool last = frame >= config.frames;
     if (config.timing) TimeFrame(run.timing, frame);
-    for (std::size_t i = 0; i < config.shots.size(); ++i)
-        if (config.shots[i].frame == frame) {
-            SaveShot(run, run.shot_paths[i]);
-            run.shot_taken[i] = true;
-        }
+    TakeShots(run, frame, 0);
     const bool digest_frame = WantsDigests(config) && (last || frame % config.digest_every == 0);
     if (run.dump || digest_frame) DumpFrame(run, frame);
     if (digest_frame) {
@@ -131,6 +138,11 @@ int RunSimulation(const SimConfig& config, std::string& error) {
         const std::filesystem::path absolute = std::filesystem::absolute(shot.path, ec);
         run.shot_paths.push_back(ec ? shot.path : absolute.string());
         run.shot_taken.push_back(false);
+    }
+    if (!config.settings_path.empty()) {
+        std::error_code ec;
+        const std::filesystem::path absolute = std::filesystem::absolute(config.settings_path, ec);
+        run.settings_path = ec ? config.settings_path : absolute.string();
     }
     if (const int failed = StartDigestCheck(config, run.digests, error)) return failed;
     if (!config.dump_path.empty()) {
@@ -174,6 +186,13 @@ int RunSimulation(const SimConfig& config, std::string& error) {
             if (loss.first == frame) return loss.last - loss.first + 1;
         return 0;
     };
+    options.overlay_source = [&run](int frame, int tick, std::uint8_t keys[256], sim_hooks::PadInput& pad) {
+        const bool more_keys = run.keys.KeysForTick(frame, tick, keys);
+        return run.pad.PadForTick(frame, tick, pad) || more_keys;
+    };
+    // Ticks are counted before the frame that waits for them, which is one past the last shown.
+    options.pause_hook = [&run](int tick) { TakeShots(run, sim_hooks::PresentedFrames() + 1, tick); };
+    options.settings_path = run.settings_path;
     options.window_width = config.window_width;
     options.window_height = config.window_height;
     options.frame_hook = [&run](int frame) { EndOfFrame(run, frame); };
@@ -224,6 +243,7 @@ int RunSimulation(const SimConfig& config, std::string& error) {
     for (std::size_t i = 0; i < config.shots.size(); ++i)
         if (!run.shot_taken[i] && run.error.empty())
             run.error = "frame " + std::to_string(config.shots[i].frame) +
+                        (config.shots[i].tick ? "." + std::to_string(config.shots[i].tick) : std::string()) +
                         " was never presented; no picture for '" + config.shots[i].path + "'";
     if (!run.error.empty()) {
         error = run.error;

@@ -176,11 +176,17 @@ TEST_F(SimDesktop, ASizedWindowShotShowsThePictureAtTwiceItsSize) {
     auto at = [](SDL_Surface* s, int x, int y) {
         return static_cast<const std::uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];
     };
-    int lit = 0, mismatched = 0, wide_mismatched = 0, bars_lit = 0;
+    // The title's hint lies over the picture's bottom 20 rows in the window, not in the picture.
+    constexpr int kHintTop = 460;
+    int lit = 0, mismatched = 0, wide_mismatched = 0, bars_lit = 0, hint_differs = 0;
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) {
             const std::uint32_t want = at(small, x, y);
             lit += (want & 0x00FFFFFFu) != 0 ? 1 : 0;
+            if (y >= kHintTop) {
+                hint_differs += at(big, 2 * x, 2 * y) != want ? 1 : 0;
+                continue;
+            }
             for (int d = 0; d < 4; ++d) {
                 mismatched += at(big, 2 * x + d % 2, 2 * y + d / 2) != want ? 1 : 0;
                 // 1400 wide: 2x still fits, centred with 60-pixel bars at each side.
@@ -191,6 +197,7 @@ TEST_F(SimDesktop, ASizedWindowShotShowsThePictureAtTwiceItsSize) {
         for (int x = 0; x < 60; ++x) bars_lit += ((at(wide, x, y) | at(wide, 1399 - x, y)) & 0xFFFFFFu) != 0;
     EXPECT_GT(lit, 640 * 480 / 4);
     EXPECT_EQ(mismatched, 0);
+    EXPECT_GT(hint_differs, 640 * 20 / 4);
     EXPECT_EQ(wide_mismatched, 0);
     EXPECT_EQ(bars_lit, 0);
     SDL_FreeSurface(small);

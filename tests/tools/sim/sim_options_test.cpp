@@ -160,7 +160,46 @@ TEST(KeyScript, BadLinesNameTheLineAndLeaveNoSpans) {
     }
 }
 
+TEST(KeyScript, TickSpansHoldTheirKeysOnTheOverlaysTicksOnly) {
+    KeyScript script;
+    std::string error;
+    ASSERT_TRUE(ParseKeyScript("10 10 P\n10.2 10.3 Down\n10.5 10.5 Return F1\n11 12 Z\n", script, error)) << error;
+    struct Case {
+        int frame, tick;
+        std::vector<int> held;
+        bool more;  // a span of the frame reaches the tick or later
+    };
+    const Case cases[] = {
+        {10, 1, {}, true},       {10, 2, {208}, true}, {10, 3, {208}, true},
+        {10, 4, {}, true},       {10, 5, {28, 59}, true}, {10, 6, {}, false},
+        {11, 1, {}, false},      {9, 2, {}, false},
+    };
+    for (const Case& c : cases) {
+        std::uint8_t keys[256];
+        EXPECT_EQ(script.KeysForTick(c.frame, c.tick, keys), c.more) << c.frame << "." << c.tick;
+        std::vector<int> held;
+        for (int k = 0; k < 256; ++k)
+            if (keys[k]) held.push_back(k);
+        EXPECT_EQ(held, c.held) << c.frame << "." << c.tick;
+    }
+    // In play the tick spans hold nothing.
+    std::uint8_t keys[256];
+    script.KeysFor(10, keys);
+    EXPECT_EQ(keys[25], 1);
+    EXPECT_EQ(keys[208] + keys[28] + keys[59], 0);
+
+    const char* bad[] = {"10.2 11.3 Down\n", "10.2 10 Down\n", "10 10.2 Down\n", "10.0 10.1 Down\n",
+                         "10.5 10.2 Down\n", "10. 10.2 Down\n"};
+    for (const char* text : bad) {
+        EXPECT_FALSE(ParseKeyScript(text, script, error)) << text;
+        EXPECT_NE(error.find("line 1"), std::string::npos) << text << " -> " << error;
+    }
+}
+
 TEST(KeyScript, NamesAndCodes) {
+    for (const auto& [name, code] : std::vector<std::pair<const char*, int>>{
+             {"F1", 59}, {"f11", 87}, {"P", 25}, {"Pause", 197}, {"Return", 28}, {"BackSpace", 14}})
+        EXPECT_EQ(KeyCodeFromToken(name), code) << name;
     EXPECT_EQ(KeyCodeFromToken("Escape"), 1);
     EXPECT_EQ(KeyCodeFromToken("space"), 57);
     EXPECT_EQ(KeyCodeFromToken("Right"), 205);
