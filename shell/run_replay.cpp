@@ -50,7 +50,7 @@ constexpr int kKeyP = 25;
 constexpr int kKeyPeriod = 52;
 enum WatchKey { WatchSlower, WatchFaster, WatchPause, WatchStep, WatchStop, kWatchKeyCount };
 constexpr int kWatchKeyCodes[kWatchKeyCount] = {KeyLeft, KeyRight, kKeyP, kKeyPeriod, kKeyBackspace};
-static_assert(std::size(kWatchKeyCodes) == std::size(Watch{}.controls_held));
+static_assert(std::size(kWatchKeyCodes) == sizeof(Watch::controls_held));
 
 constexpr std::int32_t kMaxWatchSpeed = 4;
 constexpr const char* kMismatchMessage = "this replay no longer matches this version";
