@@ -2,9 +2,11 @@
 // with the program's scenes each run.
 #include "app/app.h"
 
+#include "app/run_facts.h"
 #include "app/scene_table.h"
 #include "platform/kit.h"
 #include "shell/keyboard.h"
+#include "shell/run_replay.h"
 #include "shell/scene_manager.h"
 
 constexpr int kWindowed = 1;
@@ -20,16 +22,22 @@ int RunProgram() {
     SetArchiveExtension("data");
     SetDrawTarget(kBackBuffer);
     StartSceneManager(kSceneTable);
+    SetRunFacts(kGameRunFacts);
 
-    // One pass is one frame; PresentFrame waits for the display and so paces the game.
+    // One pass is one shown frame; PresentFrame waits for the display and so paces the game.
+    // A watched run may take several scene frames a pass, or none while paused.
     for (;;) {
         if (ProcessMessage() != 0) break;
         // Escape is asked of the kit directly: it quits from any scene at once, without a fade.
         if (IsKeyDown(KeyEscape)) break;
-        ClearDrawTarget();
-        // The scene ids are the kit's ShownScene values.
-        SetShownScene(scene_manager.current_scene);
-        RunSceneFrame();
+        const int scene_frames = WatchFramesThisPass();
+        if (scene_frames < 0) break;  // watching is over: the program ends with it
+        for (int i = 0; i < scene_frames && WatchGoesOn(); ++i) {
+            ClearDrawTarget();
+            // The scene ids are the kit's ShownScene values.
+            SetShownScene(scene_manager.current_scene);
+            RunSceneFrame();
+        }
         PresentFrame();
     }
 

@@ -19,11 +19,13 @@ constexpr int kExitUsageError = 2;  // the usual code for a command line that ca
 
 void AskHelp(CommandLine& line, const char*) { line.action = CommandAction::Help; }
 void AskVersion(CommandLine& line, const char*) { line.action = CommandAction::Version; }
+void AskReplay(CommandLine& line, const char* file) { line.replay = file; }
 
 constexpr OptionRow kOptionRows[] = {
     // short   long         argument  summary
     {"-h",     "--help",    nullptr,  "print this help and exit",   AskHelp},
     {nullptr,  "--version", nullptr,  "print the version and exit", AskVersion},
+    {nullptr,  "--replay",  "FILE",   "watch the run kept in FILE, then exit", AskReplay},
 };
 
 // The default controls, as the usage lists them: keyboard, pad, what they do.
@@ -58,9 +60,12 @@ constexpr const char* kFiles =
     "  Hiscore.sav   the best score: in the folder the game is started from when that\n"
     "                holds the game's data (a build folder), otherwise in\n"
     "                $XDG_DATA_HOME/blazewick, or ~/.local/share/blazewick when\n"
-    "                XDG_DATA_HOME is not set\n";
+    "                XDG_DATA_HOME is not set\n"
+    "  replays/      the latest 30 runs and the best 10, beside Hiscore.sav; while\n"
+    "                one is watched: Left/Right speed 1x, 2x, 4x, P pause, period a\n"
+    "                frame while paused, Backspace stop\n";
 
-CommandLine Mistake(std::string problem) { return {CommandAction::UsageError, std::move(problem)}; }
+CommandLine Mistake(std::string problem) { return {CommandAction::UsageError, std::move(problem), ""}; }
 
 const OptionRow* FindOption(std::string_view name, std::span<const OptionRow> options) {
     for (const OptionRow& row : options)

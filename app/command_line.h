@@ -12,6 +12,7 @@ enum class CommandAction { Play, Help, Version, UsageError };
 struct CommandLine {
     CommandAction action = CommandAction::Play;
     std::string problem;  // for a usage error: what was wrong, in words
+    std::string replay;   // --replay: the kept run to watch instead of playing ("" for none)
 };
 
 // One option. An option with an argument takes it as "--name=VALUE" or as the next word.

@@ -1,15 +1,41 @@
 // The game's entry point: answers the command line, settles where assets and the best score
 // live, then runs the program.
+#include <filesystem>
 #include <span>
+#include <string>
 
 #include "app/app.h"
 #include "app/command_line.h"
 #include "platform/files/game_folders.h"
+#include "platform/replay/replay_folder.h"
+#include "shell/run_replay.h"
+
+namespace {
+
+constexpr int kExitNoReplay = 1;
+
+// The replay's path from where the game was started: the folders' settling moves away from there.
+std::string FromStart(const std::string& path) {
+    if (path.empty()) return path;
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute.string();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // --help, --version and mistakes are answered before SDL or any folder is touched.
     const std::span<const char* const> words(argv + 1, argc > 0 ? argc - 1 : 0);
-    if (const auto exit_code = AnswerCommandLine(ParseCommandLine(words), stdout, stderr)) return *exit_code;
+    const CommandLine line = ParseCommandLine(words);
+    if (const auto exit_code = AnswerCommandLine(line, stdout, stderr)) return *exit_code;
+    const std::string replay = FromStart(line.replay);
     SettleGameFolders();
+    if (!replay.empty()) {
+        // Watching a run keeps no replay of its own.
+        if (!StartWatching(replay.c_str(), WatchMode::Show)) return kExitNoReplay;
+    } else {
+        RecordRunsInFolder(kReplayFolder);
+    }
     return RunProgram();
 }

@@ -79,6 +79,13 @@ Color MakeColor(int red, int green, int blue);
 
 // --- randomness: uniform 0..n inclusive from the kit's seeded generator ---
 int RandomUpTo(int n);
+// The generator's whole state: taken at a run's start and put back to play the run again.
+std::uint64_t GetRandomState();
+int SetRandomState(std::uint64_t state);
+
+// --- the watching overlay: drawn over the shown picture until changed ---
+// A label at the top left ("REPLAY 2x") and a message across the middle; nullptr or "" for none.
+int SetWatchOverlay(const char* label, const char* message);
 
 // --- the kit's own menus over the picture: where the program is, so they know what to offer ---
 // The pause menu opens from the pad's Start only in play, and the title carries a hint line.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the archive fuzzer with clang in build/fuzz and runs it for FUZZ_SECONDS (default 90).
-# Fails on any finding; crashing inputs are kept in build/fuzz/findings/.
+# Builds the fuzzers with clang in build/fuzz and runs them for FUZZ_SECONDS (default 90) in
+# all, shared between them: the archive reader and the replay reader.
+# Fails on any finding; crashing inputs are kept in build/fuzz/findings/TARGET/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 FUZZ_SECONDS="${FUZZ_SECONDS:-90}"
@@ -8,20 +9,32 @@ BUILD=build/fuzz
 
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$BUILD" --target archive_fuzzer archive_fuzz_corpus
+cmake --build "$BUILD" --target archive_fuzzer archive_fuzz_corpus replay_fuzzer replay_fuzz_corpus
 
-mkdir -p "$BUILD/corpus" "$BUILD/findings"
-rm -f "$BUILD"/findings/*
-cp -n "$BUILD"/fuzz/seeds/* "$BUILD/corpus/" 2>/dev/null || true
-rm -f "$BUILD/corpus/stamp"
+# target, its seeds, its longest input
+targets=(
+  "archive_fuzzer $BUILD/fuzz/seeds 65536"
+  "replay_fuzzer $BUILD/fuzz/replay_seeds 16384"
+)
+share=$(( FUZZ_SECONDS / ${#targets[@]} ))
+(( share > 0 )) || share=1
 
 status=0
-"$BUILD/fuzz/archive_fuzzer" "$BUILD/corpus" \
-  -max_total_time="$FUZZ_SECONDS" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
-  -artifact_prefix="$BUILD/findings/" -print_final_stats=1 || status=$?
+for row in "${targets[@]}"; do
+  read -r target seeds max_len <<<"$row"
+  corpus="$BUILD/corpus/$target" findings="$BUILD/findings/$target"
+  mkdir -p "$corpus" "$findings"
+  rm -f "$findings"/*
+  cp -n "$seeds"/* "$corpus/" 2>/dev/null || true
+  rm -f "$corpus/stamp"
+  "$BUILD/fuzz/$target" "$corpus" \
+    -max_total_time="$share" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$findings/" -print_final_stats=1 || status=$?
+  if [ -n "$(ls -A "$findings")" ]; then status=1; fi
+done
 
-if [ "$status" -ne 0 ] || [ -n "$(ls -A "$BUILD/findings")" ]; then
+if [ "$status" -ne 0 ]; then
   echo "fuzz: findings in $BUILD/findings" >&2
   exit 1
 fi
-echo "fuzz: no findings in ${FUZZ_SECONDS}s"
+echo "fuzz: no findings in ${FUZZ_SECONDS}s over ${#targets[@]} targets"

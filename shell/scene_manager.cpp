@@ -2,6 +2,7 @@
 #include "shell/scene_manager.h"
 
 #include "shell/keyboard.h"
+#include "shell/run_replay.h"
 #include "shell/sound.h"
 
 SceneManager scene_manager;
@@ -17,21 +18,30 @@ void StartSceneManager(const SceneTable& scenes) {
     scene_manager.init_pending = true;
 }
 
+// A run is the game scene from its init to its finish; its replay is fed at each of its edges.
 void RunSceneFrame() {
+    BeginAskedWatch();
+    const bool in_run = scene_manager.current_scene == SceneGame;
+    if (in_run && scene_manager.init_pending) BeginRun();
     UpdateKeyboard();
+    if (in_run) TakeRunKeys();
     const SceneRoutines* scene = scene_manager.scenes[scene_manager.current_scene];
     if (scene_manager.init_pending) {
         scene->init();
         scene_manager.init_pending = false;
+        if (in_run) AfterRunSetUp();
     }
     scene->update();
     scene->draw();
     UpdateScreenFade();
     UpdateMusicFade();
+    if (in_run) EndRunFrame();
     // The switch waits for the end of the frame, so the old scene's last frame is shown with
     // its full cover and the new scene's init opens the next frame.
     if (scene_manager.next_scene != scene_manager.current_scene) {
+        if (in_run) BeforeRunFinish();
         scene->finish();
+        if (in_run) EndRun();
         scene_manager.current_scene = scene_manager.next_scene;
         scene_manager.init_pending = true;
     }
@@ -41,7 +51,11 @@ void RunSceneFrame() {
 // nothing to release, and the game scene must not write a high score it never read.
 void FinishCurrentScene() {
     if (scene_manager.init_pending) return;
+    const bool in_run = scene_manager.current_scene == SceneGame;
+    if (in_run) BeforeRunFinish();
     scene_manager.scenes[scene_manager.current_scene]->finish();
+    // A run quit from (Escape, the window closed) is kept like any other.
+    if (in_run) EndRun();
 }
 
 void StartFadeOut(Color color, std::int32_t frames) {

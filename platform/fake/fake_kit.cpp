@@ -216,6 +216,17 @@ int SetShownScene(int scene) {
     return 0;
 }
 
+std::uint64_t GetRandomState() {
+    Log("GetRandomState", {});
+    return 0;
+}
+int SetRandomState(std::uint64_t state) { Log("SetRandomState", {double(state)}); return 0; }
+int SetWatchOverlay(const char* label, const char* message) {
+    const std::string text = std::string(label ? label : "") + "|" + (message ? message : "");
+    Log("SetWatchOverlay", {}, text.c_str());
+    return 0;
+}
+
 int RandomUpTo(int n) {
     Log("RandomUpTo", {double(n)});
     auto& s = State();

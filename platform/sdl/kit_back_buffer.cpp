@@ -192,6 +192,7 @@ void ShowFrame(bool capture) {
     ShowBackBuffer();
     // Overlays over the scene's picture are drawn here, into the window, before it is captured
     // and presented.
+    DrawWatchOverlay();
     DrawOverlaysInWindow();
     if (capture && whole_window) CaptureTarget(k.sim.window_width, k.sim.window_height);
     SDL_RenderPresent(k.renderer);

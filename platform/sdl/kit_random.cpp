@@ -39,3 +39,10 @@ int RandomUpTo(int n) {
         if (r >= threshold) return static_cast<int>(r % range);
     }
 }
+
+std::uint64_t GetRandomState() { return sdl_kit::Kit().random_state; }
+
+int SetRandomState(std::uint64_t state) {
+    sdl_kit::Kit().random_state = state;
+    return 0;
+}

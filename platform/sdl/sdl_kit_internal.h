@@ -40,6 +40,14 @@ struct FrameBeat {
     std::int64_t frames; // deadlines counted since start
 };
 
+// What the watching overlay shows (kit_watch_overlay.cpp); empty strings show nothing.
+constexpr int kWatchLabelBytes = 32;
+constexpr int kWatchMessageBytes = 96;
+struct WatchOverlay {
+    char label[kWatchLabelBytes];
+    char message[kWatchMessageBytes];
+};
+
 struct KitState {
     bool initialised;
     bool windowed = true;
@@ -104,6 +112,7 @@ struct KitState {
     OverlayState overlay;
     Mix_Chunk* blip;  // the overlay's own tone (overlay_blip.cpp); nullptr until first played
     std::uint64_t random_state;  // the generator's (kit_random.cpp)
+    WatchOverlay watch_overlay;
     DecodedFiles decoded;        // shared with the worker thread, under its lock
 };
 
@@ -176,6 +185,8 @@ void BeforeOpaqueDraw(int x, int y, int width, int height);
 // simulator when asked), then presented; the back buffer is the render target again after.
 // Nothing is shown without rendering.
 void ShowFrame(bool capture);
+// The watching overlay, drawn into the window over the picture just shown.
+void DrawWatchOverlay();
 
 // One line where the platform's reports go (standard error): "blazewick: " and the text.
 void Say(const std::string& text);

@@ -48,6 +48,29 @@ TEST(CommandLineTest, TheProgramsOptionsParse) {
     }
 }
 
+TEST(CommandLineTest, ReplayTakesTheFileToWatch) {
+    struct Case {
+        std::vector<const char*> words;
+        CommandAction action;
+        std::string replay;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {{"--replay", "run.replay"},          CommandAction::Play,       "run.replay", ""},
+        {{"--replay=dir/run.replay"},         CommandAction::Play,       "dir/run.replay", ""},
+        {{"--replay", "a", "--replay", "b"},  CommandAction::Play,       "b", ""},
+        {{"--replay"},                        CommandAction::UsageError, "", "option '--replay' needs FILE"},
+        {{"--replay", "a", "stray"},          CommandAction::UsageError, "", "unexpected argument 'stray'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.size());
+        const CommandLine line = Parse(c.words);
+        EXPECT_EQ(line.action, c.action);
+        EXPECT_EQ(line.replay, c.replay);
+        EXPECT_EQ(line.problem, c.problem);
+    }
+}
+
 // An option with an argument, as the program's own table will have one.
 std::vector<std::string> given;  // the arguments the option was given, in order
 void Remember(CommandLine&, const char* argument) { given.push_back(argument); }
@@ -113,8 +136,9 @@ TEST(CommandLineTest, TheUsageListsEachOptionOfTheTableInOneColumn) {
     EXPECT_TRUE(HasLine(usage, "      --help         print the help")) << usage;
 
     const std::string program = UsageText();
-    EXPECT_TRUE(HasLine(program, "  -h, --help     print this help and exit")) << program;
-    EXPECT_TRUE(HasLine(program, "      --version  print the version and exit")) << program;
+    EXPECT_TRUE(HasLine(program, "  -h, --help         print this help and exit")) << program;
+    EXPECT_TRUE(HasLine(program, "      --version      print the version and exit")) << program;
+    EXPECT_TRUE(HasLine(program, "      --replay=FILE  watch the run kept in FILE, then exit")) << program;
 }
 
 TEST(CommandLineTest, TheUsageNamesTheFilesAndTheKeysInEightyColumns) {
@@ -122,7 +146,7 @@ TEST(CommandLineTest, TheUsageNamesTheFilesAndTheKeysInEightyColumns) {
     ASSERT_EQ(usage.rfind("Usage: blazewick [OPTION]\n", 0), 0u) << usage;
     for (const char* part : {"settings.ini", "$XDG_CONFIG_HOME/blazewick", "~/.config/blazewick",
                              "Hiscore.sav", "$XDG_DATA_HOME/blazewick", "~/.local/share/blazewick",
-                             "build folder"})
+                             "build folder", "replays/", "Backspace"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
     for (const char* line : {
              "  Arrow keys        d-pad, left stick   steer; press twice quickly to dash",
@@ -163,10 +187,11 @@ TEST(CommandLineTest, EachAnswerPrintsWhereItShouldAndGivesItsExitCode) {
         std::string err;
     };
     const Case cases[] = {
-        {{CommandAction::Play, ""},       std::nullopt, "",            ""},
-        {{CommandAction::Help, ""},       0,            UsageText(),   ""},
-        {{CommandAction::Version, ""},    0,            VersionText(), ""},
-        {{CommandAction::UsageError, "unknown option '--bogus'"}, 2, "",
+        {{CommandAction::Play, "", ""},       std::nullopt, "",            ""},
+        {{CommandAction::Play, "", "a.replay"}, std::nullopt, "",      ""},
+        {{CommandAction::Help, "", ""},       0,            UsageText(),   ""},
+        {{CommandAction::Version, "", ""},    0,            VersionText(), ""},
+        {{CommandAction::UsageError, "unknown option '--bogus'", ""}, 2, "",
          "blazewick: unknown option '--bogus'\n\n" + UsageText()},
     };
     for (const Case& c : cases) {
@@ -185,7 +210,7 @@ TEST(CommandLineTest, AnAnswerThatCannotBeWrittenSaysWhyAndFails) {
         std::FILE* full = std::fopen("/dev/full", "w");
         ASSERT_NE(full, nullptr);
         Capture err;
-        EXPECT_EQ(AnswerCommandLine({action, ""}, full, err.file), 1);
+        EXPECT_EQ(AnswerCommandLine({action, "", ""}, full, err.file), 1);
         std::fclose(full);
         const std::string what = action == CommandAction::Help ? "usage" : "version";
         EXPECT_EQ(err.Text(), "blazewick: cannot print the " + what + ": No space left on device\n");

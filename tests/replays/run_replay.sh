@@ -3,6 +3,9 @@
 #   run_replay.sh SIM ASSET_DIR NAME check      rendered, against NAME.digests
 #   run_replay.sh SIM ASSET_DIR NAME no-render  the same without rasterising anything
 #   run_replay.sh SIM ASSET_DIR NAME update     writes NAME.digests
+#   run_replay.sh SIM ASSET_DIR NAME round-trip the session checked against NAME.digests while
+#                                               its run is kept as a replay file, which must then
+#                                               play back alone, headless, to the same end
 # NAME.args holds the simulator's options (seed, frames, keys or bot); the run starts in a fresh
 # folder holding only the asset archives, so no best score is carried in from elsewhere.
 # NAME.expect, when present, holds lines the simulator must print (the bot's summary): what the
@@ -22,6 +25,20 @@ case "$mode" in
   no-render) "$sim" "${args[@]}" --workdir "$work" --expect-digests "$name.digests" --no-render >"$out" ;;
   update)    "$sim" "${args[@]}" --workdir "$work" --digests "$name.digests" --no-render >"$out"
              echo "$name: $(wc -l < "$name.digests") digests written" ;;
+  round-trip)
+    "$sim" "${args[@]}" --workdir "$work" --expect-digests "$name.digests" --no-render \
+      --record "$work/run.replay" >"$out"
+    recorded=$(sed -n 's/^recorded: //p' "$out")
+    [[ -n "$recorded" ]] || { echo "$name: the session kept no run:" >&2; cat "$out" >&2; exit 1; }
+    # Played back in a folder of its own, with no best score carried over from the session.
+    alone="$work/alone"
+    mkdir "$alone"
+    cp "$assets/Graphics.data" "$assets/Sound.data" "$alone/"
+    checked=$("$sim" --replay "$work/run.replay" --workdir "$alone")
+    [[ "$checked" == "ok: $recorded" ]] || {
+      echo "$name: recorded '$recorded', the replay checked '$checked'" >&2
+      exit 1
+    } ;;
   *) echo "unknown mode '$mode'" >&2; exit 2 ;;
 esac
 if [[ -f "$name.expect" ]]; then

@@ -6,15 +6,6 @@
 
 #include "tools/sim/script_lines.h"
 
-std::uint64_t Fnv1a64(std::string_view bytes) {
-    std::uint64_t h = 0xcbf29ce484222325ULL;
-    for (char c : bytes) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 0x100000001b3ULL;
-    }
-    return h;
-}
-
 void DigestFrameLine(std::string_view line, int frame, std::vector<RecordDigest>& out) {
     // Walks the outer object: a member's name is the string at depth 1 before a ':', its value
     // runs to the ',' or '}' back at depth 1. Strings in the dump never hold quotes or

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fnv1a.h"
+
 struct RecordDigest {
     int frame;
     std::string record;  // the dump's member name: "player_state", "enemy_pool", ...
@@ -15,8 +17,6 @@ struct RecordDigest {
 };
 
 constexpr int kDefaultDigestEvery = 300;  // frames between digests (and always the last)
-
-std::uint64_t Fnv1a64(std::string_view bytes);
 
 // One digest per top-level member of a frame's JSON object, in the dump's order, "frame"
 // itself left out. Appends to `out`.

@@ -4,7 +4,7 @@
 #include "shell/keyboard.h"
 #include "shell/scene_manager.h"
 #include "shell/sound.h"
-#include "tools/sim/dump.h"
+#include "dump/dump.h"
 
 void DumpShellRecords(JsonWriter& json, bool with_keys) {
     DumpRecord(json, "scene_manager", [&json] {

@@ -12,7 +12,13 @@ const char* const kSimUsage =
     "                     [--dump-keys] [--shot FRAME[.TICK]:PATH.png]... [--workdir DIR]\n"
     "                     [--bot SEED] [--bot-weapon W] [--bot-feed W] [--no-render] [--soak] [--digests FILE]\n"
     "                     [--expect-digests FILE] [--digest-every K] [--realtime] [--timing]\n"
-    "                     [--pad FILE] [--focus FIRST LAST]... [--window WxH] [--settings FILE]\n";
+    "                     [--pad FILE] [--focus FIRST LAST]... [--window WxH] [--settings FILE]\n"
+    "                     [--record FILE]\n"
+    "       blazewick-sim --replay FILE [--workdir DIR]\n"
+    "  --record FILE  keeps the session's first run of the game as a replay in FILE\n"
+    "  --replay FILE  plays the replay in FILE at full speed and checks its digests: prints\n"
+    "                 'ok: score N, level L, frames F' (exit 0), the first frame that differs\n"
+    "                 (exit 1), or why the file cannot be read (exit 2)\n";
 
 namespace {
 
@@ -110,7 +116,8 @@ ParseOutcome ParseSimArgs(int argc, const char* const* argv, SimConfig& config, 
                                  arg == "--workdir" || arg == "--bot" || arg == "--bot-weapon" ||
                                  arg == "--bot-feed" || arg == "--pad" || arg == "--window" ||
                                  arg == "--digests" || arg == "--settings" ||
-                                 arg == "--expect-digests" || arg == "--digest-every";
+                                 arg == "--expect-digests" || arg == "--digest-every" ||
+                                 arg == "--record" || arg == "--replay";
         if (!takes_value) {
             error = "unknown option '" + std::string(arg) + "'";
             return ParseOutcome::Bad;
@@ -198,6 +205,10 @@ ParseOutcome ParseSimArgs(int argc, const char* const* argv, SimConfig& config, 
             config.expect_path = value;
         } else if (arg == "--settings") {
             config.settings_path = value;
+        } else if (arg == "--record") {
+            config.record_path = value;
+        } else if (arg == "--replay") {
+            config.replay_path = value;
         } else {
             config.workdir = value;
         }
@@ -205,6 +216,14 @@ ParseOutcome ParseSimArgs(int argc, const char* const* argv, SimConfig& config, 
     if (config.bot_weapon >= 0 && config.bot_feed >= 0) {
         error = "--bot-weapon and --bot-feed cannot be used together";
         return ParseOutcome::Bad;
+    }
+    if (!config.replay_path.empty()) {
+        if (!config.keys_path.empty() || config.bot || !config.pad_path.empty() || !config.record_path.empty()) {
+            error = "--replay plays the replay's own keys: it takes no --keys, --bot, --pad or --record";
+            return ParseOutcome::Bad;
+        }
+        // The replay says how long it runs.
+        config.frames = kMaxSimFrames;
     }
     for (const SimShot& shot : config.shots)
         if (shot.frame > config.frames) {

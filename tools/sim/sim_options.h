@@ -43,6 +43,8 @@ struct SimConfig {
     bool timing = false;          // start-up, game-init stall and frame intervals printed
     std::string pad_path;         // empty: no pad button or stick is ever held
     std::vector<SimFocusLoss> focus_losses;  // in order, not overlapping
+    std::string record_path;      // the session's first run kept here as a replay
+    std::string replay_path;      // this replay played and checked instead of a session
     int window_width = 0;         // 0: 640 x 480; shots then show the window, scaled
     int window_height = 0;
     std::string settings_path;    // empty: the default settings, never saved

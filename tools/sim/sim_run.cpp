@@ -10,12 +10,14 @@
 #include <system_error>
 
 #include "app/app.h"
+#include "platform/replay/replay_file.h"
 #include "platform/sdl/sim_hooks.h"
+#include "shell/run_replay.h"
 #include "shell/scene_manager.h"
 #include "shell/sound.h"
 #include "tools/sim/bot.h"
 #include "tools/sim/digest_check.h"
-#include "tools/sim/dump.h"
+#include "dump/dump.h"
 #include "tools/sim/sim_timing.h"
 #include "tools/sim/soak.h"
 
@@ -124,11 +126,42 @@ void EndOfFrame(SimRun& run, int frame) {
     if (config.observer) config.observer(frame);
 }
 
+
+std::string Absolute(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute.string();
+}
+
+// What playing a replay to its end, or to where it left the recorded run, says.
+int ReplayOutcome(const SimConfig& config, std::string& error) {
+    const ReplayHeader h = watch.replay.header;
+    const WatchStatus status = watch.status;
+    const std::string mismatch = watch.mismatch;
+    const std::uint32_t frame = watch.frame;
+    watch = Watch{};
+    if (status == WatchStatus::Ended) {
+        std::printf("ok: score %d, level %d, frames %u\n", h.score, h.level, h.frames);
+        return 0;
+    }
+    error = config.replay_path + ": " +
+            (status == WatchStatus::Mismatch ? mismatch
+                                             : "stopped at frame " + std::to_string(frame) + " of " +
+                                                   std::to_string(h.frames));
+    return 1;
+}
+
 }  // namespace
 
 int RunSimulation(const SimConfig& config, std::string& error) {
     SimRun run{};
     run.config = &config;
+    if (!config.replay_path.empty()) {
+        Replay replay;
+        if (!ReadReplay(config.replay_path.c_str(), replay, error)) return kExitBadUsage;
+        StartWatching(std::move(replay), WatchMode::Check);
+    }
+    if (!config.record_path.empty()) RecordNextRunTo(Absolute(config.record_path).c_str());
     if (!config.keys_path.empty() && !LoadKeyScript(config.keys_path, run.keys, error))
         return kExitBadUsage;
     if (!config.pad_path.empty() && !LoadPadScript(config.pad_path, run.pad, error)) return kExitBadUsage;
@@ -211,6 +244,7 @@ int RunSimulation(const SimConfig& config, std::string& error) {
     sim_hooks::SetSimOptions(options);
     const int program_exit = RunProgram();
     sim_hooks::ClearSimOptions();
+    StopRecordingRuns();
 
     if (!config.workdir.empty() && !cwd_error) {
         std::error_code ec;
@@ -248,6 +282,15 @@ int RunSimulation(const SimConfig& config, std::string& error) {
     if (!run.error.empty()) {
         error = run.error;
         return 1;
+    }
+    if (!config.replay_path.empty()) return ReplayOutcome(config, error);
+    if (!config.record_path.empty()) {
+        if (!RecordedRunKept()) {
+            error = "no run of the game was kept in '" + config.record_path + "'";
+            return 1;
+        }
+        const ReplayHeader& h = LastRecordedRun();
+        std::printf("recorded: score %d, level %d, frames %u\n", h.score, h.level, h.frames);
     }
     return 0;
 }

@@ -6,6 +6,8 @@
 // when the frame began, and still current when it ended (so the frame that loads the scene and
 // the frame that releases it are left out). Everything in such a frame is counted: the message
 // pump, the key source and bot, the scene's update and draw, the kit and, when rendering, SDL.
+// Every run is recorded as the game records it, its state digests included; the file is
+// written at the run's end, in the frame that releases the scene.
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include <filesystem>
 
 #include "platform/sdl/sim_hooks.h"
+#include "shell/run_replay.h"
 #include "shell/scene_manager.h"
 #include "tools/sim/sim_options.h"
 #include "tools/sim/sim_run.h"
@@ -112,6 +115,7 @@ struct Tally {
     long long main_allocations;  // on the main thread, in those frames
     long long other_allocations;  // on other threads while those frames ran
     int reported;                 // frames named on the output
+    int kept_runs;                // replays the runs left
 };
 
 constexpr int kReportedFrames = 5;
@@ -155,11 +159,16 @@ Tally CountGameFrames(bool no_render, int frames) {
         other_before = other_now;
         if (tally.frames >= frames) sim_hooks::RequestQuit();
     };
+    RecordRunsInFolder((work / "replays").c_str());
     main_thread = pthread_self();
     counting = true;
     std::string error;
     const int code = RunSimulation(config, error);
     counting = false;
+    int kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(work / "replays"))
+        kept += entry.path().extension() == ".replay";
+    tally.kept_runs = kept;
     std::filesystem::remove_all(work);
     EXPECT_EQ(code, 0) << error;
     return tally;
@@ -171,6 +180,7 @@ TEST(Allocation, NoneInTenThousandGameFramesWithoutRasterising) {
                 t.frames, t.main_allocations, t.other_allocations);
     ASSERT_EQ(t.frames, kCountedFrames);
     EXPECT_EQ(t.main_allocations, 0);
+    EXPECT_GE(t.kept_runs, 1);  // the runs were recorded while counted
 }
 
 TEST(Allocation, RasterisingThroughTheSoftwareRendererIsCountedApart) {

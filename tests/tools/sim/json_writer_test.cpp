@@ -1,5 +1,5 @@
 // The dump's JSON writer: commas, nesting, escapes, and numbers that read back exactly.
-#include "tools/sim/json_writer.h"
+#include "dump/json_writer.h"
 
 #include <gtest/gtest.h>
 

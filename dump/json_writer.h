@@ -1,5 +1,6 @@
-// A tiny streaming JSON writer for the simulator's dumps: appends to a string it is given,
-// inserts the commas itself, and prints numbers so that they read back to the same value.
+// A tiny streaming JSON writer for the record dumps: appends to what it is given (a string, or
+// a hash that takes the bytes as they come), inserts the commas itself, and prints numbers so
+// that they read back to the same value.
 #pragma once
 
 #include <cmath>
@@ -7,9 +8,11 @@
 #include <cstdio>
 #include <string>
 
-class JsonWriter {
+// `Out` takes `out += char` and `out += const char*`.
+template <typename Out>
+class BasicJsonWriter {
 public:
-    explicit JsonWriter(std::string& out) : out_(out) {}
+    explicit BasicJsonWriter(Out& out) : out_(out) {}
 
     void BeginObject() { Open('{'); }
     void EndObject() { Close('}'); }
@@ -107,8 +110,10 @@ private:
         after_key_ = false;
     }
 
-    std::string& out_;
+    Out& out_;
     int depth_ = 0;
     bool after_key_ = false;
     bool has_items_[kMaxDepth] = {};
 };
+
+using JsonWriter = BasicJsonWriter<std::string>;

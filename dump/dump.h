@@ -1,10 +1,11 @@
-// The simulator's per-frame dump: the shell's records, then the game's, each written as a member
-// of the frame's JSON object.
+// The record dump: each record written as a member of a JSON object, for the simulator's
+// per-frame dumps and the digests that replays are checked with.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
-#include "tools/sim/json_writer.h"
+#include "dump/json_writer.h"
 
 // Every record is a member named after its global, an object with one member per field under
 // the field's own name. Pools list only their active records, as an array of such objects,
@@ -13,7 +14,7 @@
 
 // The member `name`: an object holding what `fields()` writes.
 template <typename Fields>
-void DumpRecord(JsonWriter& json, const char* name, Fields fields) {
+void DumpRecord(auto& json, const char* name, Fields fields) {
     json.Key(name);
     json.BeginObject();
     fields();
@@ -23,7 +24,7 @@ void DumpRecord(JsonWriter& json, const char* name, Fields fields) {
 // The member `name`: the pool's active records in pool order, each an object holding its
 // "index" and then what `fields(record)` writes.
 template <typename Record, std::size_t kCount, typename Fields>
-void DumpActiveRecords(JsonWriter& json, const char* name, const Record (&pool)[kCount], Fields fields) {
+void DumpActiveRecords(auto& json, const char* name, const Record (&pool)[kCount], Fields fields) {
     json.Key(name);
     json.BeginArray();
     for (std::size_t index = 0; index < kCount; ++index) {
@@ -38,7 +39,7 @@ void DumpActiveRecords(JsonWriter& json, const char* name, const Record (&pool)[
 }
 
 // The member `name`: an array of whole numbers.
-void DumpIntArray(JsonWriter& json, const char* name, const auto& values) {
+void DumpIntArray(auto& json, const char* name, const auto& values) {
     json.Key(name);
     json.BeginArray();
     for (auto v : values) json.Int(v);
@@ -50,3 +51,6 @@ void DumpIntArray(JsonWriter& json, const char* name, const auto& values) {
 void DumpShellRecords(JsonWriter& json, bool with_keys);
 // Every record of play (game/game_records.h), in that list's order.
 void DumpGameRecords(JsonWriter& json);
+// The state digest of a run: the 64-bit FNV-1a hash of the records of play as one JSON object,
+// "{" + what DumpGameRecords writes + "}", taken without building the text.
+std::uint64_t GameRecordsDigest();

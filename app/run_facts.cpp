@@ -1,0 +1,34 @@
+// Owns kGameRunFacts: the game's records of play, read and set for a run's replay.
+#include "app/run_facts.h"
+
+#include <bit>
+#include <cstring>
+
+#include "dump/dump.h"
+#include "game/game_records.h"
+
+#if !defined(BLAZEWICK_VERSION_MAJOR) || !defined(BLAZEWICK_VERSION_MINOR) || !defined(BLAZEWICK_VERSION_PATCH)
+#error "the project's version numbers come from the build"
+#endif
+
+namespace {
+
+std::int32_t Score() { return game_progress.score; }
+std::int32_t Level() { return game_progress.level; }
+std::int32_t BestScore() { return game_progress.high_score; }
+void SetBestScore(std::int32_t score) { game_progress.high_score = score; }
+std::uint32_t ScrollBits() { return std::bit_cast<std::uint32_t>(game_progress.scroll_y); }
+void SetScrollBits(std::uint32_t bits) { game_progress.scroll_y = std::bit_cast<float>(bits); }
+
+void ClearRecordsButBest() {
+    const std::int32_t best = game_progress.high_score;
+    ForEachPlayRecord([](const char*, auto& records, const auto&) { std::memset(&records, 0, sizeof records); });
+    game_progress.high_score = best;
+}
+
+}  // namespace
+
+constinit const RunFacts kGameRunFacts = {
+    GameRecordsDigest, Score, Level, BestScore, SetBestScore, ClearRecordsButBest, ScrollBits, SetScrollBits,
+    BLAZEWICK_VERSION_MAJOR << 16 | BLAZEWICK_VERSION_MINOR << 8 | BLAZEWICK_VERSION_PATCH,
+};

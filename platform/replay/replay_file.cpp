@@ -1,0 +1,183 @@
+// The replay file's bytes, written and read field by field in little-endian order.
+//
+//   offset  bytes  field
+//        0      8  magic "BZWKRUN\n"
+//        8      2  format version (1)
+//       10      4  game version: major << 16 | minor << 8 | patch
+//       14      8  date: seconds since 1970-01-01 UTC, signed
+//       22      8  random state before the first frame
+//       30      4  best score at the start, signed
+//       34      4  the background's scroll at the start: a float's bits
+//       38      2  key snapshot before the first frame (9 bits)
+//       40     18  frames since each key was down, before the first frame (9 x 2)
+//       58      4  final score, signed
+//       62      4  final level, signed
+//       66      4  frame count
+//       70      4  key run count
+//       74      4  digest count: frame count / 60
+//       78      .  key runs, each a LEB128 number: frames << 9 | keys, frames >= 1
+//        .      .  digests, 8 bytes each
+//        .      8  check: the 64-bit FNV-1a hash of every byte before it, the file's last bytes
+#include "platform/replay/replay_file.h"
+
+#include <cstring>
+
+#include "platform/fnv1a.h"
+#include "platform/save_file.h"
+
+namespace {
+
+void Put(std::string& out, std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+void PutRun(std::string& out, std::uint32_t keys, std::uint32_t frames) {
+    std::uint32_t value = frames << kReplayKeyBits | keys;
+    do {
+        const auto low = static_cast<std::uint8_t>(value & 0x7f);
+        value >>= 7;
+        out += static_cast<char>(value != 0 ? low | 0x80 : low);
+    } while (value != 0);
+}
+
+// Reads little-endian fields off the front of the bytes; a read past the end sets `short_read`.
+struct Cursor {
+    std::string_view bytes;
+    std::size_t at = 0;
+    bool short_read = false;
+
+    std::uint64_t Take(int count) {
+        if (bytes.size() - at < static_cast<std::size_t>(count)) {
+            short_read = true;
+            at = bytes.size();
+            return 0;
+        }
+        std::uint64_t value = 0;
+        for (int i = 0; i < count; ++i)
+            value |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+        at += static_cast<std::size_t>(count);
+        return value;
+    }
+    std::int32_t Signed32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(Take(4))); }
+    std::size_t Left() const { return bytes.size() - at; }
+};
+
+bool Refuse(std::string& reason, const char* why) {
+    reason = why;
+    return false;
+}
+
+}  // namespace
+
+std::string EncodeReplay(const ReplayHeader& header, std::span<const KeyRun> runs,
+                         std::span<const std::uint64_t> digests) {
+    std::string body;
+    std::uint32_t run_count = 0;
+    for (const KeyRun& run : runs) {
+        for (std::uint32_t left = run.frames; left > 0; ++run_count) {
+            const std::uint32_t frames = left < kMaxKeyRunFrames ? left : kMaxKeyRunFrames;
+            PutRun(body, run.keys & kReplayKeyMask, frames);
+            left -= frames;
+        }
+    }
+    std::string out(kReplayMagic, sizeof kReplayMagic);
+    Put(out, kReplayFormatVersion, 2);
+    Put(out, header.game_version, 4);
+    Put(out, static_cast<std::uint64_t>(header.date), 8);
+    Put(out, header.random_state, 8);
+    Put(out, static_cast<std::uint32_t>(header.best_score), 4);
+    Put(out, header.scroll_bits, 4);
+    Put(out, header.keys_before & kReplayKeyMask, 2);
+    for (std::uint16_t count : header.frames_since_down) Put(out, count, 2);
+    Put(out, static_cast<std::uint32_t>(header.score), 4);
+    Put(out, static_cast<std::uint32_t>(header.level), 4);
+    Put(out, header.frames, 4);
+    Put(out, run_count, 4);
+    Put(out, digests.size(), 4);
+    out += body;
+    for (std::uint64_t digest : digests) Put(out, digest, 8);
+    Put(out, Fnv1a64(out), 8);
+    return out;
+}
+
+bool DecodeReplay(std::string_view bytes, Replay& replay, std::string& reason) {
+    replay = Replay{};
+    if (bytes.size() > kMaxReplayBytes) return Refuse(reason, "larger than 16 MB");
+    if (bytes.size() < sizeof kReplayMagic || std::memcmp(bytes.data(), kReplayMagic, sizeof kReplayMagic) != 0)
+        return Refuse(reason, "not a replay (no replay mark at its start)");
+    Cursor in{bytes, sizeof kReplayMagic};
+    const std::uint64_t version = in.Take(2);
+    if (!in.short_read && version != kReplayFormatVersion)
+        return Refuse(reason, "another version of the replay format");
+    if (bytes.size() < kReplayHeaderBytes) return Refuse(reason, "cut short in its header");
+    ReplayHeader& h = replay.header;
+    h.game_version = static_cast<std::uint32_t>(in.Take(4));
+    h.date = static_cast<std::int64_t>(in.Take(8));
+    h.random_state = in.Take(8);
+    h.best_score = in.Signed32();
+    h.scroll_bits = static_cast<std::uint32_t>(in.Take(4));
+    h.keys_before = static_cast<std::uint16_t>(in.Take(2));
+    for (std::uint16_t& count : h.frames_since_down) count = static_cast<std::uint16_t>(in.Take(2));
+    h.score = in.Signed32();
+    h.level = in.Signed32();
+    h.frames = static_cast<std::uint32_t>(in.Take(4));
+    const std::uint64_t run_count = in.Take(4);
+    const std::uint64_t digest_count = in.Take(4);
+    if (h.keys_before > kReplayKeyMask) return Refuse(reason, "a key outside the game's keys");
+    if (h.best_score < 0 || h.score < 0 || h.level < 0) return Refuse(reason, "a negative score or level");
+    if (h.frames == 0) return Refuse(reason, "a run of no frames");
+    if (digest_count != h.frames / kReplayDigestEvery)
+        return Refuse(reason, "the digest count does not fit the frame count");
+    // Every run takes at least a byte and every digest eight: counts the file cannot hold are
+    // refused before anything is kept for them.
+    if (run_count > in.Left() || digest_count * 8 + 8 > in.Left()) return Refuse(reason, "cut short");
+    replay.runs.reserve(run_count);
+    std::uint64_t frames_so_far = 0;
+    for (std::uint64_t i = 0; i < run_count; ++i) {
+        std::uint64_t value = 0;
+        int shift = 0;
+        for (;;) {
+            if (in.Left() == 0) return Refuse(reason, "cut short in its key runs");
+            const auto byte = static_cast<std::uint8_t>(in.Take(1));
+            if (shift == 28 && (byte & 0x70) != 0) return Refuse(reason, "a key run too long to be one");
+            value |= static_cast<std::uint64_t>(byte & 0x7f) << shift;
+            if ((byte & 0x80) == 0) break;
+            shift += 7;
+            if (shift > 28) return Refuse(reason, "a key run too long to be one");
+        }
+        const auto frames = static_cast<std::uint32_t>(value >> kReplayKeyBits);
+        if (frames == 0) return Refuse(reason, "a key run of no frames");
+        frames_so_far += frames;
+        if (frames_so_far > h.frames) return Refuse(reason, "key runs past the run's last frame");
+        replay.runs.push_back(KeyRun{static_cast<std::uint16_t>(value & kReplayKeyMask), frames});
+    }
+    if (frames_so_far != h.frames) return Refuse(reason, "key runs end before the run's last frame");
+    constexpr std::uint64_t kCheckBytes = 8;
+    if (in.Left() != digest_count * 8 + kCheckBytes)
+        return Refuse(reason, in.Left() < digest_count * 8 + kCheckBytes ? "cut short in its digests"
+                                                                         : "bytes after its check");
+    replay.digests.reserve(digest_count);
+    for (std::uint64_t i = 0; i < digest_count; ++i) replay.digests.push_back(in.Take(8));
+    if (in.Take(8) != Fnv1a64(bytes.substr(0, bytes.size() - kCheckBytes)))
+        return Refuse(reason, "damaged (its check does not match its bytes)");
+    return true;
+}
+
+bool ReadReplay(const char* path, Replay& replay, std::string& error) {
+    std::string bytes;
+    const SavedFileRead read = ReadSavedFile(path, kMaxReplayBytes, LongerFile::Refuse, bytes);
+    std::string reason;
+    if (read.outcome == SavedFileRead::Missing)
+        reason = "no such file";
+    else if (read.outcome == SavedFileRead::Unreadable)
+        reason = read.reason;
+    else if (DecodeReplay(bytes, replay, reason))
+        return true;
+    error = "cannot watch the replay " + PlaceOf(path) + ": " + reason;
+    return false;
+}
+
+std::string GameVersionText(std::uint32_t version) {
+    return std::to_string(version >> 16) + "." + std::to_string((version >> 8) & 0xff) + "." +
+           std::to_string(version & 0xff);
+}

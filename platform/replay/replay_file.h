@@ -1,0 +1,61 @@
+// A recorded run's file: the record a replay holds, its bytes, and the reader that checks every
+// field, so a damaged or foreign file is refused with its reason and never trusted.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+constexpr char kReplayMagic[8] = {'B', 'Z', 'W', 'K', 'R', 'U', 'N', '\n'};
+constexpr std::uint16_t kReplayFormatVersion = 1;
+constexpr int kReplayDigestEvery = 60;               // frames between state digests
+constexpr std::size_t kMaxReplayBytes = 16u << 20;   // a larger file is refused unread
+constexpr int kReplayKeyBits = 9;                    // keys in a snapshot, one bit each
+constexpr std::uint32_t kReplayKeyMask = (1u << kReplayKeyBits) - 1;
+// A run of unchanged snapshots is stored as (frames << kReplayKeyBits | keys) in 32 bits.
+constexpr std::uint32_t kMaxKeyRunFrames = (1u << (32 - kReplayKeyBits)) - 1;
+constexpr std::size_t kReplayHeaderBytes = 78;
+
+// What a run started from and how it ended.
+struct ReplayHeader {
+    std::uint32_t game_version;   // major << 16 | minor << 8 | patch of the game that played it
+    std::int64_t date;            // seconds since 1970-01-01 UTC when the run started
+    std::uint64_t random_state;   // the kit's generator before the run's first frame
+    std::int32_t best_score;      // the best score the run started against (shown, and beaten)
+    std::uint32_t scroll_bits;    // the background's scroll at the start (a float's bits): runs
+                                  // start from where the last one left it
+    std::uint16_t keys_before;    // the key snapshot of the frame before the run's first
+    std::uint16_t frames_since_down[kReplayKeyBits];  // each key's count before the first frame
+    std::int32_t score;           // at the run's end
+    std::int32_t level;           // at the run's end
+    std::uint32_t frames;         // frames the run lasted, its first and last included
+};
+
+// `frames` frames in a row with the same snapshot.
+struct KeyRun {
+    std::uint16_t keys;   // bit i: the i-th key the game reads, held
+    std::uint32_t frames;
+};
+
+struct Replay {
+    ReplayHeader header;
+    std::vector<KeyRun> runs;            // in order; their frames add up to header.frames
+    std::vector<std::uint64_t> digests;  // after frames 60, 120, ...: header.frames / 60 of them
+};
+
+// The file's bytes. Runs longer than kMaxKeyRunFrames are split.
+std::string EncodeReplay(const ReplayHeader& header, std::span<const KeyRun> runs,
+                         std::span<const std::uint64_t> digests);
+
+// Reads the bytes of a file. On refusal `reason` says why in a few words.
+bool DecodeReplay(std::string_view bytes, Replay& replay, std::string& reason);
+
+// Reads the file at `path`; on refusal `error` is one line naming the file, its folder and
+// the reason.
+bool ReadReplay(const char* path, Replay& replay, std::string& error);
+
+// "1.2.3" from a packed game version.
+std::string GameVersionText(std::uint32_t version);

@@ -1,0 +1,37 @@
+// The folder of kept runs: each run's file name, the rule of which runs stay (the latest 30
+// and the best 10 by score), and the one save that writes a run and applies the rule.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+constexpr const char* kReplayFolder = "replays";  // beside the best score, in the save folder
+constexpr int kKeepLatestReplays = 30;
+constexpr int kKeepBestReplays = 10;
+constexpr int kMaxRunsInOneSecond = 100;  // the two-digit count in a name
+
+// What a kept run's name says: "run-YYYYMMDD-HHMMSS-NN-SSSSSSSS.replay", the start's UTC date
+// and time, a count for runs started in the same second, and the final score.
+struct ReplayName {
+    std::string name;
+    std::string when;     // "YYYYMMDD-HHMMSS-NN": later runs sort after earlier ones
+    std::int32_t score;
+};
+
+// The name for a run started at `date` (seconds since 1970, UTC).
+std::string ReplayFileName(std::int64_t date, int count, std::int32_t score);
+// The parts of a kept run's name; nothing for any other name, which the rule leaves alone.
+std::optional<ReplayName> ParseReplayName(std::string_view name);
+
+// The names among `names` that the rule deletes: every kept run that is neither among the
+// kKeepLatestReplays latest nor among the kKeepBestReplays best (a tie in score goes to the
+// earlier run). Names that are not kept runs' are never in it.
+std::vector<std::string> ReplaysToDelete(const std::vector<std::string>& names);
+
+// Writes `bytes` as a new run in `folder` (made when missing) through the one atomic write,
+// then deletes what the rule says. Every failure is one line on standard error; false when
+// the run was not written.
+bool KeepReplay(const std::string& folder, std::int64_t date, std::int32_t score, std::string_view bytes);

@@ -1,0 +1,322 @@
+// Owns watch and the run recorder: a run recorded into fixed pools (nothing allocated while it
+// plays) and kept at its end, and a kept run played back with its keys in the player's place.
+#include "shell/run_replay.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <iterator>
+
+#include "platform/kit.h"
+#include "platform/replay/replay_folder.h"
+#include "platform/save_file.h"
+#include "shell/keyboard.h"
+#include "shell/scene_manager.h"
+
+Watch watch;
+
+namespace {
+
+static_assert(std::size(kNamedKeys) == kReplayKeyBits, "one bit of a snapshot for each key the game reads");
+
+// About 36 minutes of keys changing every frame; far more for real play.
+constexpr std::size_t kMaxRecordedKeyRuns = 1u << 17;
+// Nine hours of digests, one every kReplayDigestEvery frames.
+constexpr std::size_t kMaxRecordedDigests = 1u << 15;
+constexpr std::size_t kMaxPathBytes = 4096;
+
+enum class RecordTarget { Off, Folder, NextRunToPath };
+
+struct RunRecorder {
+    RunFacts facts;
+    bool has_facts;
+    RecordTarget target;
+    char where[kMaxPathBytes];  // the folder or the file
+    bool recording;             // a run is under way and being recorded
+    bool overflowed;            // the run outgrew the pools: it is not kept
+    bool kept;
+    ReplayHeader header;
+    KeyRun runs[kMaxRecordedKeyRuns];
+    std::size_t run_count;
+    std::uint64_t digests[kMaxRecordedDigests];
+    std::size_t digest_count;
+};
+
+RunRecorder recorder;
+
+// The watching keys, by DirectInput scan code.
+constexpr int kKeyBackspace = 14;
+constexpr int kKeyP = 25;
+constexpr int kKeyPeriod = 52;
+enum WatchKey { WatchSlower, WatchFaster, WatchPause, WatchStep, WatchStop, kWatchKeyCount };
+constexpr int kWatchKeyCodes[kWatchKeyCount] = {KeyLeft, KeyRight, kKeyP, kKeyPeriod, kKeyBackspace};
+static_assert(std::size(kWatchKeyCodes) == sizeof(Watch::controls_held));
+
+constexpr std::int32_t kMaxWatchSpeed = 4;
+constexpr const char* kMismatchMessage = "this replay no longer matches this version";
+constexpr int kLabelBytes = 32;
+
+void SetPath(const char* path) { std::snprintf(recorder.where, sizeof recorder.where, "%s", path); }
+
+std::uint16_t SnapshotBits(const std::uint8_t keys[256]) {
+    std::uint16_t bits = 0;
+    for (int i = 0; i < kReplayKeyBits; ++i)
+        if (keys[kNamedKeys[i].code] != 0) bits = static_cast<std::uint16_t>(bits | 1u << i);
+    return bits;
+}
+
+// Only the game's keys, from the bits: every other key stays up.
+void PutSnapshot(std::uint16_t bits, std::uint8_t keys[256]) {
+    std::memset(keys, 0, 256);
+    for (int i = 0; i < kReplayKeyBits; ++i) keys[kNamedKeys[i].code] = (bits >> i & 1u) != 0 ? 1 : 0;
+}
+
+void RecordKeys(std::uint16_t bits) {
+    if (recorder.run_count > 0) {
+        KeyRun& last = recorder.runs[recorder.run_count - 1];
+        if (last.keys == bits && last.frames < kMaxKeyRunFrames) {
+            ++last.frames;
+            return;
+        }
+    }
+    if (recorder.run_count == kMaxRecordedKeyRuns) {
+        recorder.overflowed = true;
+        return;
+    }
+    recorder.runs[recorder.run_count++] = KeyRun{bits, 1};
+}
+
+void Mismatch(const char* what) {
+    watch.status = WatchStatus::Mismatch;
+    char line[160];
+    std::snprintf(line, sizeof line, "frame %u: %s", watch.frame, what);
+    watch.mismatch = line;
+}
+
+// The watched run has played its last frame: it must end as it was recorded.
+void CheckRunEnd() {
+    const ReplayHeader& h = watch.replay.header;
+    const std::int32_t score = recorder.facts.score(), level = recorder.facts.level();
+    if (score == h.score && level == h.level) {
+        watch.status = WatchStatus::Ended;
+        return;
+    }
+    char what[120];
+    std::snprintf(what, sizeof what, "the run ends with score %d, level %d; the replay says score %d, level %d",
+                  score, level, h.score, h.level);
+    Mismatch(what);
+}
+
+void ShowWatchOverlay() {
+    if (watch.mode != WatchMode::Show) return;
+    if (watch.status == WatchStatus::None || watch.status == WatchStatus::Ended ||
+        watch.status == WatchStatus::Stopped) {
+        SetWatchOverlay(nullptr, nullptr);
+        return;
+    }
+    char label[kLabelBytes];
+    std::snprintf(label, sizeof label, "REPLAY %dx%s", watch.speed, watch.paused ? "  PAUSED" : "");
+    SetWatchOverlay(label, watch.status == WatchStatus::Mismatch ? kMismatchMessage : nullptr);
+}
+
+}  // namespace
+
+void SetRunFacts(const RunFacts& facts) {
+    recorder.facts = facts;
+    recorder.has_facts = true;
+}
+
+void RecordRunsInFolder(const char* folder) {
+    recorder.target = RecordTarget::Folder;
+    SetPath(folder);
+}
+
+void RecordNextRunTo(const char* path) {
+    recorder.target = RecordTarget::NextRunToPath;
+    SetPath(path);
+}
+
+void StopRecordingRuns() {
+    recorder.target = RecordTarget::Off;
+    recorder.recording = false;
+}
+
+bool RecordedRunKept() { return recorder.kept; }
+const ReplayHeader& LastRecordedRun() { return recorder.header; }
+
+bool StartWatching(const char* path, WatchMode mode) {
+    Replay replay;
+    std::string error;
+    if (!ReadReplay(path, replay, error)) {
+        std::fprintf(stderr, "blazewick: %s\n", error.c_str());
+        return false;
+    }
+    StartWatching(std::move(replay), mode);
+    return true;
+}
+
+void StartWatching(Replay replay, WatchMode mode) {
+    watch = Watch{};
+    watch.replay = std::move(replay);
+    watch.status = WatchStatus::Asked;
+    watch.mode = mode;
+    watch.speed = 1;
+    // Keys already held when watching starts are not presses.
+    for (int i = 0; i < kWatchKeyCount; ++i) watch.controls_held[i] = mode == WatchMode::Show;
+}
+
+bool Watching() { return watch.status == WatchStatus::Asked || watch.status == WatchStatus::Playing; }
+
+int WatchFramesThisPass() {
+    if (watch.status == WatchStatus::None) return 1;
+    if (watch.mode == WatchMode::Check) return Watching() ? 1 : -1;
+    bool pressed[kWatchKeyCount];
+    for (int i = 0; i < kWatchKeyCount; ++i) {
+        const bool held = IsKeyDown(kWatchKeyCodes[i]) != 0;
+        pressed[i] = held && !watch.controls_held[i];
+        watch.controls_held[i] = held;
+    }
+    if (pressed[WatchStop] && watch.status != WatchStatus::Ended) watch.status = WatchStatus::Stopped;
+    if (pressed[WatchSlower] && watch.speed > 1) watch.speed /= 2;
+    if (pressed[WatchFaster] && watch.speed < kMaxWatchSpeed) watch.speed *= 2;
+    if (pressed[WatchPause]) watch.paused = !watch.paused;
+    ShowWatchOverlay();
+    switch (watch.status) {
+        case WatchStatus::Asked:
+        case WatchStatus::Playing:
+            if (!watch.paused) return watch.speed;
+            return pressed[WatchStep] ? 1 : 0;
+        case WatchStatus::Mismatch:
+            return 0;
+        default:
+            return -1;
+    }
+}
+
+bool WatchGoesOn() { return watch.status == WatchStatus::None || Watching(); }
+
+void BeginAskedWatch() {
+    if (watch.status != WatchStatus::Asked || !recorder.has_facts) return;
+    if (!scene_manager.init_pending) {
+        const bool in_run = scene_manager.current_scene == SceneGame;
+        if (in_run) BeforeRunFinish();
+        scene_manager.scenes[scene_manager.current_scene]->finish();
+        if (in_run) EndRun();
+    }
+    scene_manager.current_scene = SceneGame;
+    scene_manager.next_scene = SceneGame;
+    scene_manager.init_pending = true;
+}
+
+void BeginRun() {
+    if (!recorder.has_facts) return;
+    const RunFacts& facts = recorder.facts;
+    if (watch.status == WatchStatus::Asked) {
+        // The run starts as it did: the records as at program start but for what a run carries
+        // over (the scroll), the generator, and the keys of the frame before.
+        const ReplayHeader& h = watch.replay.header;
+        watch.status = WatchStatus::Playing;
+        watch.in_run = true;
+        facts.clear_records();
+        facts.set_scroll_bits(h.scroll_bits);
+        SetRandomState(h.random_state);
+        PutSnapshot(h.keys_before, keyboard_state.current);
+        std::memset(keyboard_state.previous, 0, sizeof keyboard_state.previous);
+        for (std::int32_t& count : keyboard_state.frames_since_down) count = kMaxFramesSinceDown;
+        for (int i = 0; i < kReplayKeyBits; ++i)
+            keyboard_state.frames_since_down[kNamedKeys[i].code] = h.frames_since_down[i];
+        return;
+    }
+    if (recorder.target == RecordTarget::Off) return;
+    recorder.recording = true;
+    recorder.overflowed = false;
+    recorder.kept = false;
+    recorder.run_count = 0;
+    recorder.digest_count = 0;
+    ReplayHeader& h = recorder.header;
+    h = ReplayHeader{};
+    h.game_version = facts.game_version;
+    h.date = static_cast<std::int64_t>(std::time(nullptr));
+    h.random_state = GetRandomState();
+    h.scroll_bits = facts.scroll_bits();
+    h.keys_before = SnapshotBits(keyboard_state.current);
+    for (int i = 0; i < kReplayKeyBits; ++i)
+        h.frames_since_down[i] = static_cast<std::uint16_t>(keyboard_state.frames_since_down[kNamedKeys[i].code]);
+}
+
+void TakeRunKeys() {
+    if (watch.in_run) {
+        std::uint16_t bits = 0;
+        const std::vector<KeyRun>& runs = watch.replay.runs;
+        if (watch.status == WatchStatus::Playing && watch.run_index < runs.size()) {
+            bits = runs[watch.run_index].keys;
+            if (++watch.run_frames_used >= runs[watch.run_index].frames) {
+                ++watch.run_index;
+                watch.run_frames_used = 0;
+            }
+        }
+        PutSnapshot(bits, keyboard_state.current);
+        return;
+    }
+    if (recorder.recording) RecordKeys(SnapshotBits(keyboard_state.current));
+}
+
+void AfterRunSetUp() {
+    if (watch.in_run) {
+        watch.own_best_score = recorder.facts.best_score();
+        recorder.facts.set_best_score(watch.replay.header.best_score);
+    } else if (recorder.recording) {
+        recorder.header.best_score = recorder.facts.best_score();
+    }
+}
+
+void EndRunFrame() {
+    if (watch.in_run) {
+        if (watch.status != WatchStatus::Playing) return;
+        ++watch.frame;
+        if (watch.frame % kReplayDigestEvery == 0 &&
+            watch.replay.digests[watch.frame / kReplayDigestEvery - 1] != recorder.facts.digest()) {
+            Mismatch("the state differs from the recorded run's");
+            return;
+        }
+        if (watch.frame == watch.replay.header.frames) CheckRunEnd();
+        return;
+    }
+    if (!recorder.recording) return;
+    ++recorder.header.frames;
+    if (recorder.header.frames % kReplayDigestEvery != 0) return;
+    if (recorder.digest_count == kMaxRecordedDigests) {
+        recorder.overflowed = true;
+        return;
+    }
+    recorder.digests[recorder.digest_count++] = recorder.facts.digest();
+}
+
+void BeforeRunFinish() {
+    // Watching never changes the player's best score: the set-up's reading goes back before
+    // the finish saves it.
+    if (watch.in_run) recorder.facts.set_best_score(watch.own_best_score);
+}
+
+void EndRun() {
+    if (watch.in_run) {
+        watch.in_run = false;
+        if (watch.status == WatchStatus::Playing) Mismatch("the run ended before the replay's last frame");
+        return;
+    }
+    if (!recorder.recording) return;
+    recorder.recording = false;
+    ReplayHeader& h = recorder.header;
+    h.score = recorder.facts.score();
+    h.level = recorder.facts.level();
+    const bool one_run = recorder.target == RecordTarget::NextRunToPath;
+    if (one_run) recorder.target = RecordTarget::Off;
+    if (recorder.overflowed) {
+        std::fprintf(stderr, "blazewick: the run of %u frames is too long to keep as a replay\n", h.frames);
+        return;
+    }
+    const std::string bytes = EncodeReplay(h, std::span(recorder.runs, recorder.run_count),
+                                           std::span(recorder.digests, recorder.digest_count));
+    recorder.kept = one_run ? WriteSavedFile(recorder.where, bytes, "the run's replay")
+                            : KeepReplay(recorder.where, h.date, h.score, bytes);
+}

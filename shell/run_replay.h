@@ -1,0 +1,94 @@
+// A run's replay: every run of the game scene recorded into a fixed pool and kept at its end,
+// or a kept run played back in its place with its keys standing in for the player's. The scene
+// manager feeds it at a run's edges and each of the run's frames; what it needs of the game
+// (the state digest, score, level, best score) it asks through RunFacts, so the shell knows
+// nothing of the game's records.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/replay/replay_file.h"
+
+struct RunFacts {
+    std::uint64_t (*digest)();           // the state digest of the records of play
+    std::int32_t (*score)();
+    std::int32_t (*level)();
+    std::int32_t (*best_score)();
+    void (*set_best_score)(std::int32_t score);
+    void (*clear_records)();             // every record of play back to zero, the best score kept
+    std::uint32_t (*scroll_bits)();      // the background's scroll, which the set-up leaves as it is
+    void (*set_scroll_bits)(std::uint32_t bits);
+    std::uint32_t game_version;          // major << 16 | minor << 8 | patch
+};
+
+// The program hands these over before its first frame; without them runs are neither recorded
+// nor watched.
+void SetRunFacts(const RunFacts& facts);
+
+// --- recording ---
+// Every run from now on is kept in `folder` (the game's replays/, under the keep rule).
+void RecordRunsInFolder(const char* folder);
+// Only the next run, written to `path` (the simulator's --record).
+void RecordNextRunTo(const char* path);
+void StopRecordingRuns();
+// Whether the last recorded run's file was written, and what it holds.
+bool RecordedRunKept();
+const ReplayHeader& LastRecordedRun();
+
+// --- watching ---
+enum class WatchStatus : std::int32_t {
+    None,      // not watching
+    Asked,     // the run starts at the next scene frame
+    Playing,
+    Ended,     // the run was watched to its last frame, its end as recorded
+    Mismatch,  // the play left the recorded run: stopped where it did
+    Stopped,   // the player stopped watching
+};
+enum class WatchMode : std::int32_t {
+    Show,   // in the window: label, speed, pause, frame step, stop
+    Check,  // headless: at full speed, nothing shown
+};
+
+struct Watch {
+    WatchStatus status;
+    WatchMode mode;
+    Replay replay;
+    std::uint32_t frame;            // frames of the run played so far
+    std::size_t run_index;          // the key run holding the next frame
+    std::uint32_t run_frames_used;  // frames of that run already played
+    std::int32_t speed;             // scene frames a shown frame: 1, 2 or 4
+    bool paused;
+    bool step_asked;
+    bool in_run;                    // the watched run has begun and not yet finished
+    std::int32_t own_best_score;    // the player's best, read by the run's set-up, put back after
+    std::uint8_t controls_held[5];  // the watching keys at the last pass, for presses
+    std::string mismatch;           // what differed, "frame N: ..." (empty while none)
+};
+
+extern Watch watch;
+
+// Reads the replay at `path` and asks for its run to start at the next scene frame, leaving
+// whatever scene is current. False, with one line on standard error, when it cannot be read.
+bool StartWatching(const char* path, WatchMode mode);
+// The same with a replay already read.
+void StartWatching(Replay replay, WatchMode mode);
+// True while a run is being watched, from the ask to its end or stop.
+bool Watching();
+
+// The scene frames the next shown frame runs: 1 when not watching; while watching the speed,
+// 0 while paused or stopped on a mismatch (1 on a frame step); -1 once watching is over. Reads
+// the watching keys (Left, Right, P, period, Backspace) in Show mode and sets the overlay.
+int WatchFramesThisPass();
+// False once a frame of this pass has ended or stopped the watched run.
+bool WatchGoesOn();
+
+// --- fed by the scene manager ---
+// Before anything of a frame, when a watch was asked: the current scene is left for the run.
+void BeginAskedWatch();
+void BeginRun();             // before the keyboard is read in the run's first frame
+void TakeRunKeys();          // after the keyboard is read, in every frame of the run
+void AfterRunSetUp();        // after the game scene's set-up, in the run's first frame
+void EndRunFrame();          // at the end of every frame of the run
+void BeforeRunFinish();      // before the game scene's finish
+void EndRun();               // after it
