@@ -35,7 +35,7 @@ struct OverlayState {
     int depth;                            // 0: none open, the game runs
     bool binding;        // the top page waits for a key or button for its highlighted row
     const char* note;    // one line under the rows (a key that cannot be bound); nullptr none
-    int shown_scene;     // ShownScene of the picture under the overlay
+    int shown_scene = -1;  // ShownScene of the picture under the overlay; -1 until the program says
     bool first_start;    // no settings file at start-up: the card shows over the title once
     bool quit;           // the player chose to quit
     // Scripted runs: frames' time spent in pages so far, and the inputs of the last tick.
