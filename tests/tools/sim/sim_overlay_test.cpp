@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/kit_settings.h"
 #include "platform/sdl/sim_hooks.h"
 #include "tests/tools/sim/sim_process.h"
 #include "tools/sim/sim_run.h"
@@ -47,7 +48,7 @@ protected:
 
 struct OptionCase {
     const char* what;
-    const char* file_before;  // the settings file the run starts from
+    const char* file_before;  // the settings file the run starts from; "": the first start's
     const char* words;        // after P opens the pause menu
     std::vector<const char*> lines;  // the settings file then holds each
 };
@@ -76,7 +77,11 @@ TEST_F(SimOverlay, EveryOptionIsChangedFromThePagesAndSaved) {
     };
     for (const OptionCase& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteFile(kSettings, c.file_before);
+        // A save rewrites only the lines it changes, so a value left at its default shows in
+        // the file only when the file had its line: the first start writes them all.
+        WriteFile(kSettings, *c.file_before != '\0'
+                                 ? std::string(c.file_before)
+                                 : sdl_kit::SettingsText(sdl_kit::DefaultSettings()));
         WriteSession(10, c.words);
         ASSERT_EQ(Sim("--frames 12 --keys keys.txt --pad pad.txt --settings settings.ini"), 0) << Err();
         const std::string saved = ReadFile(Path(kSettings));
