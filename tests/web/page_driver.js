@@ -10,7 +10,11 @@ if (!modules) throw new Error('BLAZEWICK_WEB_NODE_MODULES is not set: run this t
 const { chromium } = require(path.join(modules, 'playwright-core'));
 
 const kChromium = process.env.BLAZEWICK_CHROMIUM || '/usr/bin/chromium';
-const kViewport = { width: 1280, height: 960 };  // the page's window: the picture at 2x
+// The page's window: the picture at 2x, or WIDTHxHEIGHT from BLAZEWICK_WEB_VIEWPORT.
+const kViewport = (() => {
+  const asked = /^(\d+)x(\d+)$/.exec(process.env.BLAZEWICK_WEB_VIEWPORT || '');
+  return asked ? { width: Number(asked[1]), height: Number(asked[2]) } : { width: 1280, height: 960 };
+})();
 const kSampleGrid = { width: 64, height: 48 };   // the picture averaged into cells, to compare two
 
 // python3 -m http.server on a free port; resolves to { url, stop }.
