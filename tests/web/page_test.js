@@ -1,5 +1,5 @@
-// The game's page in headless Chromium: the title is drawn, Space starts a run, and the best
-// score a run saves is still there after the page is reloaded. Run by scripts/web-test.sh;
+// The game's page in headless Chromium: the title is drawn, a hidden tab pauses, Space starts a
+// run, and the best score a run saves is still there after the page is reloaded. Run by scripts/web-test.sh;
 // prints one line per check and exits non-zero on the first that fails.
 'use strict';
 const assert = require('assert');
@@ -66,6 +66,26 @@ async function main() {
     const title = await titleDrawn(page);
     assert.ok(title.lit > kLitShare);
     console.log(`ok - the title is drawn (${Math.round(title.lit * 100)} % of the picture lit)`);
+
+    // A tab in the background (hidden as the browser hides it) pauses: no game frame runs
+    // until it is back, and then they run again.
+    const framesShown = () => page.evaluate(() => Module.frameStats.shown);
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await page.waitForTimeout(500);
+    const hiddenAt = await framesShown();
+    await page.waitForTimeout(1500);
+    assert.strictEqual(await framesShown(), hiddenAt, 'game frames while the tab is hidden');
+    await page.evaluate(() => {
+      delete document.hidden;
+      delete document.visibilityState;
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await waitFor('game frames again once the tab is back', async () => (await framesShown()) > hiddenAt + 10, kPatience);
+    console.log('ok - a hidden tab pauses the game, and it runs on when the tab is back');
 
     assert.strictEqual(await readSaved(page, kBestScorePath), null, 'a fresh profile has no best score');
     const field = await startRun(page);
