@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing Blazewick! need, when missing.
 # Both README commands call this; it is the one list of what the project needs from the system.
+# With --web it also installs what the browser build and its test need (scripts/web.sh, .ci/run).
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,14 @@ packages=(
   libinih-dev openbox
   desktop-file-utils appstream dpkg-dev lintian groff-base
 )
+# The browser build: the WebAssembly compiler, the source packages' unpacker (dpkg-dev, above),
+# and the headless browser its test drives. npm fetches that test's driver; Node.js builds from
+# other sources carry their own npm, so it is only asked for where no npm is on the PATH.
+web_packages=(emscripten node-acorn nodejs chromium python3)
+if [ "${1:-}" = --web ]; then
+  packages+=("${web_packages[@]}")
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

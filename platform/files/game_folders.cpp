@@ -31,14 +31,17 @@ void Say(const std::string& text) { WriteAssetReportLine(("blazewick: " + text +
 // Creates `folder` and any missing parent, each private to the player.
 bool MakeFolders(const fs::path& folder, std::string* why) {
     fs::path partial;
+    std::error_code ec;
     for (const fs::path& part : folder) {
         partial /= part;
-        if (::mkdir(partial.c_str(), kPrivateFolder) != 0 && errno != EEXIST) {
-            *why = "cannot create " + partial.string() + ": " + std::strerror(errno);
-            return false;
-        }
+        if (::mkdir(partial.c_str(), kPrivateFolder) == 0) continue;
+        const int error = errno;
+        // A folder already there is fine, whatever mkdir says of it (the browser's file
+        // system answers EINVAL for "/").
+        if (error == EEXIST || fs::is_directory(partial, ec)) continue;
+        *why = "cannot create " + partial.string() + ": " + std::strerror(error);
+        return false;
     }
-    std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
         *why = folder.string() + " is not a folder";
         return false;

@@ -1,5 +1,5 @@
 // The frame beat: PresentFrame's wait for the next 60 Hz deadline, asleep until it comes
-// instead of spinning on the clock.
+// instead of spinning on the clock; and the pause's wait for an event.
 #include <SDL.h>
 
 #if defined(__linux__)
@@ -65,6 +65,8 @@ void SleepUntil(std::int64_t deadline) {
 }  // namespace
 
 void RestartFrameBeat() { Kit().beat = FrameBeat{}; }
+
+bool WaitForEvent(SDL_Event& event) { return SDL_WaitEvent(&event) != 0; }
 
 void WaitForDeadline() {
     FrameBeat& beat = Kit().beat;

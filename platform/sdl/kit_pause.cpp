@@ -68,7 +68,7 @@ void WaitForReturn(int) {
     ShowFrame(false);
     SDL_Event event;
     while (Away() && !k.quit_seen && !k.quit_requested) {
-        if (!SDL_WaitEvent(&event)) break;
+        if (!WaitForEvent(event)) break;
         HandleEvent(event);
         if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                                               event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
@@ -83,9 +83,12 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST: d.focused = false; break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: d.focused = true; break;
-        case SDL_WINDOWEVENT_MINIMIZED: d.minimised = true; break;
+        // Hidden is out of sight as minimised is (a browser's tab in the background).
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: d.minimised = true; break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: d.minimised = false; break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN: d.minimised = false; break;
         default: break;
     }
 }

@@ -122,6 +122,9 @@ KitState& Kit();
 // whole period from then, with no frames to catch up.
 void WaitForDeadline();
 void RestartFrameBeat();
+// Sleeps until an event comes and takes it (the pause's wait, kit_pacing.cpp); false when
+// waiting failed.
+bool WaitForEvent(SDL_Event& event);
 
 // The one way the kit opens an asset: through OpenAssetFile, wrapped as SDL_RWops.
 // nullptr when the file is missing.

@@ -1,0 +1,94 @@
+// The browser build's budgets in headless Chromium: the page's size, the time from navigation to
+// the title drawn, the game frames a second held, and the median frame's work. Run by
+// bench/web_page.sh; prints the figures.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const { serve, launch, openPage, samplePicture } = require('../tests/web/page_driver');
+
+const kFolder = process.argv[2] || 'build/web';
+const kLoads = Number(process.env.LOADS || 5);        // fresh page loads timed to the title
+const kSettleMs = 3000;                               // after the title or a run's start
+const kWindowMs = Number(process.env.WINDOW_MS || 10000);  // each frame-rate window
+const kLitShare = 0.05;
+
+// Stamps, on the page's clock, the first animation frame whose picture is not black.
+function watchForTitle() {
+  const small = document.createElement('canvas');
+  small.width = 32;
+  small.height = 24;
+  function check() {
+    const canvas = document.getElementById('canvas');
+    if (canvas && canvas.width > 0) {
+      const g = small.getContext('2d');
+      g.drawImage(canvas, 0, 0, small.width, small.height);
+      const px = g.getImageData(0, 0, small.width, small.height).data;
+      let lit = 0;
+      for (let i = 0; i < px.length; i += 4) if (px[i] + px[i + 1] + px[i + 2] > 24) ++lit;
+      if (lit / (px.length / 4) > 0.05) { window.titleDrawnAt = performance.now(); return; }
+    }
+    requestAnimationFrame(check);
+  }
+  requestAnimationFrame(check);
+}
+
+function median(values) {
+  const sorted = values.slice().sort((a, b) => a - b);
+  return sorted.length ? sorted[Math.floor(sorted.length / 2)] : NaN;
+}
+
+async function frameWindow(page) {
+  const before = await page.evaluate(() => ({ shown: Module.frameStats.shown, at: performance.now() }));
+  await page.waitForTimeout(kWindowMs);
+  return page.evaluate((b) => {
+    const s = Module.frameStats;
+    return { fps: (s.shown - b.shown) * 1000 / (performance.now() - b.at), work: s.work.slice() };
+  }, before);
+}
+
+async function main() {
+  const files = fs.readdirSync(kFolder).filter((f) => /^index\./.test(f));
+  let total = 0;
+  for (const f of files) {
+    const bytes = fs.statSync(path.join(kFolder, f)).size;
+    total += bytes;
+    console.log(`size ${f}: ${(bytes / 1e6).toFixed(2)} MB`);
+  }
+  console.log(`size in all: ${(total / 1e6).toFixed(2)} MB (budget 12 MB)`);
+
+  const server = await serve(kFolder);
+  const browser = await launch();
+  try {
+    const times = [];
+    let page = null;
+    for (let i = 0; i < kLoads; ++i) {
+      const context = await browser.newContext();  // nothing cached: the whole download each time
+      page = await openPage(context, server.url, watchForTitle);
+      await page.waitForFunction(() => window.titleDrawnAt !== undefined, null, { timeout: 60000 });
+      times.push(await page.evaluate(() => window.titleDrawnAt));
+      if (i + 1 < kLoads) await context.close();
+    }
+    console.log(`title drawn after navigation: median ${(median(times) / 1000).toFixed(2)} s, ` +
+                `worst ${(Math.max(...times) / 1000).toFixed(2)} s over ${kLoads} fresh loads (budget 2 s)`);
+
+    await page.waitForTimeout(kSettleMs);
+    const title = await frameWindow(page);
+    console.log(`title: ${title.fps.toFixed(2)} game frames/s, median frame's work ` +
+                `${median(title.work).toFixed(2)} ms over ${title.work.length} frames`);
+
+    await page.keyboard.press('Space');
+    await page.keyboard.down('z');
+    await page.waitForTimeout(kSettleMs);
+    const play = await frameWindow(page);
+    await page.keyboard.up('z');
+    console.log(`play (firing): ${play.fps.toFixed(2)} game frames/s, median frame's work ` +
+                `${median(play.work).toFixed(2)} ms over ${play.work.length} frames (budget 60.0 and 4 ms)`);
+    const lit = (await samplePicture(page)).lit;
+    if (lit < kLitShare) console.log('warning: the play field looked black at the end');
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+}
+
+main().catch((e) => { console.error(`web_page: ${e.message}`); process.exit(1); });

@@ -1,0 +1,148 @@
+// The page's side of the game, run before it starts: the saves kept in the browser's IndexedDB,
+// where the game's files sit in its file system, the sound started by a first click or key, the
+// page's full-screen button and its line of text.
+
+// The game's files: the program "is" /blazewick/bin/blazewick, so it finds its data in
+// /blazewick/share/blazewick (preloaded) as an installed game does, and keeps the best score,
+// the settings and replays under XDG_DATA_HOME and XDG_CONFIG_HOME, both in /save, which
+// IndexedDB keeps across visits.
+var blazewickSaves = '/save';
+var blazewickProgram = '/blazewick/bin/blazewick';
+
+Module.preRun = (Module.preRun || []).concat([function() {
+  FS.mkdirTree(blazewickProgram.replace(/\/[^/]*$/, ''));
+  FS.symlink(blazewickProgram, '/proc/self/exe');
+  FS.mkdir(blazewickSaves);
+  FS.mount(IDBFS, {}, blazewickSaves);
+  ENV.XDG_DATA_HOME = blazewickSaves + '/data';
+  ENV.XDG_CONFIG_HOME = blazewickSaves + '/config';
+  // SDL would sleep through Asyncify after each present and in its own waits; the game gives
+  // the page back to the browser itself (platform/web/web_pacing.cpp), and only there.
+  ENV.SDL_EMSCRIPTEN_ASYNCIFY = '0';
+  addRunDependency('blazewick-saves');
+  FS.syncfs(true, function(error) {
+    if (error) console.error('blazewick: the saves in this browser (IndexedDB) could not be read: ' + error);
+    blazewickWatchSaves();
+    removeRunDependency('blazewick-saves');
+  });
+}]);
+
+// Every file the game finishes writing under /save goes to IndexedDB at once: its fsync waits
+// for that (Asyncify), and a file renamed into place, closed after writing or deleted is
+// stored too; writes while one sync runs are taken by the next.
+function blazewickWatchSaves() {
+  var syncing = false, pending = false;
+  function sync() {
+    if (syncing) { pending = true; return; }
+    syncing = true;
+    FS.syncfs(false, function(error) {
+      syncing = false;
+      if (error) console.error('blazewick: saving to this browser (IndexedDB, ' + blazewickSaves + ') failed: ' + error);
+      if (pending) { pending = false; sync(); return; }
+      // Every write so far is stored (counted for the page's test).
+      Module.savesSynced = (Module.savesSynced || 0) + 1;
+    });
+  }
+  // The game names its files relative to its working folder, the save folder.
+  function underSaves(path) {
+    if (typeof path !== 'string') return false;
+    if (path.charAt(0) !== '/') path = FS.cwd() + '/' + path;
+    return path.indexOf(blazewickSaves + '/') === 0;
+  }
+  var rename = FS.rename;
+  FS.rename = function(from, to) {
+    rename(from, to);
+    if (underSaves(to)) sync();
+  };
+  var close = FS.close;
+  FS.close = function(stream) {
+    var wrote = underSaves(stream.path) && (stream.flags & 3) !== 0;  // O_WRONLY or O_RDWR
+    close(stream);
+    if (wrote) sync();
+  };
+  var unlink = FS.unlink;
+  FS.unlink = function(path) {
+    unlink(path);
+    if (underSaves(path)) sync();
+  };
+}
+
+(function() {
+  var line = document.getElementById('line');
+  var soundHint = 'Click or press a key to start the sound';
+  var started = false;   // the game is running
+  var touched = false;   // the player has clicked or pressed a key
+  var ended = false;
+
+  function say(text) { if (line && !ended) line.textContent = text; }
+  function soundRunning() {
+    var sdl = Module.SDL2;
+    return !!(sdl && sdl.audioContext && sdl.audioContext.state === 'running');
+  }
+  function sayWhatIsWaited() { say(started && !touched && !soundRunning() ? soundHint : ''); }
+
+  // The browser lets sound start only from a click or key: the first one gives the game focus
+  // and wakes the sound, and the line goes.
+  function firstTouch() {
+    touched = true;
+    Module.canvas.focus();
+    var sdl = Module.SDL2;
+    if (sdl && sdl.audioContext && sdl.audioContext.state !== 'running') sdl.audioContext.resume();
+    sayWhatIsWaited();
+    ['keydown', 'mousedown', 'touchstart'].forEach(function(kind) {
+      window.removeEventListener(kind, firstTouch, true);
+    });
+  }
+  ['keydown', 'mousedown', 'touchstart'].forEach(function(kind) {
+    window.addEventListener(kind, firstTouch, true);
+  });
+
+  // The download's progress, then the sound's hint until it runs.
+  Module.setStatus = function(text) {
+    if (text) say(text.replace(/\.\.\./, '…'));
+    else sayWhatIsWaited();
+  };
+  Module.onRuntimeInitialized = function() {
+    started = true;
+    sayWhatIsWaited();
+    var watch = setInterval(function() {
+      if (touched || soundRunning()) { clearInterval(watch); sayWhatIsWaited(); }
+    }, 250);
+  };
+  function sayEnded() {
+    say('The game has ended. Reload the page to play again.');
+    ended = true;
+    Module.gameEnded = true;
+  }
+  Module.onExit = sayEnded;
+  // The game's main returns long after the page started it, from an animation frame (the
+  // loop gives the page back between frames through Asyncify): its end is seen there.
+  Module.postRun = (Module.postRun || []).concat([function() {
+    if (typeof Asyncify !== 'undefined' && Asyncify.currData) Asyncify.whenDone().then(sayEnded, sayEnded);
+  }]);
+  Module.onAbort = function(what) {
+    say('The game stopped: ' + what + ' (the browser console has more).');
+    ended = true;
+  };
+
+  // The button keeps out of the game's picture while it is played: hidden from a key press
+  // until the mouse moves again, and for a few seconds after it stops.
+  var button = document.getElementById('fullscreen');
+  var kButtonShownMs = 3000;
+  var buttonTimer = 0;
+  function showButton() {
+    button.classList.remove('idle');
+    clearTimeout(buttonTimer);
+    buttonTimer = setTimeout(function() { button.classList.add('idle'); }, kButtonShownMs);
+  }
+  if (button) {
+    window.addEventListener('mousemove', showButton);
+    window.addEventListener('keydown', function() { button.classList.add('idle'); });
+    button.addEventListener('click', function() {
+      var page = document.documentElement;
+      if (document.fullscreenElement) document.exitFullscreen();
+      else if (page.requestFullscreen) page.requestFullscreen();
+      Module.canvas.focus();
+    });
+  }
+})();

@@ -1,0 +1,142 @@
+// The game's page in headless Chromium: the title is drawn, a hidden tab pauses, Space starts a
+// run, and the best score a run saves is still there after the page is reloaded. Run by scripts/web-test.sh;
+// prints one line per check and exits non-zero on the first that fails.
+'use strict';
+const assert = require('assert');
+const { serve, launch, openPage, samplePicture, pictureDifference, waitFor } = require('./page_driver');
+
+const kFolder = process.argv[2] || 'build/web';
+// Generous: a guard against a page that never gets there, not a measure of speed (bench/ has that).
+const kPatience = 60000;  // ms
+const kLitShare = 0.05;   // of the picture's cells not black: the title is drawn
+const kRunDifference = 12;  // mean grey difference from the title: the play field is up
+const kBestScorePath = '/save/data/blazewick/Hiscore.sav';
+// The run's score digits, in the panel right of the field, as fractions of the picture (the
+// page's window is a whole multiple of it, so the picture fills the canvas).
+const kScoreDigits = { x: 0.83, y: 0.04, width: 0.17, height: 0.04 };
+const kScoredDifference = 4;  // mean grey difference of those digits from 00000000
+
+// The paths the game opens, recorded by wrapping the file system's open.
+async function recordOpens(page) {
+  await page.evaluate(() => {
+    window.opened = [];
+    const fs = Module.FS;
+    const open = fs.open;
+    fs.open = function(path) {
+      window.opened.push(String(path));
+      return open.apply(this, arguments);
+    };
+  });
+}
+
+async function readSaved(page, path) {
+  return page.evaluate((p) => {
+    try { return Module.FS.readFile(p, { encoding: 'utf8' }); } catch (e) { return null; }
+  }, path);
+}
+
+async function titleDrawn(page) {
+  await waitFor('the title drawn', async () => {
+    const sample = await samplePicture(page);
+    return sample.lit > kLitShare ? sample : null;
+  }, kPatience);
+  return samplePicture(page);
+}
+
+async function startRun(page) {
+  const title = await titleDrawn(page);
+  await recordOpens(page);
+  await page.keyboard.press('Space');
+  await waitFor('the run reading the best score', () =>
+    page.evaluate((p) => window.opened.some((o) => o.endsWith(p.replace(/^.*\//, ''))), kBestScorePath), kPatience);
+  return waitFor('the play field on screen', async () => {
+    const now = await samplePicture(page);
+    return pictureDifference(now, title) > kRunDifference ? now : null;
+  }, kPatience);
+}
+
+async function main() {
+  const server = await serve(kFolder);
+  const browser = await launch();
+  let failed = false;
+  try {
+    const context = await browser.newContext();  // a fresh profile: nothing saved yet
+    const page = await openPage(context, server.url);
+
+    const title = await titleDrawn(page);
+    assert.ok(title.lit > kLitShare);
+    console.log(`ok - the title is drawn (${Math.round(title.lit * 100)} % of the picture lit)`);
+
+    // A tab in the background (hidden as the browser hides it) pauses: no game frame runs
+    // until it is back, and then they run again.
+    const framesShown = () => page.evaluate(() => Module.frameStats.shown);
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await page.waitForTimeout(500);
+    const hiddenAt = await framesShown();
+    await page.waitForTimeout(1500);
+    assert.strictEqual(await framesShown(), hiddenAt, 'game frames while the tab is hidden');
+    await page.evaluate(() => {
+      delete document.hidden;
+      delete document.visibilityState;
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await waitFor('game frames again once the tab is back', async () => (await framesShown()) > hiddenAt + 10, kPatience);
+    console.log('ok - a hidden tab pauses the game, and it runs on when the tab is back');
+
+    assert.strictEqual(await readSaved(page, kBestScorePath), null, 'a fresh profile has no best score');
+    const field = await startRun(page);
+    console.log(`ok - Space starts a run (picture ${pictureDifference(field, title).toFixed(1)} away from the title)`);
+
+    // Fire and weave until the score moves, then quit: the run's end saves the best score,
+    // which goes to IndexedDB.
+    // The run opens with a fade: its score digits are read once they hold still.
+    let unscored = await samplePicture(page, kScoreDigits);
+    await waitFor('the score panel settled', async () => {
+      await page.waitForTimeout(1000);
+      const now = await samplePicture(page, kScoreDigits);
+      const still = pictureDifference(now, unscored) < 1;
+      unscored = now;
+      return still;
+    }, kPatience);
+    await page.keyboard.down('z');
+    let side = 'ArrowLeft';
+    await waitFor('a score', async () => {
+      await page.keyboard.down(side);
+      await page.waitForTimeout(400);
+      await page.keyboard.up(side);
+      side = side === 'ArrowLeft' ? 'ArrowRight' : 'ArrowLeft';
+      return pictureDifference(await samplePicture(page, kScoreDigits), unscored) > kScoredDifference;
+    }, 3 * kPatience);
+    await page.waitForTimeout(1000);
+    await page.keyboard.up('z');
+    const syncedBefore = await page.evaluate(() => Module.savesSynced || 0);
+    await page.keyboard.press('Escape');
+    await waitFor('the best score saved to IndexedDB', () =>
+      page.evaluate((n) => (Module.savesSynced || 0) > n, syncedBefore), kPatience);
+    const saved = await readSaved(page, kBestScorePath);
+    assert.ok(saved !== null && /^\d+\s*$/.test(saved) && Number(saved) > 0,
+              `the run saved a best score above 0 (found ${JSON.stringify(saved)})`);
+
+    await page.reload();
+    await titleDrawn(page);
+    const kept = await readSaved(page, kBestScorePath);
+    assert.strictEqual(kept, saved, 'the best score after the reload');
+    console.log(`ok - the best score (${saved.trim()}) survives a reload`);
+
+    assert.deepStrictEqual(page.errors.filter((e) => !/WebGL|GPU stall|software/i.test(e)), [],
+                           'errors on the page\'s console');
+  } catch (e) {
+    failed = true;
+    console.log(`not ok - ${e.message}`);
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+  process.exit(failed ? 1 : 0);
+}
+
+main();
