@@ -27,6 +27,11 @@ protected:
             std::filesystem::copy_file(build / archive, dir_ / "work" / archive);
         std::filesystem::create_directories(dir_ / "work" / "replays");
     }
+    // A session that ends while watching leaves the watch as it was: none carries over.
+    void TearDown() override {
+        watch = Watch{};
+        SimProcessTest::TearDown();
+    }
 
     // A kept run's file holding only what the list reads right: its header.
     void Kept(const std::string& name, std::int64_t date, std::int32_t score, std::int32_t level,
@@ -192,6 +197,24 @@ TEST_F(SimReplayList, AChosenRunIsWatchedAndTheListShowsAgain) {
         // The title again, whichever scene the watched run was in.
         EXPECT_EQ(seen.last_scene, 0);
     }
+}
+
+TEST_F(SimReplayList, PWhileWatchingPausesThePlaybackNotTheGame) {
+    Recorded(kRun);
+    WriteFile("keys.txt", "10 10 R\n10.2 10.2 Return\n20 20 P\n");
+    SimConfig config;
+    config.frames = 40;
+    config.no_render = true;
+    config.keys_path = Path("keys.txt");
+    config.workdir = Path("work");
+    bool page_opened = false;
+    config.tick_observer = [&page_opened](int frame, int) { page_opened = page_opened || frame > 10; };
+    std::uint32_t played = 0;
+    config.observer = [&played](int) { played = watch.frame; };
+    std::string error;
+    ASSERT_EQ(RunSimulation(config, error), 0) << error;
+    EXPECT_FALSE(page_opened) << "P opened a page while watching";
+    EXPECT_EQ(played, 10u) << "frames 10 to 19 played, then paused";
 }
 
 TEST_F(SimReplayList, TheReplaysItemIsOfferedOffTheRunOnly) {
