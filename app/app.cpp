@@ -13,6 +13,7 @@ constexpr int kWindowed = 1;
 static_assert(int{SceneTitle} == int{ShownTitle} && int{SceneGame} == int{ShownPlay} &&
               int{SceneResult} == int{ShownResult});
 constexpr int kBackBuffer = -2;
+constexpr int kChosenPathBytes = 256;  // "replays/" and a kept run's name
 
 int RunProgram() {
     ChangeWindowMode(kWindowed);
@@ -26,12 +27,26 @@ int RunProgram() {
 
     // One pass is one shown frame; PresentFrame waits for the display and so paces the game.
     // A watched run may take several scene frames a pass, or none while paused.
+    bool watching_from_list = false;
     for (;;) {
         if (ProcessMessage() != 0) break;
         // Escape is asked of the kit directly: it quits from any scene at once, without a fade.
         if (IsKeyDown(KeyEscape)) break;
+        char chosen[kChosenPathBytes];
+        if (TakeChosenReplay(chosen, sizeof chosen) == 1) {
+            watching_from_list = StartWatching(chosen, WatchMode::Show);
+            if (!watching_from_list) ReturnToReplayList();  // said on standard error
+        }
         const int scene_frames = WatchFramesThisPass();
-        if (scene_frames < 0) break;  // watching is over: the program ends with it
+        if (scene_frames < 0) {
+            // A run watched from the command line ends the program; one from the list goes
+            // back to it, over the title.
+            if (!watching_from_list) break;
+            watching_from_list = false;
+            LeaveWatchForTitle();
+            ReturnToReplayList();
+            continue;
+        }
         for (int i = 0; i < scene_frames && WatchGoesOn(); ++i) {
             ClearDrawTarget();
             // The scene ids are the kit's ShownScene values.

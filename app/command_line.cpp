@@ -44,6 +44,7 @@ constexpr ControlRow kControlRows[] = {
     {"F11, Alt+Enter", "",                  "full screen and back"},
     {"F1",             "Back",              "the controls card"},
     {"P, Pause",       "Start (in play)",   "pause: options, keys and pad"},
+    {"R (on the title)", "",                "the kept runs, to watch"},
 };
 constexpr std::size_t kPadColumn = 20;  // characters from the line's start
 constexpr std::size_t kActionColumn = 40;

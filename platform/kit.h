@@ -91,3 +91,10 @@ int SetWatchOverlay(const char* label, const char* message);
 // The pause menu opens from the pad's Start only in play, and the title carries a hint line.
 enum ShownScene : int { ShownTitle = 0, ShownPlay = 1, ShownResult = 2 };
 int SetShownScene(int scene);  // before each frame's scene runs
+
+// --- the list of kept runs (R on the title, Replays in the pause menu) ---
+// 1 when the player chose a run in the list since the last call, the path of its file (from the
+// working folder) in path[0..size-1]; 0 when none was chosen.
+int TakeChosenReplay(char* path, int size);
+// Watching the chosen run is over: the list shows again, on the pages it was opened from.
+int ReturnToReplayList();

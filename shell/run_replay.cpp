@@ -195,17 +195,33 @@ int WatchFramesThisPass() {
 
 bool WatchGoesOn() { return watch.status == WatchStatus::None || Watching(); }
 
-void BeginAskedWatch() {
-    if (watch.status != WatchStatus::Asked || !recorder.has_facts) return;
+namespace {
+
+// The current scene is finished (a run in it ends as runs do) and `scene` set up next frame.
+void SwitchSceneTo(SceneId scene) {
     if (!scene_manager.init_pending) {
         const bool in_run = scene_manager.current_scene == SceneGame;
         if (in_run) BeforeRunFinish();
         scene_manager.scenes[scene_manager.current_scene]->finish();
         if (in_run) EndRun();
     }
-    scene_manager.current_scene = SceneGame;
-    scene_manager.next_scene = SceneGame;
+    scene_manager.current_scene = scene;
+    scene_manager.next_scene = scene;
     scene_manager.init_pending = true;
+}
+
+}  // namespace
+
+void BeginAskedWatch() {
+    if (watch.status != WatchStatus::Asked || !recorder.has_facts) return;
+    SwitchSceneTo(SceneGame);
+}
+
+void LeaveWatchForTitle() {
+    if (watch.status == WatchStatus::None) return;
+    SwitchSceneTo(SceneTitle);
+    watch = Watch{};
+    SetWatchOverlay(nullptr, nullptr);
 }
 
 void BeginRun() {

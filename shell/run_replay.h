@@ -80,6 +80,9 @@ bool Watching();
 // 0 while paused or stopped on a mismatch (1 on a frame step); -1 once watching is over. Reads
 // the watching keys (Left, Right, P, period, Backspace) in Show mode and sets the overlay.
 int WatchFramesThisPass();
+// Watching is over and the program goes on: a run still under way is left (the player's best
+// score put back), the title is set up at the next frame and nothing is watched any more.
+void LeaveWatchForTitle();
 // False once a frame of this pass has ended or stopped the watched run.
 bool WatchGoesOn();
 

@@ -216,6 +216,11 @@ int SetShownScene(int scene) {
     return 0;
 }
 
+// No player chooses here: the list never has a choice, and these are not logged, so the call
+// logs of a frame stay those of the game.
+int TakeChosenReplay(char*, int) { return 0; }
+int ReturnToReplayList() { return -1; }
+
 std::uint64_t GetRandomState() {
     Log("GetRandomState", {});
     return 0;

@@ -67,6 +67,36 @@ bool Refuse(std::string& reason, const char* why) {
     return false;
 }
 
+// The header's fields off the front of `bytes`, checked; the cursor left after the counts.
+bool DecodeHeader(std::string_view bytes, Cursor& in, ReplayHeader& h, std::uint64_t& run_count,
+                  std::uint64_t& digest_count, std::string& reason) {
+    if (bytes.size() < sizeof kReplayMagic || std::memcmp(bytes.data(), kReplayMagic, sizeof kReplayMagic) != 0)
+        return Refuse(reason, "not a replay (no replay mark at its start)");
+    in = Cursor{bytes, sizeof kReplayMagic};
+    const std::uint64_t version = in.Take(2);
+    if (!in.short_read && version != kReplayFormatVersion)
+        return Refuse(reason, "another version of the replay format");
+    if (bytes.size() < kReplayHeaderBytes) return Refuse(reason, "cut short in its header");
+    h.game_version = static_cast<std::uint32_t>(in.Take(4));
+    h.date = static_cast<std::int64_t>(in.Take(8));
+    h.random_state = in.Take(8);
+    h.best_score = in.Signed32();
+    h.scroll_bits = static_cast<std::uint32_t>(in.Take(4));
+    h.keys_before = static_cast<std::uint16_t>(in.Take(2));
+    for (std::uint16_t& count : h.frames_since_down) count = static_cast<std::uint16_t>(in.Take(2));
+    h.score = in.Signed32();
+    h.level = in.Signed32();
+    h.frames = static_cast<std::uint32_t>(in.Take(4));
+    run_count = in.Take(4);
+    digest_count = in.Take(4);
+    if (h.keys_before > kReplayKeyMask) return Refuse(reason, "a key outside the game's keys");
+    if (h.best_score < 0 || h.score < 0 || h.level < 0) return Refuse(reason, "a negative score or level");
+    if (h.frames == 0) return Refuse(reason, "a run of no frames");
+    if (digest_count != h.frames / kReplayDigestEvery)
+        return Refuse(reason, "the digest count does not fit the frame count");
+    return true;
+}
+
 }  // namespace
 
 std::string EncodeReplay(const ReplayHeader& header, std::span<const KeyRun> runs,
@@ -103,31 +133,10 @@ std::string EncodeReplay(const ReplayHeader& header, std::span<const KeyRun> run
 bool DecodeReplay(std::string_view bytes, Replay& replay, std::string& reason) {
     replay = Replay{};
     if (bytes.size() > kMaxReplayBytes) return Refuse(reason, "larger than 16 MB");
-    if (bytes.size() < sizeof kReplayMagic || std::memcmp(bytes.data(), kReplayMagic, sizeof kReplayMagic) != 0)
-        return Refuse(reason, "not a replay (no replay mark at its start)");
-    Cursor in{bytes, sizeof kReplayMagic};
-    const std::uint64_t version = in.Take(2);
-    if (!in.short_read && version != kReplayFormatVersion)
-        return Refuse(reason, "another version of the replay format");
-    if (bytes.size() < kReplayHeaderBytes) return Refuse(reason, "cut short in its header");
+    Cursor in{bytes, 0};
     ReplayHeader& h = replay.header;
-    h.game_version = static_cast<std::uint32_t>(in.Take(4));
-    h.date = static_cast<std::int64_t>(in.Take(8));
-    h.random_state = in.Take(8);
-    h.best_score = in.Signed32();
-    h.scroll_bits = static_cast<std::uint32_t>(in.Take(4));
-    h.keys_before = static_cast<std::uint16_t>(in.Take(2));
-    for (std::uint16_t& count : h.frames_since_down) count = static_cast<std::uint16_t>(in.Take(2));
-    h.score = in.Signed32();
-    h.level = in.Signed32();
-    h.frames = static_cast<std::uint32_t>(in.Take(4));
-    const std::uint64_t run_count = in.Take(4);
-    const std::uint64_t digest_count = in.Take(4);
-    if (h.keys_before > kReplayKeyMask) return Refuse(reason, "a key outside the game's keys");
-    if (h.best_score < 0 || h.score < 0 || h.level < 0) return Refuse(reason, "a negative score or level");
-    if (h.frames == 0) return Refuse(reason, "a run of no frames");
-    if (digest_count != h.frames / kReplayDigestEvery)
-        return Refuse(reason, "the digest count does not fit the frame count");
+    std::uint64_t run_count = 0, digest_count = 0;
+    if (!DecodeHeader(bytes, in, h, run_count, digest_count, reason)) return false;
     // Every run takes at least a byte and every digest eight: counts the file cannot hold are
     // refused before anything is kept for them.
     if (run_count > in.Left() || digest_count * 8 + 8 > in.Left()) return Refuse(reason, "cut short");
@@ -163,17 +172,40 @@ bool DecodeReplay(std::string_view bytes, Replay& replay, std::string& reason) {
     return true;
 }
 
+namespace {
+
+// The first `limit` bytes of the file at `path`; on failure `reason` says why.
+bool ReadFront(const char* path, std::size_t limit, LongerFile longer, std::string& bytes, std::string& reason) {
+    const SavedFileRead read = ReadSavedFile(path, limit, longer, bytes);
+    if (read.outcome == SavedFileRead::Missing) reason = "no such file";
+    else if (read.outcome == SavedFileRead::Unreadable) reason = read.reason;
+    else return true;
+    return false;
+}
+
+}  // namespace
+
 bool ReadReplay(const char* path, Replay& replay, std::string& error) {
-    std::string bytes;
-    const SavedFileRead read = ReadSavedFile(path, kMaxReplayBytes, LongerFile::Refuse, bytes);
-    std::string reason;
-    if (read.outcome == SavedFileRead::Missing)
-        reason = "no such file";
-    else if (read.outcome == SavedFileRead::Unreadable)
-        reason = read.reason;
-    else if (DecodeReplay(bytes, replay, reason))
+    std::string bytes, reason;
+    if (ReadFront(path, kMaxReplayBytes, LongerFile::Refuse, bytes, reason) && DecodeReplay(bytes, replay, reason))
         return true;
     error = "cannot watch the replay " + PlaceOf(path) + ": " + reason;
+    return false;
+}
+
+bool DecodeReplayHeader(std::string_view bytes, ReplayHeader& header, std::string& reason) {
+    header = ReplayHeader{};
+    Cursor in{bytes, 0};
+    std::uint64_t run_count = 0, digest_count = 0;
+    return DecodeHeader(bytes, in, header, run_count, digest_count, reason);
+}
+
+bool ReadReplayHeader(const char* path, ReplayHeader& header, std::string& error) {
+    std::string bytes, reason;
+    if (ReadFront(path, kReplayHeaderBytes, LongerFile::Cut, bytes, reason) &&
+        DecodeReplayHeader(bytes, header, reason))
+        return true;
+    error = "cannot read the replay " + PlaceOf(path) + ": " + reason;
     return false;
 }
 

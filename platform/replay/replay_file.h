@@ -57,5 +57,12 @@ bool DecodeReplay(std::string_view bytes, Replay& replay, std::string& reason);
 // the reason.
 bool ReadReplay(const char* path, Replay& replay, std::string& error);
 
+// Only the header at the front of the bytes (what a list of runs shows), checked as the whole
+// reader checks it.
+bool DecodeReplayHeader(std::string_view bytes, ReplayHeader& header, std::string& reason);
+// Reads only the header of the file at `path`; on refusal `error` is one line naming the
+// file, its folder and the reason.
+bool ReadReplayHeader(const char* path, ReplayHeader& header, std::string& error);
+
 // "1.2.3" from a packed game version.
 std::string GameVersionText(std::uint32_t version);

@@ -68,6 +68,7 @@ void ClearRuntime() {
     k.played.clear();
     k.desktop = DesktopState{};
     k.overlay = OverlayState{};
+    k.watch_overlay = WatchOverlay{};
     k.blip = nullptr;
 }
 

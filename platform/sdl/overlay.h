@@ -13,7 +13,9 @@
 namespace sdl_kit {
 
 // One kind of page, a row of the page table (overlay_pages.cpp).
-enum OverlayPage { PageCard, PagePause, PageOptions, PageKeys, PagePad, PageQuitAsk, kOverlayPageCount };
+enum OverlayPage {
+    PageCard, PagePause, PageOptions, PageKeys, PagePad, PageQuitAsk, PageReplays, kOverlayPageCount
+};
 
 // What one input asks of the page showing.
 enum class OverlayCommand { None, Up, Down, Left, Right, Choose, Back, Close, Card, Quit };
@@ -28,6 +30,35 @@ struct OverlayInput {
 };
 
 constexpr int kMaxOverlayDepth = 4;  // pages open at once: pause, options, keys, card
+
+// A row of a page as shown: up to three columns ("" for none).
+struct RowText {
+    char label[40];
+    char value[64];
+    char extra[40];
+};
+
+// The list of kept runs, read from the replays folder each time it opens: newest first.
+constexpr int kMaxListedReplays = 64;     // the keep rule leaves 40; a folder filled by hand is cut
+constexpr int kReplayNameBytes = 64;     // a kept run's name is 38 characters
+constexpr int kReplayPathBytes = 96;     // "replays/" and the name
+constexpr int kMaxReportedReplays = 256;  // unreadable files said once each, up to this many
+struct ListedReplay {
+    char path[kReplayPathBytes];  // from the working folder, where the replays folder lies
+    RowText text;
+    bool readable;
+};
+struct ReplayList {
+    ListedReplay rows[kMaxListedReplays];
+    int count;               // 0: the page says the folder holds none
+    char chosen[kReplayPathBytes];  // the run the player chose to watch, "" none
+    // The pages open when a run was chosen, shown again when watching it is over.
+    OverlayPage return_pages[kMaxOverlayDepth];
+    int return_cursor[kMaxOverlayDepth];
+    int return_depth;
+    char reported[kMaxReportedReplays][kReplayNameBytes];  // names of unreadable files already said
+    int reported_count;
+};
 
 struct OverlayState {
     OverlayPage pages[kMaxOverlayDepth];  // bottom first; the top one shows
@@ -48,6 +79,7 @@ struct OverlayState {
     bool back_alone;     // the pad's Back is down and no other button came since
     int pointer_x, pointer_y;  // the mouse's last place in the picture, for its wheel
     int blips_played;    // the effects volume's sample, played so far
+    ReplayList replays;
 };
 
 // --- overlay_pages.cpp ---
@@ -56,12 +88,6 @@ void OpenPage(OverlayPage page);
 void RunCommand(OverlayCommand command);
 // A key or pad button pressed while the top page waits for one: bound, or refused with a note.
 void BindPressed(const OverlayInput& input);
-// A row of a page as shown: up to three columns ("" for none).
-struct RowText {
-    char label[40];
-    char value[64];
-    char extra[40];
-};
 // The rows of `page` now: how many, and each one's text.
 int PageRowCount(OverlayPage page);
 void PageRow(OverlayPage page, int row, RowText& text);
@@ -86,6 +112,19 @@ void CheckOpeners();
 void RunOverlays();
 // What one input asks of the top page.
 OverlayCommand CommandOf(const OverlayInput& input);
+
+// --- overlay_replays.cpp ---
+// Reads the headers of the kept runs into the list (an unreadable one is a row saying so,
+// and one line on standard error the first time).
+void LoadReplayList();
+void ReplayListRow(int row, RowText& text);
+int ReplayListRows();
+// Enter on a row: a readable run is chosen and every page closed, to be watched.
+void ChooseListedReplay(int row);
+// Whether the REPLAY label shows: the watching keys are the watch's, not the pages'.
+bool WatchShowing();
+// R on the title opens the list unless R stands for one of the player's actions.
+bool OpensReplayList(int scancode);
 
 // --- overlay_draw.cpp ---
 // The open pages, or the title's hint, into the window of w x h drawable pixels where the

@@ -2,6 +2,7 @@
 // line, laid out in the 640 x 480 picture's pixels and drawn straight into the window at its
 // scale, so the text is set at the window's size (crisp at whole multiples) and never touches
 // the game's picture. The same layout answers which row the mouse is over.
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/sdl/sdl_kit_internal.h"
@@ -47,6 +48,7 @@ constexpr PageShape kShapes[kOverlayPageCount] = {
     {400, 200, 0},    // keys
     {440, 200, 0},    // pad
     {260, 0, 0},      // quit?
+    {520, 200, 340},  // replays: date, score, level and length
 };
 
 struct Layout {
@@ -54,8 +56,18 @@ struct Layout {
     int rows_top;
 };
 
+// The rows a panel shows at most; a longer list shows the part around its highlighted row.
+constexpr int kMaxShownRows = 16;
+
+int ShownRows(OverlayPage page) { return std::min(PageRowCount(page), kMaxShownRows); }
+
+// The first row shown: the list scrolls so that the highlighted row is always in sight.
+int FirstShownRow(OverlayPage page, int cursor) {
+    return std::clamp(cursor - kMaxShownRows + 1, 0, PageRowCount(page) - ShownRows(page));
+}
+
 Layout LayoutOf(OverlayPage page) {
-    const int rows = PageRowCount(page);
+    const int rows = ShownRows(page);
     Layout l{};
     l.w = kShapes[page].width;
     l.h = kTitleHeight + rows * kRowHeight + kFooterHeight;
@@ -119,9 +131,9 @@ void DrawPage(const Mapping& m, OverlayPage page, int cursor) {
     const int title_w = TextWidth(m.Size(kTitleTextSize), title) * kScreenWidth / (m.place.w > 0 ? m.place.w : 1);
     Text(m, l.x + (l.w - title_w) / 2, l.y + (kTitleHeight - kTitleTextSize) / 2 - 2, kTitleTextSize, title,
          kTitleColor);
-    const int rows = PageRowCount(page);
-    for (int row = 0; row < rows; ++row) {
-        const int y = l.rows_top + row * kRowHeight;
+    const int rows = ShownRows(page), first = FirstShownRow(page, cursor);
+    for (int row = first; row < first + rows; ++row) {
+        const int y = l.rows_top + (row - first) * kRowHeight;
         if (PageHasCursor(page) && row == cursor) Fill(m, l.x + 4, y, l.w - 8, kRowHeight, kHighlight, 255);
         RowText t;
         PageRow(page, row, t);
@@ -138,7 +150,7 @@ void DrawPage(const Mapping& m, OverlayPage page, int cursor) {
 // card and the pause menu.
 void DrawTitleHint(const Mapping& m) {
     char hint[96];
-    std::snprintf(hint, sizeof hint, "%s  start      F1  controls      P  pause",
+    std::snprintf(hint, sizeof hint, "%s  start      F1  controls      P  pause      R  replays",
                   KeyName(Kit().desktop.settings.keys[GameKeyStart]));
     const int w = TextWidth(m.Size(kHintTextSize), hint) * kScreenWidth / (m.place.w > 0 ? m.place.w : 1);
     const int x = (kScreenWidth - w) / 2;
@@ -162,8 +174,8 @@ int RowAt(int x, int y) {
     const OverlayPage page = o.pages[o.depth - 1];
     const Layout l = LayoutOf(page);
     if (x < l.x || x >= l.x + l.w || y < l.rows_top) return -1;
-    const int row = (y - l.rows_top) / kRowHeight;
-    return row < PageRowCount(page) ? row : -1;
+    const int shown = (y - l.rows_top) / kRowHeight;
+    return shown < ShownRows(page) ? FirstShownRow(page, o.cursor[o.depth - 1]) + shown : -1;
 }
 
 void WindowToPicture(int wx, int wy, int& x, int& y) {

@@ -13,6 +13,7 @@ namespace {
 constexpr int kCodeF1 = 59;
 constexpr int kCodeP = 25;
 constexpr int kCodePause = 197;
+constexpr int kCodeR = 19;
 // The first-start card waits for the title to be seen: its black cover clears in a second.
 constexpr int kFirstCardFrame = 60;
 
@@ -171,8 +172,11 @@ void ScriptedPadPresses(const sim_hooks::PadInput& pad) {
 
 bool OverlayTakesKey(int scancode) {
     const Settings& s = Kit().desktop.settings;
+    // While a run is watched P is the watch's pause, not the menu's.
+    const bool pause_key = (scancode == SDL_SCANCODE_P || scancode == SDL_SCANCODE_PAUSE) && !WatchShowing();
     if (scancode == SDL_SCANCODE_F1) OpenPage(PageCard);
-    else if (scancode == SDL_SCANCODE_P || scancode == SDL_SCANCODE_PAUSE) OpenPage(PagePause);
+    else if (pause_key) OpenPage(PagePause);
+    else if (OpensReplayList(scancode)) OpenPage(PageReplays);
     else if (scancode == s.keys[GameKeyQuit] && QuitAsks()) OpenPage(PageQuitAsk);
     else return false;
     return true;
@@ -190,7 +194,7 @@ bool OverlayTakesPadButton(int button, bool down) {
     const bool back_held = o.back_alone || o.frame_pad[PadBack];
     o.back_alone = false;
     // On the title and the result screen Start stands for its key; Back + Start quits.
-    if (button == PadStart && o.shown_scene == ShownPlay && !back_held) {
+    if (button == PadStart && o.shown_scene == ShownPlay && !back_held && !WatchShowing()) {
         OpenPage(PagePause);
         return true;
     }
@@ -211,7 +215,8 @@ void CheckOpeners() {
         const std::uint8_t* keys = k.scripted_keys;
         auto pressed = [&](int code) { return keys[code] && !o.frame_keys[code]; };
         if (pressed(kCodeF1)) OpenPage(PageCard);
-        if (pressed(kCodeP) || pressed(kCodePause)) OpenPage(PagePause);
+        if ((pressed(kCodeP) || pressed(kCodePause)) && !WatchShowing()) OpenPage(PagePause);
+        if (pressed(kCodeR) && OpensReplayList(SDL_SCANCODE_R)) OpenPage(PageReplays);
         if (pressed(kGameKeys[GameKeyQuit].code) && QuitAsks()) OpenPage(PageQuitAsk);
         for (int i = 0; i < 256; ++i) o.frame_keys[i] = keys[i];
     }

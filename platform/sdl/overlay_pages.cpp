@@ -43,17 +43,35 @@ void QuitNow() {
 struct MenuItem {
     const char* label;
     void (*choose)();
+    bool in_play;  // offered in a run too; otherwise only on the title and the result screen
 };
+// Watching a run takes the game's records and scene: a run in play could not go on after it.
 constexpr MenuItem kPauseItems[] = {
-    {"Resume",   CloseAll},
-    {"Options",  [] { OpenPage(PageOptions); }},
-    {"Controls", [] { OpenPage(PageCard); }},
-    {"Quit",     QuitNow},
+    {"Resume",   CloseAll,                        true},
+    {"Options",  [] { OpenPage(PageOptions); },   true},
+    {"Controls", [] { OpenPage(PageCard); },      true},
+    {"Replays",  [] { OpenPage(PageReplays); },   false},
+    {"Quit",     QuitNow,                         true},
 };
 constexpr MenuItem kQuitAskItems[] = {
-    {"Yes, quit",      QuitNow},
-    {"No, play on",    CloseAll},
+    {"Yes, quit",      QuitNow,  true},
+    {"No, play on",    CloseAll, true},
 };
+
+bool Offered(const MenuItem& item) { return item.in_play || O().shown_scene != ShownPlay; }
+
+// The pause menu's row `row` among the items offered where the player is.
+const MenuItem& PauseItem(int row) {
+    for (const MenuItem& item : kPauseItems)
+        if (Offered(item) && row-- == 0) return item;
+    return kPauseItems[0];
+}
+
+int PauseRows() {
+    int rows = 0;
+    for (const MenuItem& item : kPauseItems) rows += Offered(item) ? 1 : 0;
+    return rows;
+}
 
 // --- the options ---
 
@@ -187,7 +205,10 @@ void ChooseOrChange(int step) {
     const int row = Cursor();
     switch (Top()) {
         case PagePause:
-            if (step == 0) kPauseItems[row].choose();
+            if (step == 0) PauseItem(row).choose();
+            return;
+        case PageReplays:
+            if (step == 0) ChooseListedReplay(row);
             return;
         case PageQuitAsk:
             if (step == 0) kQuitAskItems[row].choose();
@@ -228,6 +249,7 @@ void OpenPage(OverlayPage page) {
     if (o.depth >= kMaxOverlayDepth) return;
     o.pages[o.depth] = page;
     o.cursor[o.depth] = page == PageQuitAsk ? 1 : 0;  // "no" first: a second press never quits by chance
+    if (page == PageReplays) LoadReplayList();
     ++o.depth;
     o.binding = false;
     o.note = nullptr;
@@ -296,7 +318,8 @@ void BindPressed(const OverlayInput& input) {
 int PageRowCount(OverlayPage page) {
     switch (page) {
         case PageCard: return kCardRows;
-        case PagePause: return static_cast<int>(sizeof kPauseItems / sizeof kPauseItems[0]);
+        case PagePause: return PauseRows();
+        case PageReplays: return ReplayListRows();
         case PageOptions: return static_cast<int>(sizeof kOptionItems / sizeof kOptionItems[0]);
         case PageKeys:
         case PagePad: return kBindableCount;
@@ -310,7 +333,8 @@ void PageRow(OverlayPage page, int row, RowText& t) {
     const bool waiting = O().binding && O().depth > 0 && Top() == page && Cursor() == row;
     switch (page) {
         case PageCard: CardRow(row, t); return;
-        case PagePause: CopyText(t.label, sizeof t.label, kPauseItems[row].label); return;
+        case PagePause: CopyText(t.label, sizeof t.label, PauseItem(row).label); return;
+        case PageReplays: ReplayListRow(row, t); return;
         case PageQuitAsk: CopyText(t.label, sizeof t.label, kQuitAskItems[row].label); return;
         case PageOptions:
             CopyText(t.label, sizeof t.label, kOptionItems[row].label);
@@ -330,7 +354,8 @@ void PageRow(OverlayPage page, int row, RowText& t) {
 }
 
 const char* PageTitle(OverlayPage page) {
-    constexpr const char* kTitles[kOverlayPageCount] = {"Controls", "Paused", "Options", "Keys", "Pad", "Quit?"};
+    constexpr const char* kTitles[kOverlayPageCount] = {"Controls", "Paused", "Options", "Keys", "Pad", "Quit?",
+                                                                "Replays"};
     return kTitles[page];
 }
 

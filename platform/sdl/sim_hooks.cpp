@@ -49,6 +49,21 @@ int OverlayCursor() {
     const sdl_kit::OverlayState& o = sdl_kit::Kit().overlay;
     return o.depth > 0 ? o.cursor[o.depth - 1] : -1;
 }
+std::vector<std::string> OverlayRows() {
+    const sdl_kit::OverlayState& o = sdl_kit::Kit().overlay;
+    std::vector<std::string> rows;
+    if (o.depth == 0) return rows;
+    const sdl_kit::OverlayPage page = o.pages[o.depth - 1];
+    for (int row = 0; row < sdl_kit::PageRowCount(page); ++row) {
+        sdl_kit::RowText t;
+        sdl_kit::PageRow(page, row, t);
+        std::string line = t.label;
+        for (const char* column : {t.value, t.extra})
+            if (column[0]) line += std::string(" | ") + column;
+        rows.push_back(line);
+    }
+    return rows;
+}
 int OverlayTicks() { return sdl_kit::Kit().overlay.ticks; }
 int OverlayTonesPlayed() { return sdl_kit::Kit().overlay.blips_played; }
 std::string SettingsNow() { return sdl_kit::SettingsText(sdl_kit::Kit().desktop.settings); }

@@ -91,6 +91,8 @@ std::string ReplacedGLRenderer();
 // time) its pages have been open in all, and the effects volume's tone played so far.
 std::string OverlayPageShown();
 int OverlayCursor();
+// The rows of the page showing, each as its columns joined by " | " (empty columns left out).
+std::vector<std::string> OverlayRows();
 int OverlayTicks();
 int OverlayTonesPlayed();
 // The settings as the kit holds them now, in the settings file's text.

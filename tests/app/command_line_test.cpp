@@ -158,6 +158,7 @@ TEST(CommandLineTest, TheUsageNamesTheFilesAndTheKeysInEightyColumns) {
              "  F11, Alt+Enter                        full screen and back",
              "  F1                Back                the controls card",
              "  P, Pause          Start (in play)     pause: options, keys and pad",
+             "  R (on the title)                      the kept runs, to watch",
          })
         EXPECT_TRUE(HasLine(usage, line)) << line;
     for (const std::string& line : Lines(usage)) EXPECT_LE(line.size(), 80u) << line;

@@ -242,6 +242,7 @@ constexpr struct {
     int code;
 } kOverlayKeys[] = {
     {"F1", 59}, {"F11", 87}, {"P", 25}, {"Pause", 197}, {"Return", 28}, {"Backspace", 14},
+    {"R", 19},
 };
 
 // Whether any span of `frame`'s ticks reaches `tick`, the span holding its item there.

@@ -50,6 +50,8 @@ struct SimConfig {
     std::string settings_path;    // empty: the default settings, never saved
     // Called after every presented frame, after the simulator's own work (for in-process tests).
     std::function<void(int frame)> observer;
+    // Called for each tick of the pages open before `frame` (tests in the same process).
+    std::function<void(int frame, int tick)> tick_observer;
 };
 
 enum class ParseOutcome { Run, Help, Bad };

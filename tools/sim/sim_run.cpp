@@ -224,7 +224,11 @@ int RunSimulation(const SimConfig& config, std::string& error) {
         return run.pad.PadForTick(frame, tick, pad) || more_keys;
     };
     // Ticks are counted before the frame that waits for them, which is one past the last shown.
-    options.pause_hook = [&run](int tick) { TakeShots(run, sim_hooks::PresentedFrames() + 1, tick); };
+    options.pause_hook = [&run](int tick) {
+        const int frame = sim_hooks::PresentedFrames() + 1;
+        TakeShots(run, frame, tick);
+        if (run.config->tick_observer) run.config->tick_observer(frame, tick);
+    };
     options.settings_path = run.settings_path;
     options.window_width = config.window_width;
     options.window_height = config.window_height;
