@@ -60,8 +60,9 @@ protected:
         return e;
     }
 
-    // P held on frame 2 opens the pause menu before it; the frames run on after.
+    // P held on frame 2 of a run opens the pause menu before it; the frames run on after.
     void RunWithPause() {
+        SetShownScene(ShownPlay);
         keys_ = [](int frame, std::uint8_t* keys) { keys[25] = frame == 2 ? 1 : 0; };
         for (int frame = 1; frame <= 3; ++frame) {
             ASSERT_EQ(ProcessMessage(), 0);
