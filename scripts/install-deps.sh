@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing Blazewick! need, when missing.
 # Both README commands call this; it is the one list of what the project needs from the system.
-# With --web it also installs what the browser build and its test need (scripts/web.sh, .ci/run).
+# With --web it also installs what the browser build and its test need (scripts/web.sh,
+# scripts/web-test.sh).
 set -euo pipefail
 
 packages=(
