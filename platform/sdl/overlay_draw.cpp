@@ -43,11 +43,11 @@ struct PageShape {
 };
 constexpr PageShape kShapes[kOverlayPageCount] = {
     {608, 232, 432},  // card: what, keys, pad
-    {260, 0, 0},      // pause
+    {360, 0, 0},      // pause: as wide as its footer
     {400, 200, 0},    // options
     {400, 200, 0},    // keys
     {440, 200, 0},    // pad
-    {260, 0, 0},      // quit?
+    {360, 0, 0},      // quit?: as wide as its footer
     {520, 200, 340},  // replays: date, score, level and length
 };
 
