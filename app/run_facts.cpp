@@ -1,7 +1,6 @@
 // Owns kGameRunFacts: the game's records of play, read and set for a run's replay.
 #include "app/run_facts.h"
 
-#include <bit>
 #include <cstring>
 
 #include "dump/dump.h"
@@ -17,8 +16,13 @@ std::int32_t Score() { return game_progress.score; }
 std::int32_t Level() { return game_progress.level; }
 std::int32_t BestScore() { return game_progress.high_score; }
 void SetBestScore(std::int32_t score) { game_progress.high_score = score; }
-std::uint32_t ScrollBits() { return std::bit_cast<std::uint32_t>(game_progress.scroll_y); }
-void SetScrollBits(std::uint32_t bits) { game_progress.scroll_y = std::bit_cast<float>(bits); }
+// memcpy, not std::bit_cast: the browser build's C++ library (emscripten 3.1.6) has none.
+std::uint32_t ScrollBits() {
+    std::uint32_t bits;
+    std::memcpy(&bits, &game_progress.scroll_y, sizeof bits);
+    return bits;
+}
+void SetScrollBits(std::uint32_t bits) { std::memcpy(&game_progress.scroll_y, &bits, sizeof bits); }
 
 void ClearRecordsButBest() {
     const std::int32_t best = game_progress.high_score;

@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
-# The browser build's test: builds the page (scripts/web.sh) and checks it in headless Chromium
-# (tests/web/page_test.js): the title is drawn, Space starts a run, the best score survives a
-# reload.
+# The browser build's test: builds the page (scripts/web.sh) and the simulator for the browser,
+# and checks both in headless Chromium: the page (tests/web/page_test.js: the title is drawn,
+# Space starts a run, the best score and the run's replay survive a reload, the replay
+# downloads) and the replays (tests/web/replay_test.js: every replay of tests/replays meets its
+# digests in the browser, and runs recorded natively and in the browser check on the other side).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/web.sh
+echo "== the simulator, for the browser and natively"
+export NODE_PATH=/usr/share/nodejs   # emcc's JavaScript tools need acorn from there
+cmake --build build/web-obj --target blazewick-sim
+cmake --build --preset default --target blazewick-sim
 bash scripts/web/playwright.sh
 export BLAZEWICK_WEB_NODE_MODULES=$PWD/build/web-test/node_modules
-echo "== browser test"
-node tests/web/page_test.js build/web
+echo "== browser test: the page"
+node tests/web/page_test.js build/web build/default/tools/sim/blazewick-sim build/default
+echo "== browser test: the replays"
+node tests/web/replay_test.js build/web-obj/web-check build/default/tools/sim/blazewick-sim build/default

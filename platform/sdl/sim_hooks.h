@@ -37,7 +37,12 @@ using CaptureFilter = std::function<bool(int frame)>;
 
 struct SimOptions {
     bool headless = false;   // offscreen video, software renderer, dummy audio
+#ifdef __EMSCRIPTEN__
+    // SDL's dummy driver runs on a thread of its own, which the browser build has none of.
+    std::string audio_driver = "emscripten";  // the audio driver of a headless run
+#else
     std::string audio_driver = "dummy";  // the audio driver of a headless run
+#endif
     bool no_wait = false;    // PresentFrame never waits
     bool fixed_seed = false;
     std::uint64_t seed = 0;  // used when fixed_seed is set

@@ -2,7 +2,8 @@
 // the desktop's libinih reads it: [section] lines, `name = value` or `name: value` entries,
 // whole-line comments after ';' or '#', comments after a ';' that follows white space, a UTF-8
 // byte order mark, and an indented line going on with the entry above it as one more value of
-// the same name. A line longer than a read is read on as the next line.
+// the same name unless ini_allow_multiline is turned off. A line longer than a read is read on
+// as the next line.
 #include "ini.h"
 
 #include <cctype>
@@ -37,6 +38,8 @@ std::size_t StopOrComment(const std::string& text, std::size_t from, const char*
 
 }  // namespace
 
+extern "C" bool ini_allow_multiline = true;
+
 extern "C" int ini_parse_stream(ini_reader reader, void* stream, ini_handler handler, void* user) {
     char buffer[kMaxLine];
     std::string section;
@@ -53,7 +56,7 @@ extern "C" int ini_parse_stream(ini_reader reader, void* stream, ini_handler han
         bool ok = true;
         if (line.empty() || line[0] == ';' || line[0] == '#') {
             continue;
-        } else if (indented && !previous_name.empty()) {
+        } else if (indented && ini_allow_multiline && !previous_name.empty()) {
             const std::string value = Trimmed(line.substr(0, StopOrComment(line, 0, "")));
             ok = handler(user, section.c_str(), previous_name.c_str(), value.c_str()) != 0;
         } else if (line[0] == '[') {

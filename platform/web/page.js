@@ -1,6 +1,6 @@
 // The page's side of the game, run before it starts: the saves kept in the browser's IndexedDB,
 // where the game's files sit in its file system, the sound started by a first click or key, the
-// page's full-screen button and its line of text.
+// page's full-screen button, its list of kept runs to download, and its line of text.
 
 // The game's files: the program "is" /blazewick/bin/blazewick, so it finds its data in
 // /blazewick/share/blazewick (preloaded) as an installed game does, and keeps the best score,
@@ -125,19 +125,70 @@ function blazewickWatchSaves() {
     ended = true;
   };
 
-  // The button keeps out of the game's picture while it is played: hidden from a key press
+  // The buttons keep out of the game's picture while it is played: hidden from a key press
   // until the mouse moves again, and for a few seconds after it stops.
+  var buttons = document.getElementById('buttons');
   var button = document.getElementById('fullscreen');
   var kButtonShownMs = 3000;
   var buttonTimer = 0;
-  function showButton() {
-    button.classList.remove('idle');
+  function showButtons() {
+    buttons.classList.remove('idle');
     clearTimeout(buttonTimer);
-    buttonTimer = setTimeout(function() { button.classList.add('idle'); }, kButtonShownMs);
+    buttonTimer = setTimeout(function() {
+      if (replayList.hidden) buttons.classList.add('idle');
+    }, kButtonShownMs);
   }
+
+  // The runs the game keeps (in its save folder's replays/), newest first, each a link that
+  // downloads its file as it is stored: the desktop game and its simulator play it as well.
+  var replayList = document.getElementById('replays');
+  var replayFolder = blazewickSaves + '/data/blazewick/replays';
+  var runName = /^run-(\d{4})(\d\d)(\d\d)-(\d\d)(\d\d)\d\d-\d\d-(\d{8})\.replay$/;
+  function listReplays() {
+    replayList.textContent = '';
+    var names = [];
+    try { names = FS.readdir(replayFolder).filter(function(n) { return runName.test(n); }); } catch (e) {}
+    names.sort().reverse();
+    if (names.length === 0) replayList.textContent = 'No replays kept yet';
+    names.forEach(function(name) {
+      var m = runName.exec(name);
+      var link = document.createElement('a');
+      link.textContent = m[1] + '-' + m[2] + '-' + m[3] + ' ' + m[4] + ':' + m[5] + '  score ' + Number(m[6]);
+      link.href = '#';
+      link.addEventListener('click', function(event) {
+        event.preventDefault();
+        var bytes;
+        try { bytes = FS.readFile(replayFolder + '/' + name); } catch (e) {
+          console.error('blazewick: cannot read the replay ' + name + ' in ' + replayFolder + ': ' + e);
+          return;
+        }
+        var url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+        var save = document.createElement('a');
+        save.href = url;
+        save.download = name;
+        document.body.appendChild(save);
+        save.click();
+        save.remove();
+        setTimeout(function() { URL.revokeObjectURL(url); }, 1000);
+      });
+      replayList.appendChild(link);
+    });
+  }
+  var replaysButton = document.getElementById('replays-button');
+  if (replaysButton) {
+    replaysButton.addEventListener('click', function() {
+      if (replayList.hidden) listReplays();
+      replayList.hidden = !replayList.hidden;
+      if (replayList.hidden) Module.canvas.focus();
+    });
+  }
+
   if (button) {
-    window.addEventListener('mousemove', showButton);
-    window.addEventListener('keydown', function() { button.classList.add('idle'); });
+    window.addEventListener('mousemove', showButtons);
+    window.addEventListener('keydown', function() {
+      replayList.hidden = true;
+      buttons.classList.add('idle');
+    });
     button.addEventListener('click', function() {
       var page = document.documentElement;
       if (document.fullscreenElement) document.exitFullscreen();

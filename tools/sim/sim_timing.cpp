@@ -34,7 +34,12 @@ double AnonymousMegabytes() {
 }
 
 void SampleMemory(SimTiming& t) {
+#ifdef __EMSCRIPTEN__
+    // The browser's C library has only the older mallinfo, with the same two fields.
+    const struct mallinfo m = mallinfo();
+#else
     const struct mallinfo2 m = mallinfo2();
+#endif
     t.heap_peak_mb = std::max(t.heap_peak_mb, static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0));
     t.anon_peak_mb = std::max(t.anon_peak_mb, AnonymousMegabytes());
 }

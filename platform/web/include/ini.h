@@ -2,9 +2,17 @@
 // libinih is not at hand as a WebAssembly library; platform/web/ini_reader.cpp answers it.
 #pragma once
 
+#ifndef __cplusplus
+#include <stdbool.h>
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+// True (the default): an indented line goes on with the entry above it, as one more value of
+// the same name. False: it is a line of its own.
+extern bool ini_allow_multiline;
 
 // Fills `line` with the next line (at most `size` - 1 characters and its newline), like fgets;
 // nullptr at the end.

@@ -8,6 +8,7 @@
 #include <vector>
 
 extern "C" int web_ini_parse_stream(ini_reader reader, void* stream, ini_handler handler, void* user);
+extern "C" bool web_ini_allow_multiline;
 
 namespace {
 
@@ -91,6 +92,25 @@ TEST(WebIniReader, ReadsEachTextAsLibinihDoes) {
         EXPECT_EQ(web.entries, desktop.entries);
         EXPECT_EQ(web.result, desktop.result);
     }
+}
+
+// The settings file turns indented lines into entries of their own; both readers then agree
+// on every text above too.
+TEST(WebIniReader, IndentedLinesStandAloneWithMultilineOff) {
+    ini_allow_multiline = false;
+    web_ini_allow_multiline = false;
+    const Reading indented = Read(web_ini_parse_stream, "[s]\na = 1\n  b = 2\n  3\n");
+    EXPECT_EQ(indented.entries, (std::vector<std::string>{"s|a|1", "s|b|2"}));
+    EXPECT_EQ(indented.result, 4);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const Reading desktop = Read(ini_parse_stream, c.text);
+        const Reading web = Read(web_ini_parse_stream, c.text);
+        EXPECT_EQ(web.entries, desktop.entries);
+        EXPECT_EQ(web.result, desktop.result);
+    }
+    ini_allow_multiline = true;
+    web_ini_allow_multiline = true;
 }
 
 TEST(WebIniReader, RefusedEntryIsTheFirstBadLineAndReadingGoesOn) {
