@@ -111,12 +111,13 @@ void OverlayEvent(const SDL_Event& event, bool mouse_only) {
 }
 
 // The real loop: asleep on the event queue between inputs, the pages shown after each batch.
+// The wait is the pause's (WaitForEvent): in the browser it gives the page back while asleep.
 void WaitOnPages(int) {
     KitState& k = Kit();
     ShowFrame(false);
     SDL_Event event;
     while (O().depth > 0 && !k.quit_seen && !k.quit_requested) {
-        if (!SDL_WaitEvent(&event)) break;
+        if (!WaitForEvent(event)) break;
         do OverlayEvent(event, false);
         while (O().depth > 0 && SDL_PollEvent(&event));
         ShowFrame(false);

@@ -1,13 +1,22 @@
 // The game's page in headless Chromium: the title is drawn, a hidden tab pauses, Space starts a
-// run, and the best score a run saves is still there after the page is reloaded. Run by scripts/web-test.sh;
-// prints one line per check and exits non-zero on the first that fails.
+// run, the best score and the replay a run saves are still there after the page is reloaded,
+// and the page's Replays list downloads that replay, which the native simulator checks ok with
+// the same score. Run by scripts/web-test.sh; prints one line per check and exits non-zero on
+// the first that fails.
+//   node page_test.js PAGE_FOLDER NATIVE_SIM ASSET_DIR
 'use strict';
 const assert = require('assert');
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
 const { serve, launch, openPage, samplePicture, pictureDifference, waitFor } = require('./page_driver');
 
-const kFolder = process.argv[2] || 'build/web';
+const [kFolder, kNativeSim, kAssets] = process.argv.slice(2);
+const kReplayFolder = '/save/data/blazewick/replays';
 // Generous: a guard against a page that never gets there, not a measure of speed (bench/ has that).
 const kPatience = 60000;  // ms
+const kSpaceAnswerMs = 3000;  // a run started by Space has read the best score by then
 const kLitShare = 0.05;   // of the picture's cells not black: the title is drawn
 const kRunDifference = 12;  // mean grey difference from the title: the play field is up
 const kBestScorePath = '/save/data/blazewick/Hiscore.sav';
@@ -46,13 +55,38 @@ async function titleDrawn(page) {
 async function startRun(page) {
   const title = await titleDrawn(page);
   await recordOpens(page);
-  await page.keyboard.press('Space');
-  await waitFor('the run reading the best score', () =>
-    page.evaluate((p) => window.opened.some((o) => o.endsWith(p.replace(/^.*\//, ''))), kBestScorePath), kPatience);
+  // A first visit shows the controls over the title once its fade has cleared, until a key
+  // goes: Space then only closes them, and the next starts the run.
+  const runReadsBest = () =>
+    page.evaluate((p) => window.opened.some((o) => o.endsWith(p.replace(/^.*\//, ''))), kBestScorePath);
+  await waitFor('the run reading the best score', async () => {
+    await page.keyboard.press('Space');
+    return waitFor('', runReadsBest, kSpaceAnswerMs).catch(() => false);
+  }, kPatience);
   return waitFor('the play field on screen', async () => {
     const now = await samplePicture(page);
     return pictureDifference(now, title) > kRunDifference ? now : null;
   }, kPatience);
+}
+
+// The kept runs' names in the page's file system.
+async function keptReplays(page) {
+  return page.evaluate((folder) => {
+    try { return Module.FS.readdir(folder).filter((n) => n.endsWith('.replay')).sort(); } catch (e) { return []; }
+  }, kReplayFolder);
+}
+
+// What the native simulator says of the replay `bytes`, played in a fresh folder.
+function checkNatively(bytes) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'blazewick-web-page-'));
+  try {
+    for (const f of ['Graphics.data', 'Sound.data']) fs.copyFileSync(path.join(kAssets, f), path.join(work, f));
+    fs.writeFileSync(path.join(work, 'run.replay'), bytes);
+    return execFileSync(kNativeSim, ['--replay', path.join(work, 'run.replay'), '--workdir', work],
+                        { encoding: 'utf8' }).trim();
+  } finally {
+    fs.rmSync(work, { recursive: true, force: true });
+  }
 }
 
 async function main() {
@@ -121,11 +155,33 @@ async function main() {
     assert.ok(saved !== null && /^\d+\s*$/.test(saved) && Number(saved) > 0,
               `the run saved a best score above 0 (found ${JSON.stringify(saved)})`);
 
+    const replays = await keptReplays(page);
+    assert.strictEqual(replays.length, 1, `runs kept before the reload: ${replays}`);
+    const replayBytes = await page.evaluate((p) => Array.from(Module.FS.readFile(p)), `${kReplayFolder}/${replays[0]}`);
+
     await page.reload();
     await titleDrawn(page);
     const kept = await readSaved(page, kBestScorePath);
     assert.strictEqual(kept, saved, 'the best score after the reload');
     console.log(`ok - the best score (${saved.trim()}) survives a reload`);
+    assert.deepStrictEqual(await keptReplays(page), replays, 'the runs kept after the reload');
+    console.log(`ok - the run's replay (${replays[0]}) survives a reload`);
+
+    // The page's Replays list: the mouse shows the buttons, the list names the run, and its link
+    // downloads the file as kept.
+    await page.mouse.move(100, 100);
+    await page.mouse.move(120, 110);
+    await page.click('#replays-button');
+    const links = await page.locator('#replays a').allTextContents();
+    assert.strictEqual(links.length, 1, `the Replays list shows ${JSON.stringify(links)}`);
+    assert.ok(links[0].includes(`score ${Number(saved)}`), `the list's line '${links[0]}' names the score ${saved.trim()}`);
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#replays a')]);
+    assert.strictEqual(download.suggestedFilename(), replays[0]);
+    const downloaded = fs.readFileSync(await download.path());
+    assert.deepStrictEqual(Array.from(downloaded), replayBytes, 'the downloaded file is the kept one');
+    const checked = checkNatively(downloaded);
+    assert.match(checked, new RegExp(`^ok: score ${Number(saved)}, level \\d+, frames \\d+$`));
+    console.log(`ok - the Replays list downloads it, and the desktop's simulator checks it: ${checked}`);
 
     assert.deepStrictEqual(page.errors.filter((e) => !/WebGL|GPU stall|software/i.test(e)), [],
                            'errors on the page\'s console');
