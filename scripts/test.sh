@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test three times: plainly with GCC,
 # under AddressSanitizer + UndefinedBehaviorSanitizer + LeakSanitizer, and with clang, so the
-# replays must give the same digests on both compilers.
+# replays must give the same digests on both compilers; then the browser build's test, where
+# they must give them in WebAssembly too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -12,3 +13,5 @@ for preset in default asan clang; do
   echo "== $preset tests"
   ctest --preset "$preset"
 done
+echo "== browser build and tests"
+bash scripts/web-test.sh

@@ -228,8 +228,11 @@ void StartDecodingAhead() {
         if (kind == FileKind::Picture || d.sounds) Queue(d, name, kind);
     d.worker = SDL_CreateThread(WorkAhead, "decode ahead", nullptr);
     // Without the worker every file is decoded when the game asks for it, as it always was.
+    // The browser build has no threads by design (they need special server headers): no news.
+#ifndef __EMSCRIPTEN__
     if (!d.worker)
         std::fprintf(stderr, "blazewick: pictures and sounds are not decoded ahead (%s)\n", SDL_GetError());
+#endif
 }
 
 // The table's decoded (or failed) entry for `path`, starting the worker on the first ask; a
