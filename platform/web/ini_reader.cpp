@@ -38,7 +38,9 @@ std::size_t StopOrComment(const std::string& text, std::size_t from, const char*
 
 }  // namespace
 
-extern "C" bool ini_allow_multiline = true;
+extern "C" {
+bool ini_allow_multiline = true;
+}
 
 extern "C" int ini_parse_stream(ini_reader reader, void* stream, ini_handler handler, void* user) {
     char buffer[kMaxLine];
