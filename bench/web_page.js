@@ -71,6 +71,10 @@ async function main() {
     console.log(`title drawn after navigation: median ${(median(times) / 1000).toFixed(2)} s, ` +
                 `worst ${(Math.max(...times) / 1000).toFixed(2)} s over ${kLoads} fresh loads (budget 2 s)`);
 
+    // A fresh profile is a first visit: the controls show over the title, the game frozen
+    // under them, until a key goes (Shift: nothing on the title itself).
+    await page.waitForTimeout(kSettleMs);
+    await page.keyboard.press('Shift');
     await page.waitForTimeout(kSettleMs);
     const title = await frameWindow(page);
     console.log(`title: ${title.fps.toFixed(2)} game frames/s, median frame's work ` +

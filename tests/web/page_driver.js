@@ -16,6 +16,7 @@ const kViewport = (() => {
   return asked ? { width: Number(asked[1]), height: Number(asked[2]) } : { width: 1280, height: 960 };
 })();
 const kSampleGrid = { width: 64, height: 48 };   // the picture averaged into cells, to compare two
+const kAnswerGraceMs = 5000;  // a call of waitFor's test may outlast its patience by this much
 
 // python3 -m http.server on a free port; resolves to { url, stop }.
 function serve(folder) {
@@ -100,15 +101,30 @@ function pictureDifference(a, b) {
 }
 
 // Polls `test` (an async function answering a value or null) until it answers, or throws after
-// `timeoutMs` naming `what`.
+// `timeoutMs` naming `what`; also when a call of `test` itself hangs (a page whose script never
+// gives the browser back answers nothing).
 async function waitFor(what, test, timeoutMs) {
   const until = Date.now() + timeoutMs;
   for (;;) {
-    const value = await test();
+    let timer;
+    const hung = new Promise((resolve, reject) => {
+      timer = setTimeout(() => reject(new Error(`${what}: the page stopped answering`)),
+                         Math.max(until - Date.now(), 0) + kAnswerGraceMs);
+    });
+    const value = await Promise.race([test(), hung]).finally(() => clearTimeout(timer));
     if (value) return value;
     if (Date.now() > until) throw new Error(`${what}: not within ${timeoutMs / 1000} s`);
     await new Promise((r) => setTimeout(r, 50));
   }
 }
 
-module.exports = { serve, launch, openPage, samplePicture, pictureDifference, waitFor };
+// Ends the process as failed when the test is still running after `limitMs`: a page whose
+// script never gives the browser back would otherwise hang a call into it for ever.
+function limitTestTime(limitMs) {
+  setTimeout(() => {
+    console.log(`not ok - the test did not end within ${limitMs / 1000} s (the page stopped answering?)`);
+    process.exit(1);
+  }, limitMs).unref();
+}
+
+module.exports = { serve, launch, openPage, samplePicture, pictureDifference, waitFor, limitTestTime };

@@ -10,12 +10,13 @@ const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { serve, launch, openPage, samplePicture, pictureDifference, waitFor } = require('./page_driver');
+const { serve, launch, openPage, samplePicture, pictureDifference, waitFor, limitTestTime } = require('./page_driver');
 
 const [kFolder, kNativeSim, kAssets] = process.argv.slice(2);
 const kReplayFolder = '/save/data/blazewick/replays';
 // Generous: a guard against a page that never gets there, not a measure of speed (bench/ has that).
 const kPatience = 60000;  // ms
+const kTestLimitMs = 10 * 60000;  // the whole test, which takes under a minute
 const kSpaceAnswerMs = 3000;  // a run started by Space has read the best score by then
 const kLitShare = 0.05;   // of the picture's cells not black: the title is drawn
 const kRunDifference = 12;  // mean grey difference from the title: the play field is up
@@ -90,6 +91,7 @@ function checkNatively(bytes) {
 }
 
 async function main() {
+  limitTestTime(kTestLimitMs);
   const server = await serve(kFolder);
   const browser = await launch();
   let failed = false;

@@ -10,7 +10,7 @@ const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { serve, launch } = require('./page_driver');
+const { serve, launch, limitTestTime } = require('./page_driver');
 
 const [kSimFolder, kNativeSim, kAssets] = process.argv.slice(2);
 const kReplays = path.join(__dirname, '..', 'replays');
@@ -19,6 +19,7 @@ const kDesktopRun = path.join(__dirname, 'desktop_run.replay');
 const kCases = '/cases';  // the browser simulator's folder of inputs, its working folder
 const kPlayFolder = '/run';  // holds the archives (preloaded), as run_replay.sh's folders do
 const kRenderedMaxFrames = 4000;  // replays up to this long are also played drawn
+const kTestLimitMs = 15 * 60000;  // the whole test, which takes a minute or two
 
 // The native simulator in a fresh folder holding the archives; its printed lines.
 function nativeSim(args) {
@@ -74,6 +75,7 @@ function readCase(name) {
 }
 
 async function main() {
+  limitTestTime(kTestLimitMs);
   const names = fs.readdirSync(kReplays).filter((f) => f.endsWith('.args')).map((f) => f.slice(0, -5)).sort();
   assert.ok(names.length > 0, `no replays in ${kReplays}`);
   const server = await serve(kSimFolder);
