@@ -109,9 +109,19 @@ function blazewickWatchSaves() {
       if (touched || soundRunning()) { clearInterval(watch); sayWhatIsWaited(); }
     }, 250);
   };
+  // The game ended (Escape, or Quit from its menu): the next click or key starts it again, as
+  // a reload does, with everything it saved.
   function sayEnded() {
-    say('The game has ended. Reload the page to play again.');
+    if (ended) return;
+    say('The game has ended. Click or press a key to play again.');
     ended = true;
+    ['keydown', 'mousedown', 'touchstart'].forEach(function(kind) {
+      window.addEventListener(kind, function(event) {
+        // The page's own buttons and its list of runs still work.
+        if (event.target && event.target.closest && event.target.closest('#buttons, #replays')) return;
+        location.reload();
+      }, true);
+    });
     Module.gameEnded = true;
   }
   Module.onExit = sayEnded;

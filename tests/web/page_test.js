@@ -1,8 +1,8 @@
 // The game's page in headless Chromium: the title is drawn, a hidden tab pauses, Space starts a
-// run, the best score and the replay a run saves are still there after the page is reloaded,
-// and the page's Replays list downloads that replay, which the native simulator checks ok with
-// the same score. Run by scripts/web-test.sh; prints one line per check and exits non-zero on
-// the first that fails.
+// run, Escape ends the game and a key starts it again, the best score and the replay a run saves
+// are still there after that reload, and the page's Replays list downloads that replay, which
+// the native simulator checks ok with the same score. Run by scripts/web-test.sh; prints one
+// line per check and exits non-zero on the first that fails.
 //   node page_test.js PAGE_FOLDER NATIVE_SIM ASSET_DIR
 'use strict';
 const assert = require('assert');
@@ -161,8 +161,13 @@ async function main() {
     assert.strictEqual(replays.length, 1, `runs kept before the reload: ${replays}`);
     const replayBytes = await page.evaluate((p) => Array.from(Module.FS.readFile(p)), `${kReplayFolder}/${replays[0]}`);
 
-    await page.reload();
+    // The game has ended with Escape: the page says so, and a key starts it again.
+    await waitFor('the page saying the game has ended', () => page.evaluate(() => Module.gameEnded === true), kPatience);
+    const line = await page.locator('#line').textContent();
+    assert.strictEqual(line, 'The game has ended. Click or press a key to play again.');
+    await Promise.all([page.waitForEvent('load'), page.keyboard.press('Space')]);
     await titleDrawn(page);
+    console.log('ok - after Escape the page says the game has ended, and a key starts it again');
     const kept = await readSaved(page, kBestScorePath);
     assert.strictEqual(kept, saved, 'the best score after the reload');
     console.log(`ok - the best score (${saved.trim()}) survives a reload`);
