@@ -82,15 +82,21 @@ const std::vector<Case> kCases = {
     {"nothing", "", {}, 0},
 };
 
+// Both readers on `text`: the desktop's reading, after checking the browser's is the same.
+Reading ReadWithBoth(const std::string& text) {
+    const Reading desktop = Read(ini_parse_stream, text);
+    const Reading web = Read(web_ini_parse_stream, text);
+    EXPECT_EQ(web.entries, desktop.entries);
+    EXPECT_EQ(web.result, desktop.result);
+    return desktop;
+}
+
 TEST(WebIniReader, ReadsEachTextAsLibinihDoes) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
-        const Reading desktop = Read(ini_parse_stream, c.text);
-        const Reading web = Read(web_ini_parse_stream, c.text);
+        const Reading desktop = ReadWithBoth(c.text);
         EXPECT_EQ(desktop.entries, c.entries);
         EXPECT_EQ(desktop.result, c.result);
-        EXPECT_EQ(web.entries, desktop.entries);
-        EXPECT_EQ(web.result, desktop.result);
     }
 }
 
@@ -99,15 +105,12 @@ TEST(WebIniReader, ReadsEachTextAsLibinihDoes) {
 TEST(WebIniReader, IndentedLinesStandAloneWithMultilineOff) {
     ini_allow_multiline = false;
     web_ini_allow_multiline = false;
-    const Reading indented = Read(web_ini_parse_stream, "[s]\na = 1\n  b = 2\n  3\n");
+    const Reading indented = ReadWithBoth("[s]\na = 1\n  b = 2\n  3\n");
     EXPECT_EQ(indented.entries, (std::vector<std::string>{"s|a|1", "s|b|2"}));
     EXPECT_EQ(indented.result, 4);
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
-        const Reading desktop = Read(ini_parse_stream, c.text);
-        const Reading web = Read(web_ini_parse_stream, c.text);
-        EXPECT_EQ(web.entries, desktop.entries);
-        EXPECT_EQ(web.result, desktop.result);
+        ReadWithBoth(c.text);
     }
     ini_allow_multiline = true;
     web_ini_allow_multiline = true;
