@@ -18,6 +18,11 @@ function watchForTitle() {
   small.width = 32;
   small.height = 24;
   function check() {
+    // Where the time goes: the runtime ready (data and wasm loaded), the game's first frame.
+    const m = window.Module;
+    if (m && m.calledRun && window.runtimeReadyAt === undefined) window.runtimeReadyAt = performance.now();
+    if (m && m.frameStats && m.frameStats.shown > 0 && window.firstFrameAt === undefined)
+      window.firstFrameAt = performance.now();
     const canvas = document.getElementById('canvas');
     if (canvas && canvas.width > 0) {
       const g = small.getContext('2d');
@@ -59,17 +64,22 @@ async function main() {
   const server = await serve(kFolder);
   const browser = await launch();
   try {
-    const times = [];
+    const times = [], readyTimes = [], firstFrameTimes = [];
     let page = null;
     for (let i = 0; i < kLoads; ++i) {
       const context = await browser.newContext();  // nothing cached: the whole download each time
       page = await openPage(context, server.url, watchForTitle);
       await page.waitForFunction(() => window.titleDrawnAt !== undefined, null, { timeout: 60000 });
-      times.push(await page.evaluate(() => window.titleDrawnAt));
+      const stamps = await page.evaluate(() => [window.titleDrawnAt, window.runtimeReadyAt, window.firstFrameAt]);
+      times.push(stamps[0]);
+      readyTimes.push(stamps[1]);
+      firstFrameTimes.push(stamps[2]);
       if (i + 1 < kLoads) await context.close();
     }
     console.log(`title drawn after navigation: median ${(median(times) / 1000).toFixed(2)} s, ` +
                 `worst ${(Math.max(...times) / 1000).toFixed(2)} s over ${kLoads} fresh loads (budget 2 s)`);
+    console.log(`  of which: runtime ready (data and wasm) at median ${(median(readyTimes) / 1000).toFixed(2)} s, ` +
+                `the game's first frame at ${(median(firstFrameTimes) / 1000).toFixed(2)} s`);
 
     // A fresh profile is a first visit: the controls show over the title, the game frozen
     // under them, until a key goes (Shift: nothing on the title itself).
