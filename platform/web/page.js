@@ -19,6 +19,10 @@ Module.preRun = (Module.preRun || []).concat([function() {
   // SDL would sleep through Asyncify after each present and in its own waits; the game gives
   // the page back to the browser itself (platform/web/web_pacing.cpp), and only there.
   ENV.SDL_EMSCRIPTEN_ASYNCIFY = '0';
+  // Without a GPU the browser draws WebGL on the processor (SwiftShader), and its compositing
+  // then drops frames; SDL's own software renderer holds 60. The desktop kit makes the same
+  // choice over Mesa's processor rasterisers.
+  if (blazewickWebGLOnProcessor()) ENV.SDL_RENDER_DRIVER = 'software';
   addRunDependency('blazewick-saves');
   FS.syncfs(true, function(error) {
     if (error) console.error('blazewick: the saves in this browser (IndexedDB) could not be read: ' + error);
@@ -26,6 +30,20 @@ Module.preRun = (Module.preRun || []).concat([function() {
     removeRunDependency('blazewick-saves');
   });
 }]);
+
+// Whether the browser's WebGL is drawn by a rasteriser on the processor, by its renderer's name.
+function blazewickWebGLOnProcessor() {
+  try {
+    var gl = document.createElement('canvas').getContext('webgl');
+    var info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+    var name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '';
+    var lose = gl && gl.getExtension('WEBGL_lose_context');
+    if (lose) lose.loseContext();
+    return /SwiftShader|llvmpipe|softpipe|Software/i.test(name);
+  } catch (e) {
+    return false;
+  }
+}
 
 // Every file the game finishes writing under /save goes to IndexedDB at once: its fsync waits
 // for that (Asyncify), and a file renamed into place, closed after writing or deleted is

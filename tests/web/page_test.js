@@ -103,6 +103,15 @@ async function main() {
     assert.ok(title.lit > kLitShare);
     console.log(`ok - the title is drawn (${Math.round(title.lit * 100)} % of the picture lit)`);
 
+    // Headless Chromium has no GPU: its WebGL is SwiftShader, so the game draws with SDL's
+    // software renderer, into the canvas's 2D context (which then has no WebGL one to give).
+    const drawnIn2D = await page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      return canvas.getContext('webgl') === null && canvas.getContext('2d') !== null;
+    });
+    assert.ok(drawnIn2D, 'the game draws in WebGL over a processor rasteriser');
+    console.log('ok - with WebGL on the processor the game draws with the software renderer');
+
     // A tab in the background (hidden as the browser hides it) pauses: no game frame runs
     // until it is back, and then they run again.
     const framesShown = () => page.evaluate(() => Module.frameStats.shown);
