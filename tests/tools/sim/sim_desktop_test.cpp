@@ -152,10 +152,7 @@ TEST_F(SimDesktop, TheGameNeverSeesAPauseButTheKeysHeldWhenFocusWentAreLetGo) {
 
 TEST_F(SimDesktop, ASizedWindowShotShowsThePictureAtTwiceItsSize) {
     // The game's own pictures, so the shot holds more than black.
-    const std::filesystem::path build =
-        std::filesystem::path(BLAZEWICK_SIM_PATH).parent_path().parent_path().parent_path();
-    for (const char* archive : {"Graphics.data", "Sound.data"})
-        std::filesystem::copy_file(build / archive, dir_ / "work" / archive);
+    CopyArchivesToWork();
     ASSERT_EQ(Sim("--seed 3 --frames 90 --shot 90:small.png"), 0) << ReadFile(Path("sim.err"));
     ASSERT_EQ(Sim("--seed 3 --frames 90 --window 1280x960 --shot 90:big.png"), 0) << ReadFile(Path("sim.err"));
     ASSERT_EQ(Sim("--seed 3 --frames 90 --window 1400x960 --shot 90:wide.png"), 0) << ReadFile(Path("sim.err"));

@@ -31,6 +31,15 @@ protected:
 
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
+    // Copies the build's two asset archives into work/, so the simulator plays with the
+    // game's own pictures and sounds. The simulator sits in BUILD/tools/sim/.
+    void CopyArchivesToWork() const {
+        const std::filesystem::path build =
+            std::filesystem::path(BLAZEWICK_SIM_PATH).parent_path().parent_path().parent_path();
+        for (const char* archive : {"Graphics.data", "Sound.data"})
+            std::filesystem::copy_file(build / archive, dir_ / "work" / archive);
+    }
+
     void WriteFile(const std::string& name, const std::string& text) const {
         std::ofstream(Path(name), std::ios::binary) << text;
     }

@@ -21,10 +21,7 @@ class SimReplayList : public SimProcessTest {
 protected:
     void SetUp() override {
         SimProcessTest::SetUp();
-        const std::filesystem::path build =
-            std::filesystem::path(BLAZEWICK_SIM_PATH).parent_path().parent_path().parent_path();
-        for (const char* archive : {"Graphics.data", "Sound.data"})
-            std::filesystem::copy_file(build / archive, dir_ / "work" / archive);
+        CopyArchivesToWork();
         std::filesystem::create_directories(dir_ / "work" / "replays");
     }
     // A session that ends while watching leaves the watch as it was: none carries over.

@@ -15,10 +15,7 @@ class SimReplay : public SimProcessTest {
 protected:
     void SetUp() override {
         SimProcessTest::SetUp();
-        const std::filesystem::path build =
-            std::filesystem::path(BLAZEWICK_SIM_PATH).parent_path().parent_path().parent_path();
-        for (const char* archive : {"Graphics.data", "Sound.data"})
-            std::filesystem::copy_file(build / archive, dir_ / "work" / archive);
+        CopyArchivesToWork();
     }
 
     // Records a short session's run in run.replay; returns what the simulator said of it.
