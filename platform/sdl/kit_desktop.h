@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/sdl/kit_settings.h"
+#include "platform/settings/settings.h"
 #include "platform/sdl/sim_hooks.h"
 
 namespace sdl_kit {

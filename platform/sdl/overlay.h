@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "platform/sdl/pad_buttons.h"
+#include "platform/settings/pad_buttons.h"
 
 namespace sdl_kit {
 

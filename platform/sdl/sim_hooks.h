@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/pad_buttons.h"
+#include "platform/settings/pad_buttons.h"
 
 namespace sim_hooks {
 

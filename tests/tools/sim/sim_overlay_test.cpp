@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/kit_settings.h"
+#include "platform/settings/settings.h"
 #include "platform/sdl/sim_hooks.h"
 #include "tests/tools/sim/sim_process.h"
 #include "tools/sim/sim_run.h"

@@ -1,5 +1,5 @@
 // The settings file: its table of entries, read through inih, saved through WriteSavedFile.
-#include "platform/sdl/kit_settings.h"
+#include "platform/settings/settings.h"
 
 #include <SDL.h>
 #include <ini.h>

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/kit.h"
-#include "platform/sdl/pad_buttons.h"
+#include "platform/settings/pad_buttons.h"
 
 namespace sdl_kit {
 
