@@ -15,6 +15,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "platform/keys/scancodes.h"
 #include "platform/save_file.h"
 
 namespace sdl_kit {
@@ -502,6 +503,23 @@ void BindKey(Settings& settings, GameKey action, int scancode) {
     for (int other = 0; other < kGameKeyCount; ++other)
         if (other != action && settings.keys[other] == scancode) settings.keys[other] = settings.keys[action];
     settings.keys[action] = scancode;
+}
+
+namespace {
+const char* DirectRefusal(int action, int scancode) {
+    if (action == GameKeyQuit && scancode == keys::ScanSpace) return "Space always starts a run: quit cannot have it";
+    if (action != GameKeyQuit && scancode == keys::ScanEscape) return "Escape always quits: choose another key";
+    return nullptr;
+}
+}  // namespace
+
+const char* KeyBindingRefusal(const Settings& settings, GameKey action, int scancode) {
+    if (const char* why = DirectRefusal(action, scancode)) return why;
+    // The action that holds the key now would take `action`'s.
+    for (int other = 0; other < kGameKeyCount; ++other)
+        if (other != action && settings.keys[other] == scancode)
+            if (const char* why = DirectRefusal(other, settings.keys[action])) return why;
+    return nullptr;
 }
 
 void BindPadButton(Settings& settings, PadButton button, GameKey action) {

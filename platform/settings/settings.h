@@ -49,6 +49,12 @@ struct Settings {
 // Gives `action` the key `scancode`. An action that held it swaps: it takes the key `action`
 // had, so every action keeps one key.
 void BindKey(Settings& settings, GameKey action, int scancode);
+// Space always starts a run and Escape always quits, as the title says, whatever else is bound:
+// the start and quit keys the player binds are extra keys. Binding quit to Space, or any other
+// action to Escape, would take one of them from that meaning, and is refused, and so is a
+// binding whose swap (BindKey) would do it. nullptr when `action` may have `scancode` in
+// `settings`, else the reason, for the Keys page and the settings file's complaints.
+const char* KeyBindingRefusal(const Settings& settings, GameKey action, int scancode);
 // Makes `button` stand for `action`. The buttons that stood for `action` take the action
 // `button` stood for, so no action loses its buttons to another.
 void BindPadButton(Settings& settings, PadButton button, GameKey action);
