@@ -12,7 +12,6 @@
 constexpr int kWindowed = 1;
 static_assert(int{SceneTitle} == int{ShownTitle} && int{SceneGame} == int{ShownPlay} &&
               int{SceneResult} == int{ShownResult});
-constexpr int kBackBuffer = -2;
 constexpr int kChosenPathBytes = 256;  // "replays/" and a kept run's name
 
 int RunProgram() {

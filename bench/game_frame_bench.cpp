@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr int kBackBuffer = -2;
 constexpr std::int32_t kBossLevel = 9;        // the first boss
 constexpr std::int32_t kEnduringHp = 1000000;  // nothing dies during a measured frame
 

@@ -65,7 +65,7 @@ void DrawBackground() {
     DrawImage(0, top - kFieldHeight, game_images.background_image, 0);
     SetDrawTint(255, 255, 255);
 
-    SetBlendMode(1, kPanelDimming);
+    SetBlendMode(BlendAlpha, kPanelDimming);
     DrawRectangle(kFieldWidth, 0, kScreenWidth, kScreenHeight, MakeColor(0, 0, 0), 1);
-    SetBlendMode(0, 0);
+    SetBlendMode(BlendNone, 0);
 }

@@ -123,10 +123,10 @@ void DrawPlayerPanel() {
                game_images.life_gauge_image);
 
     SetTextSize(kTextSize);
-    SetBlendMode(1, kTextAlpha);
+    SetBlendMode(BlendAlpha, kTextAlpha);
     DrawPercent(540, 102, "LP:%d%%", ship.life);
     DrawPercent(540, 122, "EP:%d%%", ship.energy);
-    SetBlendMode(0, 0);
+    SetBlendMode(BlendNone, 0);
 
     DrawRegion(kFieldWidth, 160, 0, 0, 145, 80, game_images.weapon_panel_image);
     for (int i = 0; i < kWeaponCount; ++i) {
@@ -135,7 +135,7 @@ void DrawPlayerPanel() {
                    kLevelCellSize, game_images.weapon_panel_image);
     }
 
-    SetBlendMode(1, kTintAlpha);
+    SetBlendMode(BlendAlpha, kTintAlpha);
     SetDrawTint(0, 128, 255);
     for (int i = 0; i < kWeaponCount; ++i) {
         DrawRegion(kFieldWidth, 160 + kExpBarHeight * i, 0, kExpBarHeight * i,
@@ -151,7 +151,7 @@ void DrawPlayerPanel() {
                    game_images.weapon_panel_image);
     }
     SetDrawTint(255, 255, 255);
-    SetBlendMode(0, 0);
+    SetBlendMode(BlendNone, 0);
 
     DrawRegion(kFieldWidth, (ship.weapon + 6) * kLevelCellRowPitch, 0, 100, 150, 25,
                game_images.weapon_panel_image);
@@ -186,12 +186,12 @@ void DrawScorePanel() {
 
     UpdateBanner();
     if (game_progress.banner_state != BannerHidden) {
-        SetBlendMode(1, game_progress.banner_alpha);
+        SetBlendMode(BlendAlpha, game_progress.banner_alpha);
         std::int32_t picture = game_images.level_up_image;
         if (game_progress.banner_kind == BannerGameStart) picture = game_images.game_start_image;
         if (game_progress.banner_kind == BannerWarning) picture = game_images.emergency_image;
         DrawImage(game_progress.banner_x, 0, picture, 1);
-        SetBlendMode(0, 0);
+        SetBlendMode(BlendNone, 0);
     }
 }
 

@@ -16,7 +16,9 @@ int SetWindowCaption(const char* caption);   // before InitPlatform
 int SetLogFileEnabled(int enabled);          // 0: no log file
 int InitPlatform();                          // window, renderer, sound, keyboard; -1 when no window
 int SetArchiveExtension(const char* extension);  // "data": Graphics.data stands in for Graphics/
-int SetDrawTarget(int target);               // -2: the back buffer
+// The one draw target: the frame being built, shown by PresentFrame.
+constexpr int kBackBuffer = -2;
+int SetDrawTarget(int target);               // kBackBuffer
 int ProcessMessage();                        // pumps the window; non-zero when the program must quit
 int IsKeyDown(int key_code);                 // 1 when held right now, 0 otherwise
 int ClearDrawTarget();                       // back buffer to black
@@ -73,7 +75,11 @@ int DrawImageRegion(int dx, int dy, int sx, int sy, int w, int h, int handle, in
 int DrawRectangle(int x1, int y1, int x2, int y2, Color color, int filled);
 int DrawText(int x, int y, const char* text, Color color, Color edge_color);
 int SetTextSize(int size);
-int SetBlendMode(int mode, int param);      // 0: none; 1: alpha, param = opacity 0..255
+enum BlendMode : int {
+    BlendNone = 0,   // drawn as it is; param unused
+    BlendAlpha = 1,  // param = opacity 0..255
+};
+int SetBlendMode(BlendMode mode, int param);
 int SetDrawTint(int red, int green, int blue);  // multiplies pictures drawn after it
 Color MakeColor(int red, int green, int blue);
 

@@ -45,9 +45,9 @@ void DrawTitle() {
     DrawImage(0, title_state.scroll, title_state.background_image, 0);
     DrawImage(0, title_state.scroll - kTileHeight, title_state.background_image, 0);
     DrawImage(0, 0, title_state.logo_image, 1);
-    SetBlendMode(1, title_state.prompt_alpha);
+    SetBlendMode(BlendAlpha, title_state.prompt_alpha);
     DrawImage(0, 0, title_state.prompt_image, 1);
-    SetBlendMode(0, 0);
+    SetBlendMode(BlendNone, 0);
 }
 
 void FinishTitle() {

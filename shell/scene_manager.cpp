@@ -8,9 +8,6 @@
 SceneManager scene_manager;
 ScreenFade screen_fade;
 
-constexpr int kBlendAlpha = 1;
-constexpr int kBlendNone = 0;
-
 void StartSceneManager(const SceneTable& scenes) {
     scene_manager.scenes = scenes;
     scene_manager.current_scene = SceneTitle;
@@ -73,9 +70,9 @@ void StartFadeIn(Color color, std::int32_t frames) {
 }
 
 static void DrawFadeOverlay() {
-    SetBlendMode(kBlendAlpha, screen_fade.counter * 255 / screen_fade.duration);
+    SetBlendMode(BlendAlpha, screen_fade.counter * 255 / screen_fade.duration);
     DrawRectangle(0, 0, kScreenWidth, kScreenHeight, screen_fade.color, 1);
-    SetBlendMode(kBlendNone, 0);
+    SetBlendMode(BlendNone, 0);
 }
 
 void UpdateScreenFade() {

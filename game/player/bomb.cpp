@@ -83,9 +83,9 @@ void DrawBomb() {
     const BombState& bomb = bomb_state;
     if (bomb.active == 0) return;
     // Fades out as it grows: 255 at nothing, 128 at 640 across.
-    SetBlendMode(1, 255 - bomb.diameter * 255 / kBombEndDiameter);
+    SetBlendMode(BlendAlpha, 255 - bomb.diameter * 255 / kBombEndDiameter);
     const float scale = static_cast<float>(bomb.diameter) / kPixelsPerScale;  // single precision
     DrawImageRotated(bomb.center_x, bomb.center_y, scale, DegreesToRadians(bomb.diameter),
                      game_images.bomb_effect_image, 1, 0);
-    SetBlendMode(0, 0);
+    SetBlendMode(BlendNone, 0);
 }

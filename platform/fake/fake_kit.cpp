@@ -202,7 +202,7 @@ int DrawText(int x, int y, const char* text, Color color, Color edge_color) {
     return 0;
 }
 int SetTextSize(int size) { Log("SetTextSize", {double(size)}); return 0; }
-int SetBlendMode(int mode, int param) { Log("SetBlendMode", {double(mode), double(param)}); return 0; }
+int SetBlendMode(BlendMode mode, int param) { Log("SetBlendMode", {double(mode), double(param)}); return 0; }
 int SetDrawTint(int red, int green, int blue) {
     Log("SetDrawTint", {double(red), double(green), double(blue)});
     return 0;

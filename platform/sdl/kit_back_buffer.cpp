@@ -204,7 +204,6 @@ void ShowFrame(bool capture) {
 using namespace sdl_kit;
 
 int SetDrawTarget(int target) {
-    constexpr int kBackBuffer = -2;
     KitState& k = Kit();
     if (!k.initialised || target != kBackBuffer) return -1;
     return SDL_SetRenderTarget(k.renderer, k.back_buffer) == 0 ? 0 : -1;

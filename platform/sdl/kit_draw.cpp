@@ -15,15 +15,15 @@ Color MakeColor(int red, int green, int blue) {
            static_cast<Color>(Clamp255(blue));
 }
 
-int SetBlendMode(int mode, int param) {
+int SetBlendMode(BlendMode mode, int param) {
     KitState& k = Kit();
-    if (mode == 0) {
-        k.blend_mode = 0;
+    if (mode == BlendNone) {
+        k.blend_mode = BlendNone;
         k.blend_alpha = 255;
         return 0;
     }
-    if (mode == 1) {
-        k.blend_mode = 1;
+    if (mode == BlendAlpha) {
+        k.blend_mode = BlendAlpha;
         k.blend_alpha = Clamp255(param);
         return 0;
     }
@@ -43,7 +43,7 @@ int DrawRectangle(int x1, int y1, int x2, int y2, Color color, int filled) {
     if (!k.initialised) return -1;
     if (x2 <= x1 || y2 <= y1 || k.sim.no_render) return 0;
     BeforeDraw();
-    const int alpha = k.blend_mode == 1 ? k.blend_alpha : 255;
+    const int alpha = k.blend_mode == BlendAlpha ? k.blend_alpha : 255;
     SDL_SetRenderDrawBlendMode(k.renderer, alpha < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(k.renderer, static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
                            static_cast<Uint8>(color), static_cast<Uint8>(alpha));

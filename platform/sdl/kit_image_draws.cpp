@@ -12,7 +12,7 @@ namespace {
 // Whether a picture is drawn blended (its alpha and the blend opacity) or copied opaque.
 bool Blended(int transparent) {
     const KitState& k = Kit();
-    return transparent != 0 || (k.blend_mode == 1 && k.blend_alpha < 255);
+    return transparent != 0 || (k.blend_mode == BlendAlpha && k.blend_alpha < 255);
 }
 
 bool Tinted() {
@@ -26,7 +26,7 @@ SDL_RendererFlip FlipOf(int flip) { return flip != 0 ? SDL_FLIP_HORIZONTAL : SDL
 
 void ApplyPictureState(SDL_Texture* texture, int transparent) {
     const KitState& k = Kit();
-    const int alpha = k.blend_mode == 1 ? k.blend_alpha : 255;
+    const int alpha = k.blend_mode == BlendAlpha ? k.blend_alpha : 255;
     // Opaque pictures ignore their own alpha, unless the blend mode asks for a see-through draw.
     SDL_SetTextureBlendMode(texture, Blended(transparent) ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(alpha));

@@ -26,9 +26,9 @@ void DrawPausePicture() {
     const int blend_mode = k.blend_mode, blend_alpha = k.blend_alpha, text_size = k.text_size;
     const int tint[3] = {k.tint[0], k.tint[1], k.tint[2]};
     SDL_SetRenderTarget(k.renderer, k.back_buffer);
-    SetBlendMode(1, kDimOpacity);
+    SetBlendMode(BlendAlpha, kDimOpacity);
     DrawRectangle(0, 0, kScreenWidth, kScreenHeight, MakeColor(0, 0, 0), 1);
-    SetBlendMode(0, 0);
+    SetBlendMode(BlendNone, 0);
     SetTextSize(kPausedTextSize);
     DrawText(kPausedTextX, kPausedTextY, "PAUSED", MakeColor(255, 255, 255), MakeColor(0, 0, 0));
     k.blend_mode = blend_mode;

@@ -187,7 +187,7 @@ int DrawText(int x, int y, const char* text, Color color, Color edge_color) {
     SizedFont* sized = FontFor(k.text_size);
     if (!sized) return 0;  // no font: text is simply not shown
     BeforeDraw();
-    const int alpha = k.blend_mode == 1 ? k.blend_alpha : 255;
+    const int alpha = k.blend_mode == BlendAlpha ? k.blend_alpha : 255;
     if (edge_color != 0) {
         constexpr int kEdgeOffsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
                                             {1, 0},   {-1, 1}, {0, 1},  {1, 1}};

@@ -38,9 +38,9 @@ void DrawWatchOverlay() {
     }
     if (overlay.message[0] != '\0') {
         const int top = (h - kMessageBandHeight) / 2;
-        SetBlendMode(1, kBandOpacity);
+        SetBlendMode(BlendAlpha, kBandOpacity);
         DrawRectangle(0, top, w, top + kMessageBandHeight, black, 1);
-        SetBlendMode(0, 0);
+        SetBlendMode(BlendNone, 0);
         SetTextSize(kMessageTextSize);
         int length = 0;
         while (overlay.message[length] != '\0') ++length;

@@ -44,7 +44,7 @@ void ClearRuntime() {
     k.replaced_gl_renderer.clear();
     k.back_buffer = nullptr;
     k.audio_open = false;
-    k.blend_mode = 0;
+    k.blend_mode = BlendNone;
     k.blend_alpha = 255;
     k.tint[0] = k.tint[1] = k.tint[2] = 255;
     k.text_size = 16;

@@ -68,7 +68,7 @@ struct KitState {
     bool audio_open;
 
     // Drawing state.
-    int blend_mode;    // 0 none, 1 alpha
+    int blend_mode;    // a BlendMode
     int blend_alpha;   // 0..255
     int tint[3];       // 0..255 each
     int text_size;

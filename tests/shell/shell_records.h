@@ -32,13 +32,13 @@ inline std::vector<std::string> CallNames() {
 }
 
 // The opacity of the fade overlay drawn since the log was last cleared, or -1 when none was:
-// the overlay is the full-window filled rectangle, preceded by its SetBlendMode(1, opacity).
+// the overlay is the full-window filled rectangle, preceded by its SetBlendMode(BlendAlpha, opacity).
 inline int OverlayOpacity() {
     const auto& calls = fake_kit::Calls();
     for (size_t i = 0; i < calls.size(); ++i) {
         const fake_kit::Call& c = calls[i];
         if (c.op == "DrawRectangle" && c.args == std::vector<double>{0, 0, 640, 480, c.args[4], 1}) {
-            if (i == 0 || calls[i - 1].op != "SetBlendMode" || calls[i - 1].args[0] != 1) return -2;
+            if (i == 0 || calls[i - 1].op != "SetBlendMode" || calls[i - 1].args[0] != double{BlendAlpha}) return -2;
             return static_cast<int>(calls[i - 1].args[1]);
         }
     }

@@ -45,7 +45,7 @@ protected:
         SetLogFileEnabled(0);
         ASSERT_EQ(InitPlatform(), 0);
         started_ = true;
-        ASSERT_EQ(SetDrawTarget(-2), 0);
+        ASSERT_EQ(SetDrawTarget(kBackBuffer), 0);
     }
     // Draws a filled rectangle over the middle and presents it; the centre pixel as drawn.
     std::vector<int> DrawnCentre() {

@@ -86,7 +86,7 @@ protected:
         SetWindowCaption("Blazewick!");
         SetLogFileEnabled(0);
         ASSERT_EQ(InitPlatform(), 0);
-        ASSERT_EQ(SetDrawTarget(-2), 0);
+        ASSERT_EQ(SetDrawTarget(kBackBuffer), 0);
     }
 
     void TearDown() override {

@@ -44,13 +44,13 @@ TEST_F(KitDrawing, BlendOpacityScalesPicturesAndRectanglesAndModeZeroRestoresIt)
     const std::string path = WritePng("white.png", 4, 4, [](int, int) { return kOpaqueWhite; });
     const int image = LoadImageFile(path.c_str(), 0);
     ASSERT_GT(image, 0);
-    SetBlendMode(1, 128);
+    SetBlendMode(BlendAlpha, 128);
     DrawImage(0, 0, image, 1);
     DrawImage(10, 0, image, 0);  // opaque pictures fade too
     DrawRectangle(20, 0, 24, 4, MakeColor(255, 0, 0), 1);
-    SetBlendMode(1, 0);
+    SetBlendMode(BlendAlpha, 0);
     DrawRectangle(30, 0, 34, 4, MakeColor(255, 255, 255), 1);
-    SetBlendMode(0, 0);
+    SetBlendMode(BlendNone, 0);
     DrawImage(40, 0, image, 1);
     Present();
     EXPECT_TRUE(Near(Pixel(1, 1), Rgb{128, 128, 128}, 2)) << Pixel(1, 1);
@@ -143,9 +143,9 @@ TEST_F(KitDrawing, EnlargedTurnedPicturesLandWhereTheyShouldOnAndAcrossTheEdges)
     // opacity apply to the enlarged picture.
     DrawRectangle(0, 0, 640, 480, MakeColor(0, 0, 255), 1);
     SetDrawTint(255, 128, 255);
-    SetBlendMode(1, 128);
+    SetBlendMode(BlendAlpha, 128);
     ASSERT_EQ(DrawImageRotated(300, 200, 4.0, std::numbers::pi / 4, bar, 1, 0), 0);
-    SetBlendMode(0, 0);
+    SetBlendMode(BlendNone, 0);
     SetDrawTint(255, 255, 255);
     Present();
     // The box is about 85 x 85; its top left and bottom right corners are off the bar.
@@ -371,7 +371,7 @@ TEST_F(KitDrawing, TextLooksTheSameWhateverSizesWereUsedBefore) {
     const std::vector<Rgb> alone = text_at_20();
     ASSERT_EQ(ShutdownPlatform(), 0);
     ASSERT_EQ(InitPlatform(), 0);
-    ASSERT_EQ(SetDrawTarget(-2), 0);
+    ASSERT_EQ(SetDrawTarget(kBackBuffer), 0);
     // Each size's capital A at its own size: taller for a larger size.
     const int sizes[] = {31, 9, 20};
     for (int i = 0; i < 3; ++i) {
@@ -447,7 +447,7 @@ TEST_F(KitDrawing, KitStartsAgainAfterShutdownWithAnEmptyImageTable) {
     ASSERT_GT(image, 0);
     ASSERT_EQ(ShutdownPlatform(), 0);
     ASSERT_EQ(InitPlatform(), 0);
-    ASSERT_EQ(SetDrawTarget(-2), 0);
+    ASSERT_EQ(SetDrawTarget(kBackBuffer), 0);
     EXPECT_EQ(DrawImage(0, 0, image, 1), -1);
     Present();
     EXPECT_EQ(last_frame_number_, 1);  // frames count again from the new start
@@ -485,9 +485,9 @@ TEST_F(KitDrawing, BlendedPicturesWithClearMarginsLandPixelForPixel) {
         // Source x 13..19 cuts the red block; a region wholly in the clear margin draws nothing.
         EXPECT_EQ(DrawImageRegion(250, 200, 13, 0, 7, 10, image, 1, 0), 0);
         EXPECT_EQ(DrawImageRegion(280, 200, 0, 0, 4, 10, image, 1, 0), 0);
-        SetBlendMode(1, 128);
+        SetBlendMode(BlendAlpha, 128);
         EXPECT_EQ(DrawImage(100, 300, image, 0), 0);  // a see-through draw of an opaque picture
-        SetBlendMode(0, 0);
+        SetBlendMode(BlendNone, 0);
         Present();
         const Rgb half_red{128, 0, 127};
         const Rgb half_green{0, 128, 127};

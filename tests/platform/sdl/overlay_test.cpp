@@ -111,7 +111,7 @@ TEST_F(OverlayKit, TheCardIsDrawnInTheWindowAndTheGamesPictureIsLeftAlone) {
     keys_ = [](int frame, std::uint8_t* keys) { keys[59] = frame == 2 ? 1 : 0; };  // F1
     for (int frame = 1; frame <= 2; ++frame) {
         ASSERT_EQ(ProcessMessage(), 0);
-        SetBlendMode(0, 0);
+        SetBlendMode(BlendNone, 0);
         DrawRectangle(0, 0, 640, 480, MakeColor(255, 255, 255), 1);
         Present();
     }
