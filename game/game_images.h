@@ -3,10 +3,14 @@
 
 #include <cstdint>
 
-constexpr int kUnitCells = 16;        // 32 x 32, 4 across, 4 down
-constexpr int kShotCells = 16;        // 16 x 16, 4 across, 4 down
-constexpr int kEffectCells = 32;      // first 32 cells of an 8 x 8 grid of 64 x 64
-constexpr int kItemCells = 16;        // 16 x 16, 4 across, 4 down
+#include "shell/picture_files.h"
+
+constexpr int kUnitCells = PictureFileOf(PictureUnit).grid.count;
+constexpr int kShotCells = PictureFileOf(PictureShot).grid.count;
+constexpr int kEffectCells = PictureFileOf(PictureEffect).grid.count;
+constexpr int kItemCells = PictureFileOf(PictureItem).grid.count;
+static_assert(PictureFileOf(PictureUnitVanish).grid.count == kUnitCells,
+              "every unit's hit flash lies in the cell of the unit");
 
 struct GameImages {
     std::int32_t unit_images[kUnitCells];         // cell 0 the ship, cells 1..3 the enemy kinds

@@ -18,6 +18,7 @@
 #include "game/sound_slots.h"
 #include "platform/kit.h"
 #include "scenes/result.h"
+#include "shell/picture_files.h"
 #include "shell/sound.h"
 
 namespace {
@@ -33,41 +34,36 @@ constexpr const char* kTracks[] = {
 constexpr int kLastTrack = 4;
 
 struct GridPicture {
-    const char* path;
-    std::int32_t* handles;
-    int count;
-    int across;
-    int down;
-    int cell_width;   // pixels
-    int cell_height;
+    PictureId picture;
+    std::int32_t* handles;  // as many as the picture's grid has cells
 };
 
 // In loading order; released in the reverse order.
 const GridPicture kGrids[] = {
-    {"Graphics/Unit.png", game_images.unit_images, kUnitCells, 4, 4, 32, 32},
-    {"Graphics/UnitVanish.png", game_images.unit_vanish_images, kUnitCells, 4, 4, 32, 32},
-    {"Graphics/Shot.png", game_images.shot_images, kShotCells, 4, 4, 16, 16},
-    {"Graphics/Effect.png", game_images.effect_images, kEffectCells, 8, 8, 64, 64},
-    {"Graphics/Item.png", game_images.item_images, kItemCells, 4, 4, 16, 16},
+    {PictureUnit, game_images.unit_images},
+    {PictureUnitVanish, game_images.unit_vanish_images},
+    {PictureShot, game_images.shot_images},
+    {PictureEffect, game_images.effect_images},
+    {PictureItem, game_images.item_images},
 };
 
 struct WholePicture {
-    const char* path;
+    PictureId picture;
     std::int32_t* handle;
 };
 
 // In loading order; released in the reverse order.
 const WholePicture kPictures[] = {
-    {"Graphics/LifeGauge.png", &game_images.life_gauge_image},
-    {"Graphics/BackGround.png", &game_images.background_image},
-    {"Graphics/Score.png", &game_images.score_sheet_image},
-    {"Graphics/ShotLv.png", &game_images.weapon_panel_image},
-    {"Graphics/LevelUp.png", &game_images.level_up_image},
-    {"Graphics/GameStart.png", &game_images.game_start_image},
-    {"Graphics/BomEffect.png", &game_images.bomb_effect_image},
-    {"Graphics/Boss.png", &game_images.boss_image},
-    {"Graphics/BossVanish.png", &game_images.boss_vanish_image},
-    {"Graphics/Emergency.png", &game_images.emergency_image},
+    {PictureLifeGauge, &game_images.life_gauge_image},
+    {PictureBackground, &game_images.background_image},
+    {PictureScoreSheet, &game_images.score_sheet_image},
+    {PictureWeaponPanel, &game_images.weapon_panel_image},
+    {PictureLevelUp, &game_images.level_up_image},
+    {PictureGameStart, &game_images.game_start_image},
+    {PictureBombEffect, &game_images.bomb_effect_image},
+    {PictureBoss, &game_images.boss_image},
+    {PictureBossVanish, &game_images.boss_vanish_image},
+    {PictureEmergency, &game_images.emergency_image},
 };
 
 constexpr std::int32_t kFadeInFrames = 30;
@@ -121,11 +117,12 @@ void InitGame() {
     StartSceneMusic(kTracks[RandomUpTo(kLastTrack)]);
 
     for (const GridPicture& grid : kGrids) {
-        LoadImageGrid(grid.path, grid.count, grid.across, grid.down, grid.cell_width,
-                      grid.cell_height, grid.handles, 0);
+        const PictureFile& file = PictureFileOf(grid.picture);
+        LoadImageGrid(file.path, file.grid.count, file.grid.across, file.grid.down,
+                      file.grid.cell_width, file.grid.cell_height, grid.handles, 0);
     }
     for (const WholePicture& picture : kPictures) {
-        *picture.handle = LoadImageFile(picture.path, 0);
+        *picture.handle = LoadImageFile(PictureFileOf(picture.picture).path, 0);
     }
 
     bomb_state = BombState{};
@@ -162,7 +159,8 @@ void FinishGame() {
         DeleteImage(*kPictures[i].handle, 0);
     }
     for (int i = static_cast<int>(std::size(kGrids)) - 1; i >= 0; --i) {
-        for (int cell = 0; cell < kGrids[i].count; ++cell) DeleteImage(kGrids[i].handles[cell], 0);
+        const int cells = PictureFileOf(kGrids[i].picture).grid.count;
+        for (int cell = 0; cell < cells; ++cell) DeleteImage(kGrids[i].handles[cell], 0);
     }
     // A failure is reported on standard error; the game goes on to the result all the same.
     if (may_save_high_score) SaveHighScore(kHighScorePath, game_progress.high_score);

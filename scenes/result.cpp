@@ -3,13 +3,14 @@
 
 #include "platform/kit.h"
 #include "shell/keyboard.h"
+#include "shell/picture_files.h"
 #include "shell/sound.h"
 
 ResultState result_state;
 
 const SceneRoutines result_scene = {InitResult, UpdateResult, DrawResult, FinishResult};
 
-constexpr int kTileHeight = 480;       // pixels; the background repeats vertically
+constexpr int kTileHeight = PictureFileOf(PictureBackground).height;  // repeated downwards
 constexpr int kSlideStep = 5;          // pixels a frame
 constexpr int kSlideMax = 380;         // pixels: heading at y 100, digits 160, prompt 400
 constexpr int kFadeInFrames = 60;      // the run's white cover clearing
@@ -29,8 +30,8 @@ constexpr int kPromptX = 80, kPromptBottom = 780;
 void InitResult() {
     LoadSoundSlot(kButtonSlot, "Sound/button02a.mp3");
     StartSceneMusic("Sound/tw036.mp3");
-    result_state.background_image = LoadImageFile("Graphics/BackGround.png", 0);
-    result_state.sheet_image = LoadImageFile("Graphics/EndScore.png", 0);
+    result_state.background_image = LoadImageFile(PictureFileOf(PictureBackground).path, 0);
+    result_state.sheet_image = LoadImageFile(PictureFileOf(PictureResultSheet).path, 0);
     StartFadeIn(MakeColor(255, 255, 255), kFadeInFrames);
     result_state.slide = 0;
     result_state.leaving = false;

@@ -3,13 +3,14 @@
 
 #include "platform/kit.h"
 #include "shell/keyboard.h"
+#include "shell/picture_files.h"
 #include "shell/sound.h"
 
 TitleState title_state;
 
 const SceneRoutines title_scene = {InitTitle, UpdateTitle, DrawTitle, FinishTitle};
 
-constexpr int kTileHeight = 480;       // pixels; the background repeats vertically
+constexpr int kTileHeight = PictureFileOf(PictureBackground).height;  // repeated downwards
 constexpr int kPromptAlphaStep = 3;    // per frame, wrapping to 0 past 255
 constexpr int kFadeInFrames = 60;      // black cover clearing as the title opens
 constexpr int kLeaveFadeFrames = 120;  // white cover growing before the game
@@ -18,9 +19,9 @@ constexpr int kButtonSlot = 0;
 void InitTitle() {
     LoadSoundSlot(kButtonSlot, "Sound/button02a.mp3");
     StartSceneMusic("Sound/tw038.mp3");
-    title_state.background_image = LoadImageFile("Graphics/BackGround.png", 0);
-    title_state.logo_image = LoadImageFile("Graphics/TitleLogo.png", 0);
-    title_state.prompt_image = LoadImageFile("Graphics/TitleLogo_Key.png", 0);
+    title_state.background_image = LoadImageFile(PictureFileOf(PictureBackground).path, 0);
+    title_state.logo_image = LoadImageFile(PictureFileOf(PictureTitleLogo).path, 0);
+    title_state.prompt_image = LoadImageFile(PictureFileOf(PictureTitlePrompt).path, 0);
     title_state.scroll = 0;
     title_state.prompt_alpha = 0;
     title_state.leaving = 0;

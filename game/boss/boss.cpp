@@ -12,6 +12,7 @@
 #include "game/player/player.h"
 #include "game/sound_slots.h"
 #include "platform/kit.h"
+#include "shell/picture_files.h"
 #include "shell/scene_manager.h"
 #include "shell/sound.h"
 
@@ -48,8 +49,8 @@ constexpr float kArrivalY = -64.0f;   // above the top edge
 constexpr std::int32_t kBossWidth = 156;
 constexpr std::int32_t kBossHeight = 50;
 
-constexpr int kPictureHalfWidth = 80;   // Boss.png is 160 x 64
-constexpr int kPictureHalfHeight = 32;
+constexpr int kPictureHalfWidth = PictureFileOf(PictureBoss).width / 2;
+constexpr int kPictureHalfHeight = PictureFileOf(PictureBoss).height / 2;
 constexpr std::int32_t kBarLength = 440;  // pixels at full hit points
 constexpr int kBarLeft = 20;
 constexpr int kBarTop = 10;

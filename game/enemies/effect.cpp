@@ -3,13 +3,15 @@
 
 #include "game/game_images.h"
 #include "platform/kit.h"
+#include "shell/picture_files.h"
 
 Effect effect_pool[kEffectCount];
 
 namespace {
 
 constexpr std::int32_t kTicksPerPicture = 1;  // frames each picture is shown
-constexpr std::int32_t kHalfEffectSize = 32;  // pixels: the pictures are 64 x 64
+constexpr std::int32_t kHalfEffectSize = PictureFileOf(PictureEffect).grid.cell_width / 2;  // pixels
+constexpr std::int32_t kCellsPerRow = PictureFileOf(PictureEffect).grid.across;  // one row per kind
 constexpr int kTransparent = 1;
 
 }  // namespace
@@ -49,7 +51,7 @@ void UpdateEffects() {
 void DrawEffects() {
     for (const Effect& effect : effect_pool) {
         if (!effect.active) continue;
-        const std::int32_t cell = effect.frame + kEffectFrames * effect.kind;
+        const std::int32_t cell = effect.frame + kCellsPerRow * effect.kind;
         if (cell < 0 || cell >= kEffectCells) continue;  // a kind without a row of pictures
         DrawImage(effect.x - kHalfEffectSize, effect.y - kHalfEffectSize,
                   game_images.effect_images[cell], kTransparent);

@@ -13,6 +13,7 @@
 #include "game/sound_slots.h"
 #include "platform/kit.h"
 #include "shell/keyboard.h"
+#include "shell/picture_files.h"
 #include "shell/sound.h"
 
 BombState bomb_state;
@@ -24,7 +25,8 @@ constexpr std::int32_t kGrowthStep = 2;      // pixels per frame, per frame
 constexpr std::int32_t kGrowthCap = 250;     // never reached within one bomb
 constexpr std::int32_t kEnemyStrike = 2;
 constexpr std::int32_t kBossStrike = 15;
-constexpr float kPixelsPerScale = 100.0f;    // BomEffect.png is 100 pixels across at scale 1
+// The disc's picture is as many pixels across at scale 1.
+constexpr float kPixelsPerScale = static_cast<float>(PictureFileOf(PictureBombEffect).width);
 
 // Whether the centre (cx, cy), truncated, lies within `radius` of the bomb centre.
 // Squares and sum in float, the root in double rounded back to float.
