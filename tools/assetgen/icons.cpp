@@ -5,14 +5,16 @@
 #include <cstdio>
 #include <string>
 
+#include "shell/picture_files.h"
 #include "tools/assetgen/png_writer.h"
 
 namespace assetgen {
 
 namespace {
 
-constexpr int kShipCell = 32;  // pixels: the ship is cell 0 of the 32 x 32 unit grid
-constexpr const char* kUnitSheet = "Unit.png";
+// Pixels: the ship is cell 0 of the unit sheet's grid.
+constexpr int kShipCell = PictureFileOf(PictureUnit).grid.cell_width;
+static_assert(PictureFileOf(PictureUnit).grid.cell_height == kShipCell, "the ship's cell is square");
 constexpr const char* kIconName = "blazewick.png";
 constexpr const char* kWindowIconSource = "window_icon.inc";
 constexpr int kBytesPerLine = 16;  // of the initialiser list
@@ -47,9 +49,9 @@ Image DrawIcon(const Image& unit_sheet, int size) {
 
 bool WriteIcons(const std::filesystem::path& out, const std::vector<Picture>& pictures) {
     const auto unit = std::find_if(pictures.begin(), pictures.end(),
-                                   [](const Picture& p) { return p.name == kUnitSheet; });
+                                   [](const Picture& p) { return p.id == PictureUnit; });
     if (unit == pictures.end()) {
-        std::fprintf(stderr, "assetgen: no %s to draw the icons from\n", kUnitSheet);
+        std::fprintf(stderr, "assetgen: no %s to draw the icons from\n", PictureFileName(PictureUnit));
         return false;
     }
     bool ok = true;

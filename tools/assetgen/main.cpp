@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/picture_files.h"
 #include "tools/assetgen/icons.h"
 #include "tools/assetgen/lettering.h"
 #include "tools/assetgen/mix.h"
@@ -33,8 +34,17 @@ bool WritePictures(const std::filesystem::path& out) {
     }
     std::vector<assetgen::Picture> pictures = assetgen::DrawAllPictures();
     bool ok = true;
-    for (const assetgen::Picture& p : pictures)
-        ok = assetgen::WriteFile((out / "Graphics" / p.name).string(), assetgen::EncodePng(p.image)) && ok;
+    for (const assetgen::Picture& p : pictures) {
+        const PictureFile& file = PictureFileOf(p.id);
+        // The game cuts and places every picture by the table's size.
+        if (p.image.w != file.width || p.image.h != file.height) {
+            std::fprintf(stderr, "assetgen: %s (%s) is drawn %d x %d, but the game takes it as %d x %d\n",
+                         file.path, file.shows, p.image.w, p.image.h, file.width, file.height);
+            ok = false;
+            continue;
+        }
+        ok = assetgen::WriteFile((out / file.path).string(), assetgen::EncodePng(p.image)) && ok;
+    }
     ok = assetgen::WriteFile((out / "contact_sheet.png").string(),
                              assetgen::EncodePng(assetgen::DrawContactSheet(pictures))) && ok;
     ok = assetgen::WriteIcons(out, pictures) && ok;

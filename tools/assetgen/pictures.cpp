@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "shell/picture_files.h"
 #include "tools/assetgen/lettering.h"
 
 namespace assetgen {
@@ -30,6 +31,9 @@ const Tones kBombTones{Hex(0x05060c), Hex(0x1a1e30), Hex(0x3a4262), Hex(0x8090c0
 const Tones kPowerTones{Hex(0x2c0e00), Hex(0xb04400), Hex(0xff7a10), Hex(0xffb860), Hex(0xfff0d0)};
 
 Box Full(const Image& img) { return {0, 0, img.w, img.h}; }
+
+// A clear picture of the size the game cuts the file by.
+Image Canvas(PictureId id) { return Image(PictureFileOf(id).width, PictureFileOf(id).height); }
 
 // Points around (cx, cy) given as (radius, angle in radians) pairs.
 std::vector<float> Polar(float cx, float cy, std::initializer_list<float> ra) {
@@ -130,23 +134,26 @@ void InCell(Image& sheet, int x, int y, int w, int h, F draw) {
     Composite(sheet, c, x, y);
 }
 
-// Cell `index` of a 64 x 64 sheet of 16 x 16 cells, four a row from the top left.
+// Cell `index` of the picture's grid, row by row from the top left.
 template <class F>
-void InSmallCell(Image& sheet, int index, F draw) {
-    InCell(sheet, 16 * (index % 4), 16 * (index / 4), 16, 16, draw);
+void InGridCell(Image& sheet, PictureId id, int index, F draw) {
+    const PictureGrid& grid = PictureFileOf(id).grid;
+    InCell(sheet, grid.cell_width * (index % grid.across), grid.cell_height * (index / grid.across),
+           grid.cell_width, grid.cell_height, draw);
 }
 
 Image DrawUnitSheet(bool flash) {
-    Image sheet(128, 128);
+    const PictureId id = flash ? PictureUnitVanish : PictureUnit;
+    Image sheet = Canvas(id);
     Sprite (*draws[4])(Image&) = {DrawShip, DrawSpinner, DrawDart, DrawWeaver};
     for (int i = 0; i < 4; ++i) {
-        Image cell(32, 32);
-        Sprite s = draws[i](cell);
-        if (flash) {
-            cell = Image(32, 32);
-            DrawFlash(cell, s.silhouette, s.cx, s.cy, s.radius);
-        }
-        Composite(sheet, cell, 32 * i, 0);
+        InGridCell(sheet, id, i, [&](Image& cell) {
+            Sprite s = draws[i](cell);
+            if (flash) {
+                cell = Image(cell.w, cell.h);
+                DrawFlash(cell, s.silhouette, s.cx, s.cy, s.radius);
+            }
+        });
     }
     return sheet;
 }
@@ -154,33 +161,33 @@ Image DrawUnitSheet(bool flash) {
 // --- shots: 16 x 16 cells ---
 
 Image DrawShotSheet() {
-    Image sheet(64, 64);
+    Image sheet = Canvas(PictureShot);
     // 0: the straight gun's bolt, about 5 x 10, cool cyan with a soft halo.
-    InSmallCell(sheet, 0, [](Image& c) {
+    InGridCell(sheet, PictureShot, 0, [](Image& c) {
         Fill(c, Full(c), Capsule(8, 3, 8, 13, 3.4f), Hex(0x2080ff, 0.35f));
         Fill(c, Full(c), Capsule(8, 3.5f, 8, 12.5f, 2.3f), Linear(0, 3, Hex(0xe0fbff), 0, 13, Hex(0x30b0ff)));
         Fill(c, Full(c), Capsule(8, 4, 8, 9, 1.0f), Hex(0xffffff));
     });
     // 1: the spread and homing shot, 8 x 8, a green-cyan diamond.
-    InSmallCell(sheet, 1, [](Image& c) {
+    InGridCell(sheet, PictureShot, 1, [](Image& c) {
         Fill(c, Full(c), Circle(8, 8, 5.5f), Hex(0x20f0a0, 0.30f));
         Shape diamond = Polygon({8, 3.5f, 12.5f, 8, 8, 12.5f, 3.5f, 8});
         Fill(c, Full(c), Grow(diamond, 0.6f), Hex(0x06402a));
         Fill(c, Full(c), diamond, Radial(7, 7, 5, Hex(0xf0fff0), Hex(0x30d890)));
     });
     // 3: the enemies' round bullet, 8 x 8: white hot core, pink ring, black rim.
-    InSmallCell(sheet, 3, [](Image& c) {
+    InGridCell(sheet, PictureShot, 3, [](Image& c) {
         Fill(c, Full(c), Circle(8, 8, 5.6f), Hex(0x1a0010));
         Fill(c, Full(c), Circle(8, 8, 4.6f), Hex(0xff2a78));
         Fill(c, Full(c), Circle(8, 8, 3.0f), Radial(7.4f, 7.4f, 3.2f, Hex(0xffffff), Hex(0xffd0e8)));
     });
     // 4 and 5: bars, 16 x 5: orange, and the fast one in electric magenta with streaks.
-    InSmallCell(sheet, 4, [](Image& c) {
+    InGridCell(sheet, PictureShot, 4, [](Image& c) {
         Fill(c, Full(c), Capsule(3.2f, 8, 12.8f, 8, 3.4f), Hex(0x200600));
         Fill(c, Full(c), Capsule(3.2f, 8, 12.8f, 8, 2.5f), Hex(0xff6a10));
         Fill(c, Full(c), Capsule(3.6f, 8, 12.4f, 8, 1.2f), Hex(0xffffe0));
     });
-    InSmallCell(sheet, 5, [](Image& c) {
+    InGridCell(sheet, PictureShot, 5, [](Image& c) {
         Fill(c, Full(c), Capsule(3.2f, 8, 12.8f, 8, 3.4f), Hex(0x1c0020));
         Fill(c, Full(c), Capsule(3.2f, 8, 12.8f, 8, 2.5f), Hex(0xf030ff));
         Fill(c, Full(c), Capsule(3.6f, 8, 12.4f, 8, 1.2f), Hex(0xffffff));
@@ -193,20 +200,20 @@ Image DrawShotSheet() {
 // --- items: 16 x 16 cells ---
 
 Image DrawItemSheet() {
-    Image sheet(64, 64);
-    InSmallCell(sheet, 0, [](Image& c) {  // life: a red heart
+    Image sheet = Canvas(PictureItem);
+    InGridCell(sheet, PictureItem, 0, [](Image& c) {  // life: a red heart
         Shape heart = Union(Union(Circle(5.4f, 6.2f, 3.5f), Circle(10.6f, 6.2f, 3.5f)),
                             Polygon({2.2f, 7.4f, 13.8f, 7.4f, 8, 14.0f}));
         DrawShaded(c, Full(c), heart, kHeartTones, 8, 8, 7);
         Fill(c, Full(c), Circle(5.0f, 5.4f, 1.1f), Hex(0xffffff, 0.9f));
     });
-    InSmallCell(sheet, 1, [](Image& c) {  // energy: a yellow bolt on a blue disc
+    InGridCell(sheet, PictureItem, 1, [](Image& c) {  // energy: a yellow bolt on a blue disc
         DrawShaded(c, Full(c), Circle(8, 8, 6.6f), kEnergyTones, 8, 8, 7);
         Shape bolt = Polygon({9.5f, 2, 4.5f, 9, 7.6f, 9, 6.2f, 14, 11.5f, 6.6f, 8.4f, 6.6f});
         Fill(c, Full(c), Grow(bolt, 0.7f), Hex(0x101830));
         Fill(c, Full(c), bolt, Linear(0, 2, Hex(0xffffc0), 0, 14, Hex(0xffc000)));
     });
-    InSmallCell(sheet, 2, [](Image& c) {  // bomb: a round bomb with a lit fuse
+    InGridCell(sheet, PictureItem, 2, [](Image& c) {  // bomb: a round bomb with a lit fuse
         Fill(c, Full(c), Capsule(10.5f, 4.5f, 12.5f, 2.5f, 0.7f), Hex(0xc0a070));
         DrawShaded(c, Full(c), Circle(7.2f, 9.2f, 5.6f), kBombTones, 7.2f, 9.2f, 6);
         Fill(c, Full(c), RoundRect(8.2f, 3.0f, 11.6f, 6.4f, 0.8f), kMetalTones.outline);
@@ -215,17 +222,17 @@ Image DrawItemSheet() {
         Fill(c, Full(c), spark, Hex(0xffe040));
         Fill(c, Full(c), Circle(13.2f, 2.4f, 1.0f), Hex(0xffffff));
     });
-    InSmallCell(sheet, 3, [](Image& c) {  // power: an orange capsule marked P
+    InGridCell(sheet, PictureItem, 3, [](Image& c) {  // power: an orange capsule marked P
         DrawShaded(c, Full(c), RoundRect(1.8f, 1.8f, 14.2f, 14.2f, 3.2f), kPowerTones, 8, 8, 7);
         Mask p = FitText("P", 8, 9);
         DrawLetteringCentred(c, p, 1, 1, 15, 15, {Flat(Hex(0xffffff)), Hex(0x401400), 1.0f});
     });
-    InSmallCell(sheet, 4, [](Image& c) {  // coin: gold with a slot mark
+    InGridCell(sheet, PictureItem, 4, [](Image& c) {  // coin: gold with a slot mark
         DrawShaded(c, Full(c), Ellipse(8, 8, 5.8f, 6.8f), kGoldTones, 8, 8, 7);
         Fill(c, Full(c), Ring(Ellipse(8, 8, 3.6f, 4.6f), 0.9f), Hex(0xa86a00));
         Fill(c, Full(c), RoundRect(7.1f, 5.0f, 8.9f, 11.0f, 0.8f), Hex(0xfff0a0));
     });
-    InSmallCell(sheet, 15, [](Image& c) {  // level-timer marker: an arrow pointing into the panel
+    InGridCell(sheet, PictureItem, 15, [](Image& c) {  // level-timer marker: an arrow pointing into the panel
         Shape arrow = Polygon({2.5f, 3, 14, 8, 2.5f, 13, 5, 8});
         Fill(c, Full(c), Grow(arrow, 1.0f), Hex(0x101010));
         Fill(c, Full(c), arrow, Linear(0, 3, Hex(0xffffff), 0, 13, Hex(0xffd040)));
@@ -291,7 +298,8 @@ void DrawBlastFrame(Image& c, int frame, const Blast& b) {
 }
 
 Image DrawEffectSheet() {
-    Image sheet(512, 512);
+    Image sheet = Canvas(PictureEffect);
+    const int across = PictureFileOf(PictureEffect).grid.across;
     const Blast blasts[3] = {
         {15, Hex(0xffffff), Hex(0xffc838), Hex(0xe04010), Hex(0xfff4c0), Hex(0xfff0a0), 5, 7, false, 11},
         {25, Hex(0xffffff), Hex(0x9ad8ff), Hex(0xf07020), Hex(0xd8f0ff), Hex(0xc0ecff), 7, 12, true, 23},
@@ -299,7 +307,7 @@ Image DrawEffectSheet() {
     };
     for (int row = 0; row < 3; ++row)
         for (int f = 0; f < 8; ++f)
-            InCell(sheet, 64 * f, 64 * row, 64, 64, [&](Image& c) { DrawBlastFrame(c, f, blasts[row]); });
+            InGridCell(sheet, PictureEffect, across * row + f, [&](Image& c) { DrawBlastFrame(c, f, blasts[row]); });
     return sheet;
 }
 
@@ -330,10 +338,10 @@ Sprite DrawBossBody(Image& c) {
 }
 
 Image DrawBoss(bool flash) {
-    Image c(160, 64);
+    Image c = Canvas(flash ? PictureBossVanish : PictureBoss);
     Sprite s = DrawBossBody(c);
     if (flash) {
-        c = Image(160, 64);
+        c = Image(c.w, c.h);
         DrawFlash(c, s.silhouette, 80, 32, 80);
     }
     return c;
@@ -342,7 +350,7 @@ Image DrawBoss(bool flash) {
 // --- the bomb's shock disc (drawn up to 13 times larger and turning) ---
 
 Image DrawBombDisc() {
-    Image c(100, 100);
+    Image c = Canvas(PictureBombEffect);
     Fill(c, Full(c), Circle(50, 50, 48), Radial(50, 50, 48, Hex(0xe0f8ff, 0.55f), Hex(0x60c0ff, 0.30f)));
     // Three swirl arms make the turning visible.
     for (int arm = 0; arm < 3; ++arm) {
@@ -389,7 +397,7 @@ LetterStyle Style(Paint fill, Rgba outline, float width) {
 }
 
 Image DrawLifeGauge() {
-    Image c(140, 32);
+    Image c = Canvas(PictureLifeGauge);
     auto bar = [&](int y0, Rgba left, Rgba right, Rgba gloss) {
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 140; ++x) {
@@ -409,7 +417,7 @@ Image DrawLifeGauge() {
 }
 
 Image DrawScoreSheet() {
-    Image sheet(128, 116);
+    Image sheet = Canvas(PictureScoreSheet);
     LetterStyle label = Style(Linear(0, 0, Hex(0xffe890), 0, 14, Hex(0xf09020)), Hex(0x301000), 1.0f);
     LetterStyle digit = Style(Linear(0, 0, Hex(0xffffff), 0, 14, Hex(0x90d0ff)), Hex(0x081830), 1.0f);
     InCell(sheet, 0, 0, 128, 16, [&](Image& c) {
@@ -443,7 +451,7 @@ Image DrawScoreSheet() {
 }
 
 Image DrawWeaponPanel() {
-    Image sheet(150, 125);
+    Image sheet = Canvas(PictureWeaponPanel);
     const char* names[3] = {"STRAIGHT", "SPREAD", "HOMING"};
     for (int i = 0; i < 3; ++i) {
         // Light, neutral rows: the game tints copies of them blue to make experience bars.
@@ -487,8 +495,8 @@ Image DrawWeaponPanel() {
 
 // --- banners, 480 x 96 ---
 
-Image DrawBanner(const char* text, Rgba band, Paint fill, Rgba outline, bool hazard) {
-    Image c(480, 96);
+Image DrawBanner(PictureId id, const char* text, Rgba band, Paint fill, Rgba outline, bool hazard) {
+    Image c = Canvas(id);
     for (int y = 14; y < 82; ++y) {
         float edge = std::min(static_cast<float>(y - 14), static_cast<float>(81 - y)) / 10.0f;
         for (int x = 0; x < 480; ++x) {
@@ -511,7 +519,7 @@ Image DrawBanner(const char* text, Rgba band, Paint fill, Rgba outline, bool haz
 // --- the scrolling background: deep space that tiles vertically ---
 
 Image DrawBackground() {
-    Image c(640, 480);
+    Image c = Canvas(PictureBackground);
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) {
             float fx = static_cast<float>(x), fy = static_cast<float>(y);
@@ -551,7 +559,7 @@ Image DrawBackground() {
 // --- title and result pictures ---
 
 Image DrawTitleLogo() {
-    Image c(640, 480);
+    Image c = Canvas(PictureTitleLogo);
     Mask m = FitText("Blazewick!", 560, 120, 2);
     int x = (640 - m.w) / 2, y = 150 - m.h / 2;
     // A warm glow behind the letters.
@@ -572,7 +580,7 @@ Image DrawTitleLogo() {
 }
 
 Image DrawTitlePrompt() {
-    Image c(640, 480);
+    Image c = Canvas(PictureTitlePrompt);
     Mask m = FitText("PRESS SPACE KEY", 340, 30, 3);
     LetterStyle s = Style(Linear(0, 0, Hex(0xffffff), 0, static_cast<float>(m.h), Hex(0xa0d8ff)), Hex(0x081028), 2.5f);
     DrawLettering(c, m, (640 - m.w) / 2, 360, s);
@@ -580,7 +588,7 @@ Image DrawTitlePrompt() {
 }
 
 Image DrawEndScore() {
-    Image c(512, 250);
+    Image c = Canvas(PictureResultSheet);
     LetterStyle heading = Style(Linear(0, 0, Hex(0xffffff), 0, 50, Hex(0xffb020)), Hex(0x2a1000), 3.0f);
     heading.shadow = Hex(0x000000, 0.5f);
     heading.shadow_dx = 3;
@@ -616,32 +624,39 @@ Image DrawShipAt(int size) {
     return ship;
 }
 
+Image DrawPicture(PictureId id) {
+    switch (id) {
+        case PictureUnit: return DrawUnitSheet(false);
+        case PictureUnitVanish: return DrawUnitSheet(true);
+        case PictureShot: return DrawShotSheet();
+        case PictureEffect: return DrawEffectSheet();
+        case PictureItem: return DrawItemSheet();
+        case PictureLifeGauge: return DrawLifeGauge();
+        case PictureBackground: return DrawBackground();
+        case PictureScoreSheet: return DrawScoreSheet();
+        case PictureWeaponPanel: return DrawWeaponPanel();
+        case PictureLevelUp:
+            return DrawBanner(id, "LEVEL UP", Hex(0x102040, 0.55f),
+                              Linear(0, 0, Hex(0xffffff), 0, 52, Hex(0xffb020)), Hex(0x2a1000), false);
+        case PictureGameStart:
+            return DrawBanner(id, "GAME START", Hex(0x102040, 0.55f),
+                              Linear(0, 0, Hex(0xffffff), 0, 52, Hex(0x40c0ff)), Hex(0x041030), false);
+        case PictureEmergency:
+            return DrawBanner(id, "WARNING", Hex(0x400008, 0.65f),
+                              Linear(0, 0, Hex(0xffe0e0), 0, 52, Hex(0xff2020)), Hex(0x200000), true);
+        case PictureBombEffect: return DrawBombDisc();
+        case PictureBoss: return DrawBoss(false);
+        case PictureBossVanish: return DrawBoss(true);
+        case PictureTitleLogo: return DrawTitleLogo();
+        case PictureTitlePrompt: return DrawTitlePrompt();
+        case PictureResultSheet: return DrawEndScore();
+    }
+    return Image();
+}
+
 std::vector<Picture> DrawAllPictures() {
     std::vector<Picture> out;
-    out.push_back({"Unit.png", DrawUnitSheet(false)});
-    out.push_back({"UnitVanish.png", DrawUnitSheet(true)});
-    out.push_back({"Shot.png", DrawShotSheet()});
-    out.push_back({"Effect.png", DrawEffectSheet()});
-    out.push_back({"Item.png", DrawItemSheet()});
-    out.push_back({"LifeGauge.png", DrawLifeGauge()});
-    out.push_back({"BackGround.png", DrawBackground()});
-    out.push_back({"Score.png", DrawScoreSheet()});
-    out.push_back({"ShotLv.png", DrawWeaponPanel()});
-    out.push_back({"LevelUp.png",
-                   DrawBanner("LEVEL UP", Hex(0x102040, 0.55f),
-                              Linear(0, 0, Hex(0xffffff), 0, 52, Hex(0xffb020)), Hex(0x2a1000), false)});
-    out.push_back({"GameStart.png",
-                   DrawBanner("GAME START", Hex(0x102040, 0.55f),
-                              Linear(0, 0, Hex(0xffffff), 0, 52, Hex(0x40c0ff)), Hex(0x041030), false)});
-    out.push_back({"Emergency.png",
-                   DrawBanner("WARNING", Hex(0x400008, 0.65f),
-                              Linear(0, 0, Hex(0xffe0e0), 0, 52, Hex(0xff2020)), Hex(0x200000), true)});
-    out.push_back({"BomEffect.png", DrawBombDisc()});
-    out.push_back({"Boss.png", DrawBoss(false)});
-    out.push_back({"BossVanish.png", DrawBoss(true)});
-    out.push_back({"TitleLogo.png", DrawTitleLogo()});
-    out.push_back({"TitleLogo_Key.png", DrawTitlePrompt()});
-    out.push_back({"EndScore.png", DrawEndScore()});
+    for (const PictureFile& file : kPictureFiles) out.push_back({file.id, PictureFileName(file.id), DrawPicture(file.id)});
     return out;
 }
 
@@ -677,9 +692,9 @@ Image DrawContactSheet(const std::vector<Picture>& pictures) {
         DrawLettering(sheet, m, at.x, at.y - 17, Style(Flat(Hex(0xffffff)), {}, 0));
     }
     // A mock play field: everything at 1x over the background, as the game would show it.
-    auto find = [&](const char* name) -> const Image& {
+    auto find = [&](PictureId id) -> const Image& {
         for (const Picture& p : pictures)
-            if (p.name == name) return p.image;
+            if (p.id == id) return p.image;
         return pictures.front().image;
     };
     auto blit = [&](const Image& src, int sx, int sy, int w, int h, int dx, int dy) {
@@ -687,13 +702,13 @@ Image DrawContactSheet(const std::vector<Picture>& pictures) {
             for (int xx = 0; xx < w; ++xx) BlendPixel(sheet, dx + xx, dy + yy, src.At(sx + xx, sy + yy), 1.0f);
     };
     int ox = 10, oy = mock_y;
-    blit(find("BackGround.png"), 0, 0, 640, 480, ox, oy);
-    blit(find("BackGround.png"), 0, 0, 640, 240, ox + 650, oy);  // next tile under the top half
-    blit(find("BackGround.png"), 0, 240, 640, 240, ox + 650, oy + 240);
-    const Image& unit = find("Unit.png");
-    const Image& shot = find("Shot.png");
-    const Image& item = find("Item.png");
-    const Image& fx = find("Effect.png");
+    blit(find(PictureBackground), 0, 0, 640, 480, ox, oy);
+    blit(find(PictureBackground), 0, 0, 640, 240, ox + 650, oy);  // next tile under the top half
+    blit(find(PictureBackground), 0, 240, 640, 240, ox + 650, oy + 240);
+    const Image& unit = find(PictureUnit);
+    const Image& shot = find(PictureShot);
+    const Image& item = find(PictureItem);
+    const Image& fx = find(PictureEffect);
     blit(unit, 0, 0, 32, 32, ox + 224, oy + 400);
     for (int k = 0; k < 6; ++k) blit(shot, 0, 0, 16, 16, ox + 232 - 8 + (k % 2) * 8, oy + 340 - 40 * k);
     for (int k = 0; k < 4; ++k) blit(shot, 16, 0, 16, 16, ox + 180 + 20 * k, oy + 330 - 15 * k);
@@ -704,11 +719,11 @@ Image DrawContactSheet(const std::vector<Picture>& pictures) {
     for (int k = 0; k < 5; ++k) blit(shot, 16, 16, 16, 16, ox + 300 + 24 * k, oy + 220);
     for (int k = 0; k < 5; ++k) blit(item, 16 * k, 0, 16, 16, ox + 60 + 30 * k, oy + 380);
     for (int f = 0; f < 8; ++f) blit(fx, 64 * f, 0, 64, 64, ox + 8 + 58 * f, oy + 10);
-    blit(find("Boss.png"), 0, 0, 160, 64, ox + 650 + 160, oy + 40);
-    blit(find("BossVanish.png"), 0, 0, 160, 64, ox + 650 + 340, oy + 40);
-    blit(find("Effect.png"), 0, 64, 512, 128, ox + 650, oy + 140);
-    blit(find("TitleLogo.png"), 0, 0, 640, 480, ox + 1300, oy);
-    blit(find("TitleLogo_Key.png"), 0, 0, 640, 480, ox + 1300, oy);
+    blit(find(PictureBoss), 0, 0, 160, 64, ox + 650 + 160, oy + 40);
+    blit(find(PictureBossVanish), 0, 0, 160, 64, ox + 650 + 340, oy + 40);
+    blit(find(PictureEffect), 0, 64, 512, 128, ox + 650, oy + 140);
+    blit(find(PictureTitleLogo), 0, 0, 640, 480, ox + 1300, oy);
+    blit(find(PictureTitlePrompt), 0, 0, 640, 480, ox + 1300, oy);
     // Enlarged sprites and sheets, pixel for pixel, for a close look.
     auto zoom = [&](const Image& src, int factor, int dx, int dy) {
         for (int yy = 0; yy < src.h * factor; ++yy)
@@ -719,12 +734,12 @@ Image DrawContactSheet(const std::vector<Picture>& pictures) {
                 BlendPixel(sheet, dx + xx, dy + yy, src.At(xx / factor, yy / factor), 1.0f);
             }
     };
-    zoom(find("Unit.png"), 3, 10, zoom_y);
-    zoom(find("UnitVanish.png"), 3, 410, zoom_y);
-    zoom(find("Shot.png"), 4, 810, zoom_y);
-    zoom(find("Item.png"), 4, 1080, zoom_y);
-    zoom(find("Score.png"), 3, 1350, zoom_y);
-    zoom(find("ShotLv.png"), 2, 1745, zoom_y);
+    zoom(find(PictureUnit), 3, 10, zoom_y);
+    zoom(find(PictureUnitVanish), 3, 410, zoom_y);
+    zoom(find(PictureShot), 4, 810, zoom_y);
+    zoom(find(PictureItem), 4, 1080, zoom_y);
+    zoom(find(PictureScoreSheet), 3, 1350, zoom_y);
+    zoom(find(PictureWeaponPanel), 2, 1745, zoom_y);
     return sheet;
 }
 

@@ -4,16 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "shell/picture_files.h"
 #include "tools/assetgen/raster.h"
 
 namespace assetgen {
 
 struct Picture {
+    PictureId id;
     std::string name;  // file name under Graphics/, e.g. "Unit.png"
     Image image;
 };
 
-// Every picture the game loads. Needs the lettering font to be open.
+// One picture the game loads, at the size of its row of kPictureFiles. Needs the lettering font
+// to be open.
+Image DrawPicture(PictureId id);
+// Every picture the game loads, in the order of kPictureFiles.
 std::vector<Picture> DrawAllPictures();
 // The player's ship alone on a size x size picture, drawn at that size (its cell in Unit.png is
 // 32 x 32).
