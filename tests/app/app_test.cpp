@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "app/scene_table.h"
 #include "game/game_scene.h"
+#include "shell/picture_files.h"
 #include "tests/shell/shell_records.h"
 
 namespace {
@@ -120,7 +121,7 @@ TEST_F(AppTest, EveryRunStartsAtTheTitle) {
     fake_kit::QuitAtMessage(2);
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(scene_manager.current_scene, SceneTitle);
-    EXPECT_NE(fake_kit::ImageHandleFor("Graphics/TitleLogo.png"), -1);
+    EXPECT_NE(fake_kit::ImageHandleFor(PictureFileOf(PictureTitleLogo).path), -1);
     EXPECT_EQ(fake_kit::LiveImageCount(), 0);
 }
 

@@ -12,6 +12,7 @@
 #include "game/game_scene.h"
 #include "game/hiscore.h"
 #include "game/sound_slots.h"
+#include "shell/picture_files.h"
 #include "tests/game/game_records.h"
 #include "tests/platform/file_faults.h"
 
@@ -114,26 +115,31 @@ TEST_F(GameSceneTest, SoundsComeFirstThenTheTrackThenThePictures) {
 
 TEST_F(GameSceneTest, PicturesLoadInOrderAndAreReleasedInReverse) {
     InitGame();
+    const PictureId grid_order[] = {PictureUnit, PictureUnitVanish, PictureShot, PictureEffect,
+                                    PictureItem};
     const auto grids = CallsNamed("LoadImageGrid");
-    ASSERT_EQ(grids.size(), 5u);
-    EXPECT_EQ(grids[0].text, "Graphics/Unit.png");
-    EXPECT_EQ(grids[0].args, (Args{16, 4, 4, 32, 32, 0}));
-    EXPECT_EQ(grids[1].text, "Graphics/UnitVanish.png");
-    EXPECT_EQ(grids[2].text, "Graphics/Shot.png");
-    EXPECT_EQ(grids[2].args, (Args{16, 4, 4, 16, 16, 0}));
-    EXPECT_EQ(grids[3].text, "Graphics/Effect.png");
+    ASSERT_EQ(grids.size(), std::size(grid_order));
+    for (std::size_t i = 0; i < std::size(grid_order); ++i) {
+        const PictureFile& file = PictureFileOf(grid_order[i]);
+        EXPECT_EQ(grids[i].text, file.path);
+        EXPECT_EQ(grids[i].args, (Args{double(file.grid.count), double(file.grid.across),
+                                       double(file.grid.down), double(file.grid.cell_width),
+                                       double(file.grid.cell_height), 0}))
+            << file.path;
+    }
+    // The effect sheet's last four rows of cells are never cut.
     EXPECT_EQ(grids[3].args, (Args{32, 8, 8, 64, 64, 0}));
-    EXPECT_EQ(grids[4].text, "Graphics/Item.png");
-    EXPECT_EQ(grids[4].args, (Args{16, 4, 4, 16, 16, 0}));
-    const char* const pictures[] = {
-        "Graphics/LifeGauge.png", "Graphics/BackGround.png", "Graphics/Score.png",
-        "Graphics/ShotLv.png",    "Graphics/LevelUp.png",    "Graphics/GameStart.png",
-        "Graphics/BomEffect.png", "Graphics/Boss.png",       "Graphics/BossVanish.png",
-        "Graphics/Emergency.png"};
+    const PictureId whole_order[] = {PictureLifeGauge,   PictureBackground, PictureScoreSheet,
+                                     PictureWeaponPanel, PictureLevelUp,    PictureGameStart,
+                                     PictureBombEffect,  PictureBoss,       PictureBossVanish,
+                                     PictureEmergency};
     const auto files = CallsNamed("LoadImageFile");
-    ASSERT_EQ(files.size(), 10u);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(files[i].text, pictures[i]);
-    EXPECT_EQ(game_images.emergency_image, fake_kit::ImageHandleFor("Graphics/Emergency.png"));
+    ASSERT_EQ(files.size(), std::size(whole_order));
+    for (std::size_t i = 0; i < std::size(whole_order); ++i) {
+        EXPECT_EQ(files[i].text, PictureFileOf(whole_order[i]).path);
+        EXPECT_EQ(files[i].args, Args{0});
+    }
+    EXPECT_EQ(game_images.emergency_image, fake_kit::ImageHandleFor(PictureFileOf(PictureEmergency).path));
     EXPECT_EQ(game_images.item_images[15], game_images.item_images[0] + 15);
     EXPECT_EQ(fake_kit::LiveImageCount(), 16 + 16 + 16 + 32 + 16 + 10);
 

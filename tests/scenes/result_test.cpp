@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "app/scene_table.h"
+#include "shell/picture_files.h"
 #include "tests/shell/shell_records.h"
 
 namespace {
+
+// How the fake kit logs the loading of the picture.
+std::string Loaded(PictureId id) { return std::string("LoadImageFile ") + PictureFileOf(id).path; }
 
 class ResultTest : public ::testing::Test {
 protected:
@@ -39,8 +43,8 @@ TEST_F(ResultTest, InitLoadsInOrderAndClearsTheWhiteCover) {
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"LoadSoundFile Sound/button02a.mp3", "SetSoundHandleVolume ",
                                               "PlayMusicFile Sound/tw036.mp3", "SetMusicVolume ",
-                                              "LoadImageFile Graphics/BackGround.png",
-                                              "LoadImageFile Graphics/EndScore.png"}));
+                                              Loaded(PictureBackground),
+                                              Loaded(PictureResultSheet)}));
     EXPECT_EQ(sound_slots.slots[0], fake_kit::SoundHandleFor("Sound/button02a.mp3"));
     EXPECT_EQ(screen_fade.state, FadeIn);
     EXPECT_EQ(screen_fade.color, MakeColor(255, 255, 255));
@@ -105,7 +109,7 @@ TEST_F(ResultTest, EightDigitsOnesRightmostLeadingZerosDrawn) {
 
 TEST_F(ResultTest, BackgroundScrollsUpAndCarriesOnAcrossVisits) {
     RunTo(1);
-    const int bg = fake_kit::ImageHandleFor("Graphics/BackGround.png");
+    const int bg = fake_kit::ImageHandleFor(PictureFileOf(PictureBackground).path);
     auto draws = fake_kit::CallsNamed("DrawImage");
     ASSERT_EQ(draws.size(), 2u);
     EXPECT_EQ(draws[0].args, (std::vector<double>{0, -1, double(bg), 1}));
@@ -161,8 +165,8 @@ TEST_F(ResultTest, SpaceBeforeTheContentSettlesStillLeavesForTheTitle) {
 
 TEST_F(ResultTest, FinishReleasesSheetThenBackgroundThenAudio) {
     RunTo(1);
-    const int bg = fake_kit::ImageHandleFor("Graphics/BackGround.png");
-    const int sheet = fake_kit::ImageHandleFor("Graphics/EndScore.png");
+    const int bg = fake_kit::ImageHandleFor(PictureFileOf(PictureBackground).path);
+    const int sheet = fake_kit::ImageHandleFor(PictureFileOf(PictureResultSheet).path);
     fake_kit::ClearCalls();
     FinishResult();
     const auto& calls = fake_kit::Calls();

@@ -4,9 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "shell/picture_files.h"
 #include "tests/shell/shell_records.h"
 
 namespace {
+
+// How the fake kit logs the loading of the picture.
+std::string Loaded(PictureId id) { return std::string("LoadImageFile ") + PictureFileOf(id).path; }
 
 // The game scene is not under test here: a stand-in that only counts its inits.
 int game_inits = 0;
@@ -43,9 +47,9 @@ TEST_F(TitleTest, InitLoadsSoundMusicAndPicturesInOrder) {
     const int button = fake_kit::SoundHandleFor("Sound/button02a.mp3");
     EXPECT_EQ(seen, (std::vector<std::string>{"LoadSoundFile Sound/button02a.mp3", "SetSoundHandleVolume ",
                                               "PlayMusicFile Sound/tw038.mp3", "SetMusicVolume ",
-                                              "LoadImageFile Graphics/BackGround.png",
-                                              "LoadImageFile Graphics/TitleLogo.png",
-                                              "LoadImageFile Graphics/TitleLogo_Key.png"}));
+                                              Loaded(PictureBackground),
+                                              Loaded(PictureTitleLogo),
+                                              Loaded(PictureTitlePrompt)}));
     EXPECT_EQ(sound_slots.slots[0], button);
     EXPECT_EQ(fake_kit::CallsNamed("SetMusicVolume")[0].args[0], 0);
     EXPECT_EQ(screen_fade.color, MakeColor(0, 0, 0));
@@ -57,9 +61,9 @@ TEST_F(TitleTest, InitLoadsSoundMusicAndPicturesInOrder) {
 
 TEST_F(TitleTest, DrawTilesTheBackgroundUnderTheLogoAndTheBlendedPrompt) {
     RunTo(1);
-    const int bg = fake_kit::ImageHandleFor("Graphics/BackGround.png");
-    const int logo = fake_kit::ImageHandleFor("Graphics/TitleLogo.png");
-    const int prompt = fake_kit::ImageHandleFor("Graphics/TitleLogo_Key.png");
+    const int bg = fake_kit::ImageHandleFor(PictureFileOf(PictureBackground).path);
+    const int logo = fake_kit::ImageHandleFor(PictureFileOf(PictureTitleLogo).path);
+    const int prompt = fake_kit::ImageHandleFor(PictureFileOf(PictureTitlePrompt).path);
     std::vector<std::vector<double>> draws;
     for (const fake_kit::Call& c : fake_kit::Calls()) {
         if (c.op == "DrawImage") draws.push_back(c.args);
@@ -183,10 +187,10 @@ TEST_F(TitleTest, SpaceHeldAcrossTheSwitchFromTheResultIsNotAPress) {
 }
 
 TEST_F(TitleTest, FinishReleasesPicturesThenAudio) {
-    fake_kit::FailPath("Graphics/TitleLogo.png");
+    fake_kit::FailPath(PictureFileOf(PictureTitleLogo).path);
     RunTo(1);
-    const int bg = fake_kit::ImageHandleFor("Graphics/BackGround.png");
-    const int prompt = fake_kit::ImageHandleFor("Graphics/TitleLogo_Key.png");
+    const int bg = fake_kit::ImageHandleFor(PictureFileOf(PictureBackground).path);
+    const int prompt = fake_kit::ImageHandleFor(PictureFileOf(PictureTitlePrompt).path);
     fake_kit::ClearCalls();
     FinishTitle();
     const auto& calls = fake_kit::Calls();

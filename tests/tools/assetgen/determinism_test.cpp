@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/picture_files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -46,10 +48,10 @@ TEST(AssetGeneration, TwoRunsWriteTheSameBytes) {
     // The sound sheet prints the loudness measured on the encoded files: same figures, same bytes.
     EXPECT_FALSE(Slurp(root / "a" / "sound_sheet.png").empty());
     EXPECT_TRUE(Slurp(root / "a" / "sound_sheet.png") == Slurp(root / "b" / "sound_sheet.png"));
-    // 18 pictures and 16 effects: a run that silently skipped some would compare fewer.
-    EXPECT_EQ(compared, 34u);
+    // Every picture and the 16 effects: a run that silently skipped some would compare fewer.
+    EXPECT_EQ(compared, std::size(kPictureFiles) + 16);
     // The build's own copies came from an earlier run of the same generator.
-    for (const char* name : {"Graphics/Unit.png", "Graphics/Effect.png", "Sound/Siren1.mp3"})
+    for (const char* name : {PictureFileOf(PictureUnit).path, PictureFileOf(PictureEffect).path, "Sound/Siren1.mp3"})
         EXPECT_TRUE(Slurp(root / "a" / name) == Slurp(fs::path(ASSETS_DIR) / name)) << name;
     fs::remove_all(root);
 }

@@ -9,10 +9,12 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/files/asset_file.h"
+#include "shell/picture_files.h"
 #include "tools/assetgen/sounds.h"
 
 namespace {
@@ -55,24 +57,6 @@ protected:
 
     fs::path old_cwd_;
     fs::path dir_;
-};
-
-struct PictureSize {
-    const char* path;
-    std::uint32_t width;
-    std::uint32_t height;
-};
-
-const PictureSize kPictures[] = {
-    {"Graphics/Unit.png", 128, 128},        {"Graphics/UnitVanish.png", 128, 128},
-    {"Graphics/Shot.png", 64, 64},          {"Graphics/Effect.png", 512, 512},
-    {"Graphics/Item.png", 64, 64},          {"Graphics/LifeGauge.png", 140, 32},
-    {"Graphics/BackGround.png", 640, 480},  {"Graphics/Score.png", 128, 116},
-    {"Graphics/ShotLv.png", 150, 125},      {"Graphics/LevelUp.png", 480, 96},
-    {"Graphics/GameStart.png", 480, 96},    {"Graphics/Emergency.png", 480, 96},
-    {"Graphics/BomEffect.png", 100, 100},   {"Graphics/Boss.png", 160, 64},
-    {"Graphics/BossVanish.png", 160, 64},   {"Graphics/TitleLogo.png", 640, 480},
-    {"Graphics/TitleLogo_Key.png", 640, 480}, {"Graphics/EndScore.png", 512, 250},
 };
 
 const char* const kEffects[] = {
@@ -119,16 +103,24 @@ Levels Measure(const std::vector<short>& pcm) {
 
 TEST_F(GeneratedArchives, EveryPictureIsAPngOfTheSizeTheGameCutsItBy) {
     const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
-    for (const PictureSize& p : kPictures) {
+    for (const PictureFile& p : kPictureFiles) {
         std::vector<std::uint8_t> bytes = ReadAsset(p.path);
         ASSERT_GE(bytes.size(), 33u) << p.path;
         EXPECT_TRUE(std::equal(kSignature, kSignature + 8, bytes.begin())) << p.path;
         EXPECT_EQ(std::string(bytes.begin() + 12, bytes.begin() + 16), "IHDR") << p.path;
-        EXPECT_EQ(BigEndian32(bytes, 16), p.width) << p.path;
-        EXPECT_EQ(BigEndian32(bytes, 20), p.height) << p.path;
+        EXPECT_EQ(BigEndian32(bytes, 16), std::uint32_t(p.width)) << p.path;
+        EXPECT_EQ(BigEndian32(bytes, 20), std::uint32_t(p.height)) << p.path;
         EXPECT_EQ(bytes[24], 8) << p.path << ": 8 bits a channel";
         EXPECT_EQ(bytes[25], 6) << p.path << ": RGBA, so the transparent parts let through";
     }
+}
+
+TEST_F(GeneratedArchives, ThePicturesAreTheRowsOfThePictureTableAndNothingElse) {
+    std::set<std::string> drawn, listed;
+    for (const auto& entry : fs::directory_iterator(fs::path(ASSETS_DIR) / "Graphics"))
+        drawn.insert(std::string(kPictureFolder) + entry.path().filename().string());
+    for (const PictureFile& p : kPictureFiles) EXPECT_TRUE(listed.insert(p.path).second) << p.path << " has two rows";
+    EXPECT_EQ(drawn, listed);
 }
 
 TEST_F(GeneratedArchives, EveryEffectIsAudibleNotClippedAndShort) {
@@ -159,7 +151,7 @@ TEST_F(GeneratedArchives, EveryTrackIsAudibleUnclippedAndThirtyToNinetySecondsLo
 }
 
 TEST_F(GeneratedArchives, LooseFilesStayBesideTheArchivesForEditing) {
-    for (const PictureSize& p : kPictures) EXPECT_TRUE(fs::exists(fs::path(ASSETS_DIR) / p.path)) << p.path;
+    for (const PictureFile& p : kPictureFiles) EXPECT_TRUE(fs::exists(fs::path(ASSETS_DIR) / p.path)) << p.path;
     for (const char* path : kEffects) EXPECT_TRUE(fs::exists(fs::path(ASSETS_DIR) / path)) << path;
     for (const char* path : kMusic) EXPECT_TRUE(fs::exists(fs::path(ASSETS_DIR) / path)) << path;
     EXPECT_TRUE(fs::exists(fs::path(ASSETS_DIR) / "contact_sheet.png"));
