@@ -12,7 +12,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev libmpfr-dev
   clang libclang-rt-dev
   xvfb xdotool x11-apps x11-utils libgl1-mesa-dri
-  libinih-dev openbox
+  openbox
   desktop-file-utils appstream dpkg-dev lintian groff-base
 )
 # The browser build: the WebAssembly compiler, the source packages' unpacker (dpkg-dev, above),

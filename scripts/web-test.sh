@@ -3,7 +3,8 @@
 # and checks both in headless Chromium: the page (tests/web/page_test.js: the title is drawn,
 # Space starts a run, the best score and the run's replay survive a reload, the replay
 # downloads) and the replays (tests/web/replay_test.js: every replay of tests/replays meets its
-# digests in the browser, and runs recorded natively and in the browser check on the other side).
+# digests in the browser, and runs recorded natively and in the browser check on the other side);
+# and the settings text's tests (tests/platform/settings), compiled to WebAssembly, under node.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/web.sh
@@ -11,6 +12,9 @@ echo "== the simulator, for the browser and natively"
 export NODE_PATH=/usr/share/nodejs   # emcc's JavaScript tools need acorn from there
 cmake --build build/web-obj --target blazewick-sim
 cmake --build --preset default --target blazewick-sim
+echo "== the settings text's tests, in WebAssembly under node"
+cmake --build build/web-obj --target blazewick_settings_text_tests
+node --no-experimental-fetch build/web-obj/web-check/blazewick_settings_text_tests.js
 bash scripts/web/playwright.sh
 export BLAZEWICK_WEB_NODE_MODULES=$PWD/build/web-test/node_modules
 echo "== browser test: the page"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/settings/settings.h"
+#include "platform/settings/settings_file.h"
 #include "platform/sdl/sim_hooks.h"
 
 namespace sdl_kit {

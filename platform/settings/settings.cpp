@@ -1,22 +1,17 @@
-// The settings file: its table of entries, read through inih, saved through WriteSavedFile.
+// The settings record, its table of entries, and its text: read, settled and patched in place.
 #include "platform/settings/settings.h"
 
 #include <SDL.h>
-#include <ini.h>
 
 #include <algorithm>
 #include <charconv>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <iterator>
 #include <strings.h>
 #include <vector>
 
 #include "platform/keys/scancodes.h"
-#include "platform/save_file.h"
+#include "platform/settings/ini_text.h"
 
 namespace sdl_kit {
 namespace {
@@ -174,7 +169,7 @@ constexpr SettingEntry kEntries[] = {
 constexpr int kEntryCount = static_cast<int>(std::size(kEntries));
 
 // The index of an entry in kEntries, or -1.
-int FindEntry(const char* section, const char* name) {
+int FindEntry(std::string_view section, std::string_view name) {
     for (int i = 0; i < kEntryCount; ++i)
         if (Same(section, kEntries[i].section) && Same(name, kEntries[i].name)) return i;
     return -1;
@@ -193,31 +188,17 @@ constexpr std::size_t kNowhere = std::string_view::npos;
 // Where one entry stands in a text, for settling clashes and for changing its value in place.
 struct EntryPlace {
     int line = 0;                        // the last line for it, from 1; 0: none
-    std::size_t line_start = 0;          // where that line starts
-    std::size_t value_at = kNowhere;     // its value there, as inih cut it out
-    std::size_t value_size = 0;
+    IniLine at;                          // that line
     int read_line = 0;                   // the last line whose value it took; 0: none
     std::size_t section_end = kNowhere;  // after the last line of its section: where a new
                                          // line for it goes; kNowhere: no such section
 };
 
-// What the reader and the handler share while one text is parsed.
+// What one reading of a text finds.
 struct ParseState {
-    std::string_view text;
-    std::size_t at = 0;          // the next byte to hand to inih
-    int line = 0;                // the line being handed over, from 1
-    std::size_t line_start = 0;  // where it starts in `text`
-    bool line_ended = true;      // all of it, its line break included, has been handed over
-    bool judged = true;          // it has been looked at for what inih passed over
-    bool had_entry = false;      // inih took a `name = value` from it
-    bool complained = false;     // it has a complaint already
-    int complaints = 0;          // in all, shown or not
-    Settings settings;           // as the lines say, before clashing keys are settled
+    int complaints = 0;  // in all, shown or not
+    Settings settings;   // as the lines say, before clashing keys are settled
     EntryPlace places[kEntryCount];
-    const char* piece = nullptr;  // inih's buffer, filled with the text from piece_at
-    std::size_t piece_at = 0;
-    std::size_t piece_size = 0;
-    std::string line_section;  // the section of the entry on the line, if it had one
     const std::string* file_name;
     std::string* out;
 };
@@ -230,133 +211,113 @@ std::string Shown(std::string_view value) {
     return shown;
 }
 
-void Complain(ParseState& s, const std::string& what) {
-    s.complained = true;
+void Complain(ParseState& s, int line, const std::string& what) {
     if (++s.complaints <= kMaxLineComplaints)
-        *s.out += *s.file_name + ":" + std::to_string(s.line) + ": " + what + "\n";
+        *s.out += *s.file_name + ":" + std::to_string(line) + ": " + what + "\n";
 }
 
-// The line that has just been read is the last one so far of `section`.
-void EndSection(ParseState& s, std::string_view section) {
+// A line ending at `end` is the last one so far of `section`.
+void EndSection(ParseState& s, std::string_view section, std::size_t end) {
     for (int i = 0; i < kEntryCount; ++i)
-        if (Same(section, kEntries[i].section)) s.places[i].section_end = s.at;
+        if (Same(section, kEntries[i].section)) s.places[i].section_end = end;
 }
 
-// Once a line has gone through inih: where its section ends so far, and whether it is junk or
-// a line inih passed over without an entry.
-void JudgeLine(ParseState& s) {
-    s.judged = true;
-    if (s.had_entry) EndSection(s, s.line_section);
-    if (s.complained) return;
-    std::string_view line = s.text.substr(s.line_start, s.at - s.line_start);
-    for (char c : line) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if ((u < ' ' && c != '\t' && c != '\r' && c != '\n') || u == 0x7f) {
-            Complain(s, "binary junk, not text; the line is ignored");
-            return;
-        }
-    }
-    if (s.line == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);  // a BOM
-    while (!line.empty() && std::strchr(" \t\r\n\v\f", line.front())) line.remove_prefix(1);
-    while (!line.empty() && std::strchr(" \t\r\n\v\f", line.back())) line.remove_suffix(1);
-    if (line.empty() || line.front() == ';' || line.front() == '#' || s.had_entry) return;
-    if (line.front() == '[') {
-        const std::size_t close = line.find(']');
-        if (close == std::string_view::npos)
-            Complain(s, "'" + Shown(line) + "' has no closing ']'; the line is ignored");
-        else
-            EndSection(s, line.substr(1, close - 1));
-        return;
-    }
-    Complain(s, "'" + Shown(line) + "' is not 'name = value'; the line is ignored");
-}
-
-// inih's line reader over a string. A line longer than inih's buffer arrives in pieces; they
-// count as one line, judged when inih has had them all.
-char* ReadLine(char* buffer, int size, void* stream) {
-    auto& s = *static_cast<ParseState*>(stream);
-    if (!s.judged && (s.line_ended || s.at >= s.text.size())) JudgeLine(s);
-    if (s.at >= s.text.size() || size < 2) return nullptr;
-    if (s.line_ended) {
-        ++s.line;
-        s.line_start = s.at;
-        s.judged = s.had_entry = s.complained = false;
-    }
-    std::size_t n = 0;
-    s.line_ended = false;
-    s.piece = buffer;
-    s.piece_at = s.at;
-    while (n < static_cast<std::size_t>(size - 1) && s.at < s.text.size()) {
-        const char c = s.text[s.at++];
-        buffer[n++] = c == '\0' ? ' ' : c;  // a stray NUL would cut the line short
-        if (c == '\n') {
-            s.line_ended = true;
-            break;
-        }
-    }
-    buffer[n] = '\0';
-    s.piece_size = n;
-    return buffer;
-}
-
-int Handle(void* user, const char* section, const char* name, const char* value) {
-    auto& s = *static_cast<ParseState*>(user);
-    s.had_entry = true;
-    s.line_section = section;
-    const int index = FindEntry(section, name);
-    if (index < 0) return 1;
+void TakeEntry(ParseState& s, std::string_view text, std::string_view section,
+               const IniLine& line, int number) {
+    const int index = FindEntry(section, line.name);
+    if (index < 0) return;
     const SettingEntry& entry = kEntries[index];
     EntryPlace& place = s.places[index];
-    place.line = s.line;
-    place.line_start = s.line_start;
-    // inih cuts the value out of the buffer it was handed, so where it starts there is where
-    // it starts in the text. Compared as numbers: any other pointer is simply not in it.
-    const auto at = reinterpret_cast<std::uintptr_t>(value);
-    const auto buffer = reinterpret_cast<std::uintptr_t>(s.piece);
-    const bool in_buffer = at >= buffer && at - buffer <= s.piece_size;
-    place.value_at = in_buffer ? s.piece_at + (at - buffer) : kNowhere;
-    place.value_size = std::strlen(value);
-    if (entry.read(value, entry.slot, s.settings)) {
-        place.read_line = s.line;
+    place.line = number;
+    place.at = line;
+    const std::string value(text.substr(line.value_at, line.value_size));
+    if (entry.read(value.c_str(), entry.slot, s.settings)) {
+        place.read_line = number;
     } else {
-        Complain(s, Shown(value) + " for " + entry.section + "." + entry.name + ", " +
-                        entry.allowed + "; the default, " + entry.default_value + ", is kept");
+        Complain(s, number, Shown(value) + " for " + entry.section + "." + entry.name + ", " +
+                                entry.allowed + "; the default, " + entry.default_value +
+                                ", is kept");
     }
-    return 1;  // a bad line never stops the reading
 }
 
 // Reads `text` into `s`, whose file_name and out are set, over the defaults.
 void Scan(ParseState& s, std::string_view text) {
-    s.text = text;
     s.settings = DefaultSettings();
-    // Players indent entries under their headings: an indented line is an entry of its own,
-    // never more of the value above it.
-    ini_allow_multiline = false;
-    ini_parse_stream(ReadLine, &s, Handle, &s);
+    std::string_view section;
+    int number = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const IniLine line = ScanIniLine(text, at);
+        at = line.next;
+        ++number;
+        switch (line.kind) {
+        case IniLine::Blank:
+        case IniLine::Comment:
+            break;
+        case IniLine::Heading:
+            section = line.name;
+            EndSection(s, section, line.next);
+            break;
+        case IniLine::Entry:
+            EndSection(s, section, line.next);
+            TakeEntry(s, text, section, line, number);
+            break;
+        case IniLine::Binary:
+            Complain(s, number, "binary junk, not text; the line is ignored");
+            break;
+        case IniLine::OpenHeading:
+            Complain(s, number, "'" + Shown(line.content) + "' has no closing ']'; the line is ignored");
+            break;
+        case IniLine::NotAnEntry:
+            Complain(s, number, "'" + Shown(line.content) + "' is not 'name = value'; the line is ignored");
+            break;
+        }
+    }
     if (s.complaints > kMaxLineComplaints)
         *s.out += *s.file_name + ": " + std::to_string(s.complaints - kMaxLineComplaints) +
                   " more lines like these are not shown\n";
 }
 
-// Keys the text gives to two actions. Its key lines are bound in the order they come, from
-// the defaults, as the options screen binds keys (BindKey): an action whose key a later line
-// takes gets the key the later line's action had. So the later line keeps the key, every
-// action ends with a key of its own, and an action whose key clashes with none keeps it. Each
-// action left without the key the text gives it is said on one line.
+const char* DirectRefusal(int action, int scancode);
+
+bool EachHasAKeyOfItsOwn(const Settings& s) {
+    for (int i = 0; i < kGameKeyCount; ++i)
+        for (int j = 0; j < i; ++j)
+            if (s.keys[i] == s.keys[j]) return false;
+    return true;
+}
+
+// The keys the text's lines give. A line that would give quit Space or another action Escape
+// is refused and said. When the other lines give every action a key of its own, each takes its
+// line's key. Else two actions are on one key, and the lines are bound in the order they come,
+// from the defaults, as the Keys page binds keys (BindKey, refusing what KeyBindingRefusal
+// refuses): an action whose key a later line takes gets the key the later line's action had.
+// So the later line keeps the key, every action ends with a key of its own, and an action whose
+// key clashes with none keeps it. Each action left without the key the text gives it is said on
+// one line.
 Settings SettleKeys(const ParseState& s) {
     const Settings& read = s.settings;
     Settings settled = read;
     const Settings defaults = DefaultSettings();
+    const auto line_of = [&](int key) { return s.places[KeyEntryIndex(key)].read_line; };
     int order[kGameKeyCount];
     int bound = 0;
-    for (int key = 0; key < kGameKeyCount; ++key) {
-        settled.keys[key] = defaults.keys[key];
-        if (s.places[KeyEntryIndex(key)].read_line != 0) order[bound++] = key;
-    }
-    const auto line_of = [&](int key) { return s.places[KeyEntryIndex(key)].read_line; };
+    for (int key = 0; key < kGameKeyCount; ++key)
+        if (line_of(key) != 0) order[bound++] = key;
     std::stable_sort(order, order + bound, [&](int a, int b) { return line_of(a) < line_of(b); });
-    for (int i = 0; i < bound; ++i)
-        BindKey(settled, static_cast<GameKey>(order[i]), read.keys[order[i]]);
+
+    const char* refused[kGameKeyCount] = {};
+    for (int key = 0; key < kGameKeyCount; ++key) {
+        refused[key] = line_of(key) != 0 ? DirectRefusal(key, read.keys[key]) : nullptr;
+        if (refused[key] != nullptr) settled.keys[key] = defaults.keys[key];
+    }
+    if (!EachHasAKeyOfItsOwn(settled)) {
+        std::copy(std::begin(defaults.keys), std::end(defaults.keys), settled.keys);
+        for (int i = 0; i < bound; ++i) {
+            const GameKey key = static_cast<GameKey>(order[i]);
+            if (refused[key] == nullptr) refused[key] = KeyBindingRefusal(settled, key, read.keys[key]);
+            if (refused[key] == nullptr) BindKey(settled, key, read.keys[key]);
+        }
+    }
 
     struct Said {
         int line;
@@ -365,12 +326,17 @@ Settings SettleKeys(const ParseState& s) {
     std::vector<Said> said;
     for (int lost = 0; lost < kGameKeyCount; ++lost) {
         const int code = read.keys[lost];
+        const char* lost_name = kGameKeys[lost].name;
+        const std::string key = KeyName(code), gets = KeyName(settled.keys[lost]);
+        if (refused[lost] != nullptr) {
+            said.push_back({line_of(lost), std::string(lost_name) + " = " + key + " is refused (" +
+                                               refused[lost] + "); " + lost_name + " keeps " + gets});
+            continue;
+        }
         if (settled.keys[lost] == code) continue;
         const int* keys = settled.keys;
         const int kept = static_cast<int>(std::find(keys, keys + kGameKeyCount, code) - keys);
         if (kept == kGameKeyCount) continue;  // cannot be: the last to bind a key keeps it
-        const std::string key = KeyName(code), gets = KeyName(settled.keys[lost]);
-        const char* lost_name = kGameKeys[lost].name;
         const char* kept_name = kGameKeys[kept].name;
         if (line_of(lost) != 0)
             said.push_back({line_of(lost), std::string(lost_name) + " = " + key + " clashes with " +
@@ -388,33 +354,6 @@ Settings SettleKeys(const ParseState& s) {
     for (const Said& one : said)
         *s.out += *s.file_name + ":" + std::to_string(one.line) + ": " + one.text + "\n";
     return settled;
-}
-
-// --- changing a text in place ---
-
-// One change to a text: `size` bytes at `at` replaced, or a whole line put in before `at`.
-struct Edit {
-    std::size_t at;
-    std::size_t size;
-    std::string with;
-    bool new_line;
-};
-
-// The value of the entry at `place` replaced with `value`.
-Edit ValueEdit(std::string_view text, const SettingEntry& entry, const EntryPlace& place,
-               const std::string& value) {
-    std::size_t line_end = std::min(text.find('\n', place.line_start), text.size());
-    if (line_end > place.line_start && text[line_end - 1] == '\r') --line_end;
-    // Not found where inih cut it: the whole line is written anew.
-    if (place.value_at == kNowhere)
-        return {place.line_start, line_end - place.line_start,
-                std::string(entry.name) + " = " + value, false};
-    // An empty value is cut out after the line's end: it goes after the '=' instead.
-    const std::size_t at = std::min(place.value_at, line_end);
-    const std::size_t size = std::min(place.value_size, line_end - at);
-    const bool spaced =
-        size > 0 || at == place.line_start || text[at - 1] == ' ' || text[at - 1] == '\t';
-    return {at, size, (spaced ? "" : " ") + value, false};
 }
 
 }  // namespace
@@ -456,47 +395,31 @@ std::string PatchSettingsText(std::string_view text, const Settings& settings) {
     state.file_name = &no_name;
     state.out = &unsaid;
     Scan(state, text);
-    const std::string eol = text.find("\r\n") != kNowhere ? "\r\n" : "\n";
 
-    std::vector<Edit> edits;
-    std::string added;  // new sections, for the end
+    std::vector<IniChange> changes;
+    std::vector<IniChange> added;  // new sections, at the very end
     const char* added_section = "";
     for (int i = 0; i < kEntryCount; ++i) {
         const SettingEntry& entry = kEntries[i];
         const EntryPlace& place = state.places[i];
         const std::string value = entry.write(settings, entry.slot);
         if (value == entry.write(state.settings, entry.slot)) continue;
-        const std::string line = std::string(entry.name) + " = " + value + eol;
+        std::string line = std::string(entry.name) + " = " + value;
         if (place.line != 0) {
-            edits.push_back(ValueEdit(text, entry, place, value));
+            changes.push_back(ValueChange(text, place.at, value));
         } else if (place.section_end != kNowhere) {
-            edits.push_back({place.section_end, 0, line, true});
+            changes.push_back({place.section_end, 0, std::move(line), true});
         } else {
             if (std::strcmp(added_section, entry.section) != 0) {
                 added_section = entry.section;
-                added += eol + "[" + added_section + "]" + eol;
+                if (!text.empty() || !added.empty()) added.push_back({text.size(), 0, "", true});
+                added.push_back({text.size(), 0, "[" + std::string(added_section) + "]", true});
             }
-            added += line;
+            added.push_back({text.size(), 0, std::move(line), true});
         }
     }
-    // By place, and in the table's order where lines go in at one place.
-    std::stable_sort(edits.begin(), edits.end(),
-                     [](const Edit& a, const Edit& b) { return a.at < b.at; });
-    std::string out;
-    std::size_t from = 0;
-    for (const Edit& edit : edits) {
-        out.append(text.substr(from, edit.at - from));
-        if (edit.new_line && !out.empty() && out.back() != '\n') out += eol;
-        out += edit.with;
-        from = edit.at + edit.size;
-    }
-    out.append(text.substr(from));
-    if (!added.empty()) {
-        if (out.empty()) added.erase(0, eol.size());
-        else if (out.back() != '\n') out += eol;
-        out += added;
-    }
-    return out;
+    changes.insert(changes.end(), added.begin(), added.end());
+    return ApplyIniChanges(text, std::move(changes));
 }
 
 void BindKey(Settings& settings, GameKey action, int scancode) {
@@ -527,63 +450,6 @@ void BindPadButton(Settings& settings, PadButton button, GameKey action) {
     for (int other = 0; other < kPadButtonCount; ++other)
         if (other != button && settings.pad[other] == action) settings.pad[other] = had;
     settings.pad[button] = action;
-}
-
-std::string SettingsPath() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && config[0] == '/') return std::string(config) + "/blazewick/settings.ini";
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return std::string(home) + "/.config/blazewick/settings.ini";
-    return {};
-}
-
-Settings LoadSettings(SettingsFile& file) {
-    if (file.path.empty()) return DefaultSettings();
-    std::string text;
-    const SavedFileRead read =
-        ReadSavedFile(file.path.c_str(), kMaxSettingsBytes, LongerFile::Refuse, text);
-    if (read.outcome == SavedFileRead::Missing) {  // nothing to say: written for the player to find
-        file.first_start = true;
-        const Settings defaults = DefaultSettings();
-        SaveSettings(file, defaults);
-        return defaults;
-    }
-    if (read.outcome == SavedFileRead::Unreadable) {
-        file.unreadable = true;
-        std::fprintf(stderr,
-                     "blazewick: cannot read the settings from %s (%s); the defaults are used and "
-                     "the file is left as it is\n",
-                     PlaceOf(file.path).c_str(), read.reason.c_str());
-        return DefaultSettings();
-    }
-    std::string complaints;
-    const Settings settings = ParseSettings(text, file.path, complaints);
-    if (!complaints.empty()) std::fputs(complaints.c_str(), stderr);
-    return settings;
-}
-
-bool SaveSettings(const SettingsFile& file, const Settings& settings) {
-    // Said once when it was read: the player's file is theirs to mend.
-    if (file.path.empty() || file.unreadable) return false;
-    std::error_code ignored;  // a folder that cannot be made is reported by the write
-    std::filesystem::create_directories(std::filesystem::path(file.path).parent_path(), ignored);
-    // Read again: the player may have edited it since, and their lines are kept.
-    const SaveLock lock(file.path.c_str());
-    std::string text;
-    const SavedFileRead read =
-        ReadSavedFile(file.path.c_str(), kMaxSettingsBytes, LongerFile::Refuse, text);
-    if (read.outcome == SavedFileRead::Unreadable) {
-        std::fprintf(stderr,
-                     "blazewick: cannot save the settings to %s: the file there cannot be read "
-                     "(%s) and is left as it is\n",
-                     PlaceOf(file.path).c_str(), read.reason.c_str());
-        return false;
-    }
-    const std::string saved = read.outcome == SavedFileRead::Missing
-                                  ? SettingsText(settings)
-                                  : PatchSettingsText(text, settings);
-    if (read.outcome == SavedFileRead::Read && saved == text) return true;  // already says so
-    return WriteSavedFile(file.path.c_str(), saved, "the settings");
 }
 
 }  // namespace sdl_kit

@@ -1,4 +1,4 @@
-// The player's settings record (display, keys, pad map, volumes) and its INI file, described
+// The player's settings record (display, keys, pad map, volumes) and its INI text, described
 // once by a table of entries that the reader, the writer and the defaults all go by.
 #pragma once
 
@@ -79,14 +79,12 @@ std::span<const SettingEntry> SettingEntries();
 // Each entry at its default value.
 Settings DefaultSettings();
 
-// A settings file larger than this is not read: the defaults stand.
-constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
-
 // Reads `text` over the defaults. An unknown entry is ignored. A bad value keeps its default,
 // and it, a line that is neither a section heading nor `name = value`, and binary junk each
 // add one line to `complaints`, naming `file_name` and the line. Of two lines for one entry
-// the later counts. Keys the text gives to two actions are settled as BindKey settles them,
-// one line each on `complaints`: see SettleKeys in the source.
+// the later counts. A key line that would give quit Space or another action Escape keeps the
+// key it would have had, and keys the text gives to two actions are settled as BindKey settles
+// them, one line each on `complaints`: see SettleKeys in the source.
 Settings ParseSettings(std::string_view text, const std::string& file_name, std::string& complaints);
 
 // The whole file for `settings`, with comments, as ParseSettings reads it back.
@@ -95,29 +93,8 @@ std::string SettingsText(const Settings& settings);
 // `text` changed so that ParseSettings reads `settings` from it: each value that reads
 // differently is replaced in the line that counts for it, keeping its spacing and comment, and
 // an entry with no line is added at the end of its section, or of the text in a new section.
-// Every other byte stays. `settings` gives each action a key of its own.
+// Every other byte stays. `settings` gives each action a key of its own, and one that
+// KeyBindingRefusal allows: never Space to quit, nor Escape to another action.
 std::string PatchSettingsText(std::string_view text, const Settings& settings);
-
-// $XDG_CONFIG_HOME/blazewick/settings.ini, else $HOME/.config/blazewick/settings.ini; empty
-// when neither variable gives an absolute folder.
-std::string SettingsPath();
-
-// Where the settings are kept, and whether this run may write them there.
-struct SettingsFile {
-    std::string path;          // empty: the settings are neither read nor written
-    bool unreadable = false;   // it is there but could not be read: never written over
-    bool first_start = false;  // it was missing when read, and was written with the defaults
-};
-
-// Reads the file. A missing one is written with the defaults, silently, so the player finds it
-// (a failure to write it is reported). A file that cannot be read (not a regular file, too
-// large, a read error) is reported once and marked never to be written over; the defaults
-// stand. Complaints about its lines go to standard error.
-Settings LoadSettings(SettingsFile& file);
-// Under the folder's lock, reads the file again and replaces it (WriteSavedFile, which reports
-// a failure) with its text patched to `settings` (PatchSettingsText), or with SettingsText when
-// it is missing. False when the write fails or the file may not be written: never read, or
-// unreadable now (reported).
-bool SaveSettings(const SettingsFile& file, const Settings& settings);
 
 }  // namespace sdl_kit

@@ -1,7 +1,6 @@
 # The browser build's libraries: SDL2, SDL2_image, SDL2_mixer, SDL2_ttf and FreeType as static
 # WebAssembly libraries from the prefix scripts/web/deps.sh builds (found through
-# CMAKE_FIND_ROOT_PATH and SDL2_DIR), under the target names the desktop's pkg-config gives,
-# and our own reader of the settings file's INI format in place of libinih.
+# CMAKE_FIND_ROOT_PATH and SDL2_DIR), under the target names the desktop's pkg-config gives.
 
 # SDL2_image's package asks for libpng even though its own loader reads PNG: an empty stand-in.
 add_library(PNG::PNG INTERFACE IMPORTED)
@@ -15,11 +14,6 @@ add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::SDL2 INTERFACE SDL2_ttf::SDL2_ttf-static
                       SDL2_mixer::SDL2_mixer-static SDL2_image::SDL2_image-static
                       SDL2::SDL2-static)
-
-add_library(blazewick_ini_reader STATIC ${CMAKE_SOURCE_DIR}/platform/web/ini_reader.cpp)
-target_include_directories(blazewick_ini_reader PUBLIC ${CMAKE_SOURCE_DIR}/platform/web/include)
-add_library(PkgConfig::INIH INTERFACE IMPORTED)
-target_link_libraries(PkgConfig::INIH INTERFACE blazewick_ini_reader)
 
 # The kit's browser-only pieces, in place of the desktop's frame beat.
 set(WEB_KIT_SOURCES ${CMAKE_SOURCE_DIR}/platform/web/web_pacing.cpp
