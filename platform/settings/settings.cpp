@@ -1,7 +1,6 @@
 // The settings file: its table of entries, read through inih, saved through WriteSavedFile.
 #include "platform/settings/settings.h"
 
-#include <SDL.h>
 #include <ini.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "platform/keys/key_names.h"
 #include "platform/keys/scancodes.h"
 #include "platform/save_file.h"
 
@@ -74,26 +74,16 @@ std::string WriteEscape(const Settings& s, int) {
     return s.escape == EscapeMode::AsksFirst ? "asks" : "quits";
 }
 
-// Keys whose SDL name the file cannot hold: after a space, ';' starts a comment.
-struct KeyAlias {
-    SDL_Scancode code;
-    const char* name;
-};
-constexpr KeyAlias kKeyAliases[] = {{SDL_SCANCODE_SEMICOLON, "Semicolon"}};
-
-// SDL's own key names: they need no SDL_Init.
+// Our own key names (platform/keys/key_names.h), which name every key.
 bool ReadKey(const char* text, int key, Settings& s) {
-    SDL_Scancode code = SDL_GetScancodeFromName(text);
-    for (const KeyAlias& alias : kKeyAliases)
-        if (Same(text, alias.name)) code = alias.code;
-    if (code == SDL_SCANCODE_UNKNOWN) return false;
+    const int code = keys::ScancodeFromName(text);
+    if (code == keys::ScanUnknown) return false;
     s.keys[key] = code;
     return true;
 }
 std::string KeyName(int code) {
-    for (const KeyAlias& alias : kKeyAliases)
-        if (alias.code == code) return alias.name;
-    return SDL_GetScancodeName(static_cast<SDL_Scancode>(code));
+    const char* name = keys::ScancodeName(code);
+    return name ? name : "";
 }
 std::string WriteKey(const Settings& s, int key) { return KeyName(s.keys[key]); }
 
