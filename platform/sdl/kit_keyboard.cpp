@@ -62,20 +62,21 @@ constexpr KeyPair kKeyTable[] = {
 
 constexpr int kKeyCount = 256;
 
-bool IsGameCode(int code) {
-    for (const GameKeyRow& key : kGameKeys)
-        if (key.code == code) return true;
-    return false;
+// Whether a key gives its own code: every key but those whose code a game key fills, and the
+// keys that always give theirs (Space starts, Escape quits).
+bool GivesOwnCode(int code) {
+    const int key = GameKeyOfCode(code);
+    return key < 0 || kGameKeys[key].own_key_always;
 }
 
 // The real keyboard through the player's bindings: the nine game keys from the keys bound to
-// them, every other code from its own key.
+// them, Space and Escape and every other code from its own key.
 void RealKeys(std::uint8_t keys[kKeyCount]) {
     const Settings& settings = Kit().desktop.settings;
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     for (const KeyPair& pair : kKeyTable)
-        if (pair.sdl < count && state[pair.sdl] && !IsGameCode(pair.dinput)) keys[pair.dinput] = 1;
+        if (pair.sdl < count && state[pair.sdl] && GivesOwnCode(pair.dinput)) keys[pair.dinput] = 1;
     for (int i = 0; i < kGameKeyCount; ++i) {
         const int scancode = settings.keys[i];
         if (scancode > 0 && scancode < count && state[scancode]) keys[kGameKeys[i].code] = 1;
@@ -126,7 +127,7 @@ void LatchScancode(int scancode) {
     DesktopState& d = Kit().desktop;
     if (Kit().sim.key_source) return;  // the script is the keyboard
     const int own = DirectInputFromScancode(scancode);
-    if (own != 0 && !IsGameCode(own)) d.latched[own] = 1;
+    if (own != 0 && GivesOwnCode(own)) d.latched[own] = 1;
     for (int i = 0; i < kGameKeyCount; ++i)
         if (d.settings.keys[i] == scancode) d.latched[kGameKeys[i].code] = 1;
 }
