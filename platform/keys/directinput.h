@@ -34,6 +34,4 @@ enum DirectInputKey : int {
     DikLeftGui = 219, DikRightGui = 220, DikApplication = 221,
 };
 
-constexpr int kDirectInputCount = 256;  // entries of a snapshot
-
 }  // namespace keys

@@ -14,7 +14,7 @@ constexpr int kMaxKeyNameBytes = 24;
 // The name of scancode `code`: the name SDL gives it where SDL has one of its own ("Z",
 // "Space", "Left Shift", "Keypad Enter"), "Semicolon" for ';' (which a settings line would
 // take for a comment), our own for the keys SDL leaves unnamed ("<>", "Ro", "Hangul", "Return
-// 2"), and "Scancode N" for a code no keyboard assigns. Each name is another key's in no case.
+// 2"), and "Scancode N" for a code no keyboard assigns. No two codes share a name, in any case.
 // nullptr for ScanUnknown and codes outside 0..kScancodeCount-1.
 const char* ScancodeName(int code);
 
