@@ -78,10 +78,6 @@ bool ParseSpanTime(std::string_view token, int& frame, int& tick) {
            ParseInt(token.substr(dot + 1), 1, kMaxSimFrames, tick);
 }
 
-}  // namespace
-
-namespace {
-
 // The words after an option; a word the command line does not have is empty.
 using OptionValues = const std::string_view*;
 
