@@ -92,8 +92,8 @@ bool SetUpWorstCase() {
 
     player_state.y = 440.0f;
     player_state.invuln_frames = kEnduringHp;  // protected: hits are tested, the run goes on
-    keyboard_state.current[KeyZ] = 1;          // firing every frame
-    keyboard_state.previous[KeyZ] = 1;
+    keyboard_state.current[KeyFire] = 1;          // firing every frame
+    keyboard_state.previous[KeyFire] = 1;
 
     for (int i = 0; i < kEnemyCount; ++i) {
         const float x = 16.0f + 32.0f * static_cast<float>(i % 15);

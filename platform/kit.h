@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/keys/directinput.h"
+
 // A colour made by MakeColor: 0x00RRGGBB.
 using Color = std::uint32_t;
 
@@ -30,17 +32,18 @@ int ShutdownPlatform();
 
 // --- keyboard: 256 entries, DirectInput scan-code numbering, 1 held / 0 not held ---
 int ReadKeyboard(std::uint8_t keys[256]);
-// The codes of the keys the game reads, for ReadKeyboard's entries and IsKeyDown.
+// The snapshot's entries for the keys the game reads, for ReadKeyboard and IsKeyDown: each is
+// the code of its default key. The player's bindings (platform/keys/game_keys.h) fill them.
 enum KeyCode : int {
-    KeyEscape = 1,
-    KeyZ = 44,
-    KeyX = 45,
-    KeyC = 46,
-    KeySpace = 57,
-    KeyUp = 200,
-    KeyLeft = 203,
-    KeyRight = 205,
-    KeyDown = 208,
+    KeyEscape = keys::DikEscape,  // quits
+    KeyFire = keys::DikZ,
+    KeyWeapon = keys::DikX,
+    KeyBomb = keys::DikC,
+    KeySpace = keys::DikSpace,    // starts
+    KeyUp = keys::DikUp,
+    KeyLeft = keys::DikLeft,
+    KeyRight = keys::DikRight,
+    KeyDown = keys::DikDown,
 };
 
 // --- sound (volumes 0..255) ---

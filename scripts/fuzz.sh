@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang in build/fuzz and runs them for FUZZ_SECONDS (default 90) in
-# all, shared between them: the archive reader, the replay reader, and the settings reader with
-# its in-place rewrite.
+# all, shared between them: the archive reader, the replay reader, the settings reader with
+# its in-place rewrite, and the key names.
 # Fails on any finding; crashing inputs are kept in build/fuzz/findings/TARGET/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,13 +11,15 @@ BUILD=build/fuzz
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$BUILD" --target archive_fuzzer archive_fuzz_corpus replay_fuzzer replay_fuzz_corpus \
-  settings_fuzzer settings_fuzz_corpus
+  settings_fuzzer settings_fuzz_corpus \
+  key_names_fuzzer key_name_fuzz_corpus
 
 # target, its seeds, its longest input
 targets=(
   "archive_fuzzer $BUILD/fuzz/seeds 65536"
   "replay_fuzzer $BUILD/fuzz/replay_seeds 16384"
   "settings_fuzzer $BUILD/fuzz/settings_seeds 16384"
+  "key_names_fuzzer $BUILD/fuzz/key_name_seeds 64"
 )
 share=$(( FUZZ_SECONDS / ${#targets[@]} ))
 (( share > 0 )) || share=1

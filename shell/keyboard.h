@@ -5,16 +5,6 @@
 
 #include "platform/kit.h"  // KeyCode: the codes the snapshot is indexed by
 
-// The keys the game reads, by the names players know them by.
-struct NamedKey {
-    const char* name;
-    KeyCode code;
-};
-constexpr NamedKey kNamedKeys[] = {
-    {"Escape", KeyEscape}, {"Z", KeyZ},       {"X", KeyX},       {"C", KeyC},         {"Space", KeySpace},
-    {"Up", KeyUp},         {"Down", KeyDown}, {"Left", KeyLeft}, {"Right", KeyRight},
-};
-
 constexpr std::int32_t kMaxFramesSinceDown = 10000;
 
 struct KeyboardState {

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <iterator>
 
+#include "platform/keys/game_keys.h"
 #include "platform/kit.h"
 #include "platform/replay/replay_folder.h"
 #include "platform/save_file.h"
@@ -17,7 +18,8 @@ Watch watch;
 
 namespace {
 
-static_assert(std::size(kNamedKeys) == kReplayKeyBits, "one bit of a snapshot for each key the game reads");
+using keys::kGameKeys;
+static_assert(std::size(kGameKeys) == kReplayKeyBits, "one bit of a snapshot for each key the game reads");
 
 // About 36 minutes of keys changing every frame; far more for real play.
 constexpr std::size_t kMaxRecordedKeyRuns = 1u << 17;
@@ -44,12 +46,9 @@ struct RunRecorder {
 
 RunRecorder recorder;
 
-// The watching keys, by DirectInput scan code.
-constexpr int kKeyBackspace = 14;
-constexpr int kKeyP = 25;
-constexpr int kKeyPeriod = 52;
 enum WatchKey { WatchSlower, WatchFaster, WatchPause, WatchStep, WatchStop, kWatchKeyCount };
-constexpr int kWatchKeyCodes[kWatchKeyCount] = {KeyLeft, KeyRight, kKeyP, kKeyPeriod, kKeyBackspace};
+constexpr int kWatchKeyCodes[kWatchKeyCount] = {KeyLeft, KeyRight, keys::DikP, keys::DikPeriod,
+                                                keys::DikBackspace};
 static_assert(std::size(kWatchKeyCodes) == sizeof(Watch::controls_held));
 
 constexpr std::int32_t kMaxWatchSpeed = 4;
@@ -61,14 +60,14 @@ void SetPath(const char* path) { std::snprintf(recorder.where, sizeof recorder.w
 std::uint16_t SnapshotBits(const std::uint8_t keys[256]) {
     std::uint16_t bits = 0;
     for (int i = 0; i < kReplayKeyBits; ++i)
-        if (keys[kNamedKeys[i].code] != 0) bits = static_cast<std::uint16_t>(bits | 1u << i);
+        if (keys[kGameKeys[i].code] != 0) bits = static_cast<std::uint16_t>(bits | 1u << i);
     return bits;
 }
 
 // Only the game's keys, from the bits: every other key stays up.
 void PutSnapshot(std::uint16_t bits, std::uint8_t keys[256]) {
     std::memset(keys, 0, 256);
-    for (int i = 0; i < kReplayKeyBits; ++i) keys[kNamedKeys[i].code] = (bits >> i & 1u) != 0 ? 1 : 0;
+    for (int i = 0; i < kReplayKeyBits; ++i) keys[kGameKeys[i].code] = (bits >> i & 1u) != 0 ? 1 : 0;
 }
 
 void RecordKeys(std::uint16_t bits) {
@@ -240,7 +239,7 @@ void BeginRun() {
         std::memset(keyboard_state.previous, 0, sizeof keyboard_state.previous);
         for (std::int32_t& count : keyboard_state.frames_since_down) count = kMaxFramesSinceDown;
         for (int i = 0; i < kReplayKeyBits; ++i)
-            keyboard_state.frames_since_down[kNamedKeys[i].code] = h.frames_since_down[i];
+            keyboard_state.frames_since_down[kGameKeys[i].code] = h.frames_since_down[i];
         return;
     }
     if (recorder.target == RecordTarget::Off) return;
@@ -257,7 +256,7 @@ void BeginRun() {
     h.scroll_bits = facts.scroll_bits();
     h.keys_before = SnapshotBits(keyboard_state.current);
     for (int i = 0; i < kReplayKeyBits; ++i)
-        h.frames_since_down[i] = static_cast<std::uint16_t>(keyboard_state.frames_since_down[kNamedKeys[i].code]);
+        h.frames_since_down[i] = static_cast<std::uint16_t>(keyboard_state.frames_since_down[kGameKeys[i].code]);
 }
 
 void TakeRunKeys() {

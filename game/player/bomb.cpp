@@ -43,7 +43,7 @@ void ArmBomb() {
     BombState& bomb = bomb_state;
     PlayerState& p = player_state;
     // One bomb at a time: while one is under way the key does nothing and costs nothing.
-    if (!KeyJustPressed(KeyC) || p.bombs < 1 || bomb.active != 0) return;
+    if (!KeyJustPressed(KeyBomb) || p.bombs < 1 || bomb.active != 0) return;
     PlaySlot(SlotBombLaunch);
     p.bombs -= 1;
     p.life = std::min(p.life + kBombRestore, kMaxLife);

@@ -155,7 +155,7 @@ void UpdatePlayer() {
     MoveAndKeepInField();
 
     // Shots start from where the ship has just moved to.
-    if (KeyHeld(KeyZ)) {
+    if (KeyHeld(KeyFire)) {
         FireWeapon();
     } else {
         player_state.energy += kEnergyRegen;

@@ -127,7 +127,7 @@ void FireWeapon() {
 }
 
 void SwitchWeapon() {
-    if (!KeyJustPressed(KeyX)) return;
+    if (!KeyJustPressed(KeyWeapon)) return;
     PlaySlot(SlotWeaponSwitch);
     // The counter, levels and experience stay as they are.
     player_state.weapon = (player_state.weapon + 1) % kWeaponCount;

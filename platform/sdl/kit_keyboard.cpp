@@ -7,6 +7,8 @@
 namespace sdl_kit {
 namespace {
 
+using namespace keys;  // the DirectInput names
+
 struct KeyPair {
     SDL_Scancode sdl;
     int dinput;
@@ -14,71 +16,67 @@ struct KeyPair {
 
 // A standard keyboard, by DirectInput scan code.
 constexpr KeyPair kKeyTable[] = {
-    {SDL_SCANCODE_ESCAPE, 1},
-    {SDL_SCANCODE_1, 2}, {SDL_SCANCODE_2, 3}, {SDL_SCANCODE_3, 4}, {SDL_SCANCODE_4, 5},
-    {SDL_SCANCODE_5, 6}, {SDL_SCANCODE_6, 7}, {SDL_SCANCODE_7, 8}, {SDL_SCANCODE_8, 9},
-    {SDL_SCANCODE_9, 10}, {SDL_SCANCODE_0, 11},
-    {SDL_SCANCODE_MINUS, 12}, {SDL_SCANCODE_EQUALS, 13}, {SDL_SCANCODE_BACKSPACE, 14},
-    {SDL_SCANCODE_TAB, 15},
-    {SDL_SCANCODE_Q, 16}, {SDL_SCANCODE_W, 17}, {SDL_SCANCODE_E, 18}, {SDL_SCANCODE_R, 19},
-    {SDL_SCANCODE_T, 20}, {SDL_SCANCODE_Y, 21}, {SDL_SCANCODE_U, 22}, {SDL_SCANCODE_I, 23},
-    {SDL_SCANCODE_O, 24}, {SDL_SCANCODE_P, 25},
-    {SDL_SCANCODE_LEFTBRACKET, 26}, {SDL_SCANCODE_RIGHTBRACKET, 27}, {SDL_SCANCODE_RETURN, 28},
-    {SDL_SCANCODE_LCTRL, 29},
-    {SDL_SCANCODE_A, 30}, {SDL_SCANCODE_S, 31}, {SDL_SCANCODE_D, 32}, {SDL_SCANCODE_F, 33},
-    {SDL_SCANCODE_G, 34}, {SDL_SCANCODE_H, 35}, {SDL_SCANCODE_J, 36}, {SDL_SCANCODE_K, 37},
-    {SDL_SCANCODE_L, 38},
-    {SDL_SCANCODE_SEMICOLON, 39}, {SDL_SCANCODE_APOSTROPHE, 40}, {SDL_SCANCODE_GRAVE, 41},
-    {SDL_SCANCODE_LSHIFT, 42}, {SDL_SCANCODE_BACKSLASH, 43},
-    {SDL_SCANCODE_Z, 44}, {SDL_SCANCODE_X, 45}, {SDL_SCANCODE_C, 46}, {SDL_SCANCODE_V, 47},
-    {SDL_SCANCODE_B, 48}, {SDL_SCANCODE_N, 49}, {SDL_SCANCODE_M, 50},
-    {SDL_SCANCODE_COMMA, 51}, {SDL_SCANCODE_PERIOD, 52}, {SDL_SCANCODE_SLASH, 53},
-    {SDL_SCANCODE_RSHIFT, 54}, {SDL_SCANCODE_KP_MULTIPLY, 55}, {SDL_SCANCODE_LALT, 56},
-    {SDL_SCANCODE_SPACE, 57}, {SDL_SCANCODE_CAPSLOCK, 58},
-    {SDL_SCANCODE_F1, 59}, {SDL_SCANCODE_F2, 60}, {SDL_SCANCODE_F3, 61}, {SDL_SCANCODE_F4, 62},
-    {SDL_SCANCODE_F5, 63}, {SDL_SCANCODE_F6, 64}, {SDL_SCANCODE_F7, 65}, {SDL_SCANCODE_F8, 66},
-    {SDL_SCANCODE_F9, 67}, {SDL_SCANCODE_F10, 68},
-    {SDL_SCANCODE_NUMLOCKCLEAR, 69}, {SDL_SCANCODE_SCROLLLOCK, 70},
-    {SDL_SCANCODE_KP_7, 71}, {SDL_SCANCODE_KP_8, 72}, {SDL_SCANCODE_KP_9, 73},
-    {SDL_SCANCODE_KP_MINUS, 74},
-    {SDL_SCANCODE_KP_4, 75}, {SDL_SCANCODE_KP_5, 76}, {SDL_SCANCODE_KP_6, 77},
-    {SDL_SCANCODE_KP_PLUS, 78},
-    {SDL_SCANCODE_KP_1, 79}, {SDL_SCANCODE_KP_2, 80}, {SDL_SCANCODE_KP_3, 81},
-    {SDL_SCANCODE_KP_0, 82}, {SDL_SCANCODE_KP_PERIOD, 83},
-    {SDL_SCANCODE_NONUSBACKSLASH, 86},
-    {SDL_SCANCODE_F11, 87}, {SDL_SCANCODE_F12, 88},
-    {SDL_SCANCODE_F13, 100}, {SDL_SCANCODE_F14, 101}, {SDL_SCANCODE_F15, 102},
-    {SDL_SCANCODE_INTERNATIONAL2, 112}, {SDL_SCANCODE_INTERNATIONAL1, 115},
-    {SDL_SCANCODE_INTERNATIONAL4, 121}, {SDL_SCANCODE_INTERNATIONAL5, 123},
-    {SDL_SCANCODE_INTERNATIONAL3, 125},
-    {SDL_SCANCODE_KP_EQUALS, 141},
-    {SDL_SCANCODE_KP_ENTER, 156}, {SDL_SCANCODE_RCTRL, 157},
-    {SDL_SCANCODE_KP_COMMA, 179}, {SDL_SCANCODE_KP_DIVIDE, 181},
-    {SDL_SCANCODE_PRINTSCREEN, 183}, {SDL_SCANCODE_RALT, 184},
-    {SDL_SCANCODE_PAUSE, 197}, {SDL_SCANCODE_HOME, 199},
-    {SDL_SCANCODE_UP, 200}, {SDL_SCANCODE_PAGEUP, 201},
-    {SDL_SCANCODE_LEFT, 203}, {SDL_SCANCODE_RIGHT, 205},
-    {SDL_SCANCODE_END, 207}, {SDL_SCANCODE_DOWN, 208}, {SDL_SCANCODE_PAGEDOWN, 209},
-    {SDL_SCANCODE_INSERT, 210}, {SDL_SCANCODE_DELETE, 211},
-    {SDL_SCANCODE_LGUI, 219}, {SDL_SCANCODE_RGUI, 220}, {SDL_SCANCODE_APPLICATION, 221},
+    {SDL_SCANCODE_ESCAPE, DikEscape}, {SDL_SCANCODE_1, Dik1}, {SDL_SCANCODE_2, Dik2},
+    {SDL_SCANCODE_3, Dik3}, {SDL_SCANCODE_4, Dik4}, {SDL_SCANCODE_5, Dik5}, {SDL_SCANCODE_6, Dik6},
+    {SDL_SCANCODE_7, Dik7}, {SDL_SCANCODE_8, Dik8}, {SDL_SCANCODE_9, Dik9}, {SDL_SCANCODE_0, Dik0},
+    {SDL_SCANCODE_MINUS, DikMinus}, {SDL_SCANCODE_EQUALS, DikEquals},
+    {SDL_SCANCODE_BACKSPACE, DikBackspace}, {SDL_SCANCODE_TAB, DikTab}, {SDL_SCANCODE_Q, DikQ},
+    {SDL_SCANCODE_W, DikW}, {SDL_SCANCODE_E, DikE}, {SDL_SCANCODE_R, DikR}, {SDL_SCANCODE_T, DikT},
+    {SDL_SCANCODE_Y, DikY}, {SDL_SCANCODE_U, DikU}, {SDL_SCANCODE_I, DikI}, {SDL_SCANCODE_O, DikO},
+    {SDL_SCANCODE_P, DikP}, {SDL_SCANCODE_LEFTBRACKET, DikLeftBracket},
+    {SDL_SCANCODE_RIGHTBRACKET, DikRightBracket}, {SDL_SCANCODE_RETURN, DikReturn},
+    {SDL_SCANCODE_LCTRL, DikLeftCtrl}, {SDL_SCANCODE_A, DikA}, {SDL_SCANCODE_S, DikS},
+    {SDL_SCANCODE_D, DikD}, {SDL_SCANCODE_F, DikF}, {SDL_SCANCODE_G, DikG}, {SDL_SCANCODE_H, DikH},
+    {SDL_SCANCODE_J, DikJ}, {SDL_SCANCODE_K, DikK}, {SDL_SCANCODE_L, DikL},
+    {SDL_SCANCODE_SEMICOLON, DikSemicolon}, {SDL_SCANCODE_APOSTROPHE, DikApostrophe},
+    {SDL_SCANCODE_GRAVE, DikGrave}, {SDL_SCANCODE_LSHIFT, DikLeftShift},
+    {SDL_SCANCODE_BACKSLASH, DikBackslash}, {SDL_SCANCODE_Z, DikZ}, {SDL_SCANCODE_X, DikX},
+    {SDL_SCANCODE_C, DikC}, {SDL_SCANCODE_V, DikV}, {SDL_SCANCODE_B, DikB}, {SDL_SCANCODE_N, DikN},
+    {SDL_SCANCODE_M, DikM}, {SDL_SCANCODE_COMMA, DikComma}, {SDL_SCANCODE_PERIOD, DikPeriod},
+    {SDL_SCANCODE_SLASH, DikSlash}, {SDL_SCANCODE_RSHIFT, DikRightShift},
+    {SDL_SCANCODE_KP_MULTIPLY, DikKpMultiply}, {SDL_SCANCODE_LALT, DikLeftAlt},
+    {SDL_SCANCODE_SPACE, DikSpace}, {SDL_SCANCODE_CAPSLOCK, DikCapsLock}, {SDL_SCANCODE_F1, DikF1},
+    {SDL_SCANCODE_F2, DikF2}, {SDL_SCANCODE_F3, DikF3}, {SDL_SCANCODE_F4, DikF4},
+    {SDL_SCANCODE_F5, DikF5}, {SDL_SCANCODE_F6, DikF6}, {SDL_SCANCODE_F7, DikF7},
+    {SDL_SCANCODE_F8, DikF8}, {SDL_SCANCODE_F9, DikF9}, {SDL_SCANCODE_F10, DikF10},
+    {SDL_SCANCODE_NUMLOCKCLEAR, DikNumLock}, {SDL_SCANCODE_SCROLLLOCK, DikScrollLock},
+    {SDL_SCANCODE_KP_7, DikKp7}, {SDL_SCANCODE_KP_8, DikKp8}, {SDL_SCANCODE_KP_9, DikKp9},
+    {SDL_SCANCODE_KP_MINUS, DikKpMinus}, {SDL_SCANCODE_KP_4, DikKp4}, {SDL_SCANCODE_KP_5, DikKp5},
+    {SDL_SCANCODE_KP_6, DikKp6}, {SDL_SCANCODE_KP_PLUS, DikKpPlus}, {SDL_SCANCODE_KP_1, DikKp1},
+    {SDL_SCANCODE_KP_2, DikKp2}, {SDL_SCANCODE_KP_3, DikKp3}, {SDL_SCANCODE_KP_0, DikKp0},
+    {SDL_SCANCODE_KP_PERIOD, DikKpPeriod}, {SDL_SCANCODE_NONUSBACKSLASH, DikNonUsBackslash},
+    {SDL_SCANCODE_F11, DikF11}, {SDL_SCANCODE_F12, DikF12}, {SDL_SCANCODE_F13, DikF13},
+    {SDL_SCANCODE_F14, DikF14}, {SDL_SCANCODE_F15, DikF15}, {SDL_SCANCODE_INTERNATIONAL2, DikKana},
+    {SDL_SCANCODE_INTERNATIONAL1, DikRo}, {SDL_SCANCODE_INTERNATIONAL4, DikConvert},
+    {SDL_SCANCODE_INTERNATIONAL5, DikNoConvert}, {SDL_SCANCODE_INTERNATIONAL3, DikYen},
+    {SDL_SCANCODE_KP_EQUALS, DikKpEquals}, {SDL_SCANCODE_KP_ENTER, DikKpEnter},
+    {SDL_SCANCODE_RCTRL, DikRightCtrl}, {SDL_SCANCODE_KP_COMMA, DikKpComma},
+    {SDL_SCANCODE_KP_DIVIDE, DikKpDivide}, {SDL_SCANCODE_PRINTSCREEN, DikPrintScreen},
+    {SDL_SCANCODE_RALT, DikRightAlt}, {SDL_SCANCODE_PAUSE, DikPause}, {SDL_SCANCODE_HOME, DikHome},
+    {SDL_SCANCODE_UP, DikUp}, {SDL_SCANCODE_PAGEUP, DikPageUp}, {SDL_SCANCODE_LEFT, DikLeft},
+    {SDL_SCANCODE_RIGHT, DikRight}, {SDL_SCANCODE_END, DikEnd}, {SDL_SCANCODE_DOWN, DikDown},
+    {SDL_SCANCODE_PAGEDOWN, DikPageDown}, {SDL_SCANCODE_INSERT, DikInsert},
+    {SDL_SCANCODE_DELETE, DikDelete}, {SDL_SCANCODE_LGUI, DikLeftGui},
+    {SDL_SCANCODE_RGUI, DikRightGui}, {SDL_SCANCODE_APPLICATION, DikApplication},
 };
 
 constexpr int kKeyCount = 256;
 
-bool IsGameCode(int code) {
-    for (const GameKeyRow& key : kGameKeys)
-        if (key.code == code) return true;
-    return false;
+// Whether a key gives its own code: every key but those whose code a game key fills, and the
+// keys that always give theirs (Space starts, Escape quits).
+bool GivesOwnCode(int code) {
+    const int key = GameKeyOfCode(code);
+    return key < 0 || kGameKeys[key].own_key_always;
 }
 
 // The real keyboard through the player's bindings: the nine game keys from the keys bound to
-// them, every other code from its own key.
+// them, Space and Escape and every other code from its own key.
 void RealKeys(std::uint8_t keys[kKeyCount]) {
     const Settings& settings = Kit().desktop.settings;
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     for (const KeyPair& pair : kKeyTable)
-        if (pair.sdl < count && state[pair.sdl] && !IsGameCode(pair.dinput)) keys[pair.dinput] = 1;
+        if (pair.sdl < count && state[pair.sdl] && GivesOwnCode(pair.dinput)) keys[pair.dinput] = 1;
     for (int i = 0; i < kGameKeyCount; ++i) {
         const int scancode = settings.keys[i];
         if (scancode > 0 && scancode < count && state[scancode]) keys[kGameKeys[i].code] = 1;
@@ -129,7 +127,7 @@ void LatchScancode(int scancode) {
     DesktopState& d = Kit().desktop;
     if (Kit().sim.key_source) return;  // the script is the keyboard
     const int own = DirectInputFromScancode(scancode);
-    if (own != 0 && !IsGameCode(own)) d.latched[own] = 1;
+    if (own != 0 && GivesOwnCode(own)) d.latched[own] = 1;
     for (int i = 0; i < kGameKeyCount; ++i)
         if (d.settings.keys[i] == scancode) d.latched[kGameKeys[i].code] = 1;
 }

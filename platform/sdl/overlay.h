@@ -96,7 +96,7 @@ const char* PageTitle(OverlayPage page);
 bool PageHasCursor(OverlayPage page);
 // The settings changed: applied to the window, sound and pads, and saved.
 void ApplyAndSave();
-// The display name of a key (SDL's) and of a pad button.
+// The display name of a key (the settings file's) and of a pad button.
 const char* KeyName(int scancode);
 const char* PadButtonName(int button);
 

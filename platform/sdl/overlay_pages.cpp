@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/keys/key_names.h"
 #include "platform/sdl/sdl_kit_internal.h"
 
 namespace sdl_kit {
@@ -236,8 +237,8 @@ void ChooseOrChange(int step) {
 }  // namespace
 
 const char* KeyName(int scancode) {
-    const char* name = SDL_GetScancodeName(static_cast<SDL_Scancode>(scancode));
-    return name && name[0] ? name : "none";
+    const char* name = keys::ScancodeName(scancode);  // as the settings file writes it
+    return name ? name : "none";
 }
 
 const char* PadButtonName(int button) {

@@ -1,7 +1,6 @@
 // The settings record, its table of entries, and its text: read, settled and patched in place.
 #include "platform/settings/settings.h"
 
-#include <SDL.h>
 
 #include <algorithm>
 #include <charconv>
@@ -10,6 +9,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "platform/keys/key_names.h"
 #include "platform/keys/scancodes.h"
 #include "platform/settings/ini_text.h"
 
@@ -69,26 +69,16 @@ std::string WriteEscape(const Settings& s, int) {
     return s.escape == EscapeMode::AsksFirst ? "asks" : "quits";
 }
 
-// Keys whose SDL name the file cannot hold: after a space, ';' starts a comment.
-struct KeyAlias {
-    SDL_Scancode code;
-    const char* name;
-};
-constexpr KeyAlias kKeyAliases[] = {{SDL_SCANCODE_SEMICOLON, "Semicolon"}};
-
-// SDL's own key names: they need no SDL_Init.
+// Our own key names (platform/keys/key_names.h), which name every key.
 bool ReadKey(const char* text, int key, Settings& s) {
-    SDL_Scancode code = SDL_GetScancodeFromName(text);
-    for (const KeyAlias& alias : kKeyAliases)
-        if (Same(text, alias.name)) code = alias.code;
-    if (code == SDL_SCANCODE_UNKNOWN) return false;
+    const int code = keys::ScancodeFromName(text);
+    if (code == keys::ScanUnknown) return false;
     s.keys[key] = code;
     return true;
 }
 std::string KeyName(int code) {
-    for (const KeyAlias& alias : kKeyAliases)
-        if (alias.code == code) return alias.name;
-    return SDL_GetScancodeName(static_cast<SDL_Scancode>(code));
+    const char* name = keys::ScancodeName(code);
+    return name ? name : "";
 }
 std::string WriteKey(const Settings& s, int key) { return KeyName(s.keys[key]); }
 
@@ -117,7 +107,7 @@ std::string WriteEffects(const Settings& s, int) { return std::to_string(s.effec
 // --- the table ---
 
 constexpr const char* kBoolValues = "true or false";
-constexpr const char* kKeyValues = "a key name as SDL writes it";
+constexpr const char* kKeyValues = "a key name (Z, Space, Left Shift, Keypad 8, <>, ...)";
 constexpr const char* kPadValues = "fire, weapon, bomb, start, up, down, left, right or none";
 constexpr const char* kPercentValues = "0 to 100";
 
@@ -139,7 +129,7 @@ constexpr SettingEntry kEntries[] = {
      "# whole: the largest whole multiple that fits; fit: as large as fits, keeping 4:3",
      ReadScale, WriteScale, 0},
     KeyEntry(GameKeyQuit, "Escape",
-             "key names as SDL writes them: Z, Space, Left Shift, Return, Keypad 8, ..."),
+             "key names: Z, Space, Left Shift, Return, Keypad 8, <>, ..."),
     KeyEntry(GameKeyFire, "Z"),
     KeyEntry(GameKeyWeapon, "X"),
     KeyEntry(GameKeyBomb, "C"),

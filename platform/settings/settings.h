@@ -6,27 +6,18 @@
 #include <string>
 #include <string_view>
 
-#include "platform/kit.h"
+#include "platform/keys/game_keys.h"
 #include "platform/settings/pad_buttons.h"
 
 namespace sdl_kit {
 
-// The nine keys the game reads, by their names in the settings file, each with the code it
-// stands for. A GameKey indexes Settings::keys and is what a pad button stands for.
-enum GameKey {
-    GameKeyQuit, GameKeyFire, GameKeyWeapon, GameKeyBomb, GameKeyStart,
-    GameKeyUp,   GameKeyDown, GameKeyLeft,   GameKeyRight,
-};
-constexpr int kGameKeyCount = 9;
-struct GameKeyRow {
-    const char* name;
-    KeyCode code;
-};
-constexpr GameKeyRow kGameKeys[kGameKeyCount] = {
-    {"quit", KeyEscape}, {"fire", KeyZ},       {"weapon", KeyX},   {"bomb", KeyC},
-    {"start", KeySpace}, {"up", KeyUp},        {"down", KeyDown},  {"left", KeyLeft},
-    {"right", KeyRight},
-};
+// The game's keys (platform/keys/game_keys.h), by the names the kit's code has for them.
+using keys::GameKey;
+using enum keys::GameKey;
+using keys::GameKeyRow;
+using keys::kGameKeyCount;
+using keys::kGameKeys;
+
 constexpr int kNoAction = -1;  // a pad button that stands for no key
 
 // auto: whole multiples where one fills most of the height, else fit; whole: whole multiples of

@@ -169,7 +169,7 @@ protected:
 };
 
 TEST_F(GameFrameTest, AShotFiredByTheShipFliesInTheSameFrame) {
-    keyboard_state.current[KeyZ] = 1;
+    keyboard_state.current[KeyFire] = 1;
     player_state.fire_counter = 100;  // the gun is ready
     UpdateGame();
     ASSERT_TRUE(player_shots[0].active);

@@ -66,28 +66,28 @@ TEST_F(KeyboardTest, TheGapStopsAt10000) {
         UpdateKeyboard();
         const int expected = frame < 10000 ? frame : 10000;
         if (frame >= 9999) {
-            EXPECT_EQ(keyboard_state.frames_since_down[KeyZ], expected) << frame;
+            EXPECT_EQ(keyboard_state.frames_since_down[KeyFire], expected) << frame;
         }
     }
     // A press after the cap reports the capped gap, and the next frame resets it.
-    fake_kit::SetKey(KeyZ, true);
+    fake_kit::SetKey(KeyFire, true);
     UpdateKeyboard();
-    EXPECT_TRUE(KeyJustPressed(KeyZ));
-    EXPECT_EQ(keyboard_state.frames_since_down[KeyZ], 10000);
+    EXPECT_TRUE(KeyJustPressed(KeyFire));
+    EXPECT_EQ(keyboard_state.frames_since_down[KeyFire], 10000);
     UpdateKeyboard();
-    EXPECT_EQ(keyboard_state.frames_since_down[KeyZ], 0);
+    EXPECT_EQ(keyboard_state.frames_since_down[KeyFire], 0);
 }
 
 TEST_F(KeyboardTest, EveryKeyIsTrackedSeparately) {
-    fake_kit::SetKey(KeyZ, true);
+    fake_kit::SetKey(KeyFire, true);
     UpdateKeyboard();
-    fake_kit::SetKey(KeyZ, false);
+    fake_kit::SetKey(KeyFire, false);
     fake_kit::SetKey(KeyDown, true);
     UpdateKeyboard();
-    EXPECT_FALSE(KeyHeld(KeyZ));
-    EXPECT_EQ(keyboard_state.previous[KeyZ], 1);
+    EXPECT_FALSE(KeyHeld(KeyFire));
+    EXPECT_EQ(keyboard_state.previous[KeyFire], 1);
     EXPECT_TRUE(KeyJustPressed(KeyDown));
-    EXPECT_EQ(keyboard_state.frames_since_down[KeyZ], 0);
+    EXPECT_EQ(keyboard_state.frames_since_down[KeyFire], 0);
     EXPECT_EQ(keyboard_state.frames_since_down[KeyDown], 2);
     EXPECT_EQ(keyboard_state.frames_since_down[255], 2);
 }

@@ -216,7 +216,7 @@ bool FeedFrame(bool may_fire) {
         return may_fire && s.weapon == gun;
     }
     // The volley left last frame: the counter went back to 0 with the key held.
-    if (s.weapon == gun && b.held[KeyZ] && s.fire_counter == 0) b.feed_frames = kFeedFrames;
+    if (s.weapon == gun && b.held[KeyFire] && s.fire_counter == 0) b.feed_frames = kFeedFrames;
     if (b.feed_frames > 0) --b.feed_frames;
     const bool firing = may_fire && b.feed_frames == 0;
     b.want_weapon = firing ? gun : b.fed_weapon;
@@ -228,7 +228,7 @@ void PlayFrame(int frame) {
     const PlayerState& s = player_state;
     if (!s.alive) return;
     if (b.gives_up && b.run_frames >= b.careless_at) {
-        Hold(KeyZ);
+        Hold(KeyFire);
         return;
     }
     PredictBullets();
@@ -285,8 +285,8 @@ void PlayFrame(int frame) {
         const bool on_boss = boss_state.active && boss_state.y > 0.0f && s.bombs > kBossBombsKept;
         // Otherwise bombs are kept for the boss, unless the stock is full anyway.
         const bool spare = s.bombs >= kMaxBombs && cornered;
-        if ((low || on_boss || spare) && s.bombs > 0 && bomb_state.active == 0 && !b.held[KeyC])
-            Hold(KeyC);
+        if ((low || on_boss || spare) && s.bombs > 0 && bomb_state.active == 0 && !b.held[KeyBomb])
+            Hold(KeyBomb);
     }
 
     // Fire while there is energy; let the key go to win it back.
@@ -316,11 +316,11 @@ void PlayFrame(int frame) {
             b.trial_frames = kTrialFrames;
         }
     }
-    if (fire) Hold(KeyZ);
+    if (fire) Hold(KeyFire);
     if (b.switch_cooldown > 0) {
         --b.switch_cooldown;
     } else if (s.weapon != b.want_weapon) {
-        Hold(KeyX);
+        Hold(KeyWeapon);
         b.switch_cooldown = kSwitchCooldown;
     }
 }

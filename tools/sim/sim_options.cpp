@@ -1,10 +1,11 @@
 // Parsing of the simulator's command line and key scripts, with every number bounds-checked.
 #include "tools/sim/sim_options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 
-#include "shell/keyboard.h"
+#include "platform/kit.h"
 #include "tools/sim/script_lines.h"
 
 const char* const kSimUsage =
@@ -77,6 +78,163 @@ bool ParseSpanTime(std::string_view token, int& frame, int& tick) {
            ParseInt(token.substr(dot + 1), 1, kMaxSimFrames, tick);
 }
 
+// The words after an option; a word the command line does not have is empty.
+using OptionValues = const std::string_view*;
+
+struct SimOption;
+using ReadOption = bool (*)(const SimOption& option, OptionValues values, SimConfig& config,
+                            std::string& error);
+
+// One option of the command line: the words it takes after it, and the field of the config
+// they go to, through `read`.
+struct SimOption {
+    const char* name;
+    int values;  // 0, 1 or 2
+    ReadOption read;
+    bool SimConfig::* flag = nullptr;
+    std::string SimConfig::* path = nullptr;
+    std::uint64_t SimConfig::* seed = nullptr;
+    int SimConfig::* number = nullptr;
+    int min = 0, max = 0;  // of `number`
+};
+
+bool ReadFlag(const SimOption& o, OptionValues, SimConfig& c, std::string&) { return c.*o.flag = true; }
+
+bool ReadPath(const SimOption& o, OptionValues v, SimConfig& c, std::string& error) {
+    if (v[0].empty()) {
+        error = std::string(o.name) + " needs a non-empty path";
+        return false;
+    }
+    c.*o.path = v[0];
+    return true;
+}
+
+bool ReadSeed(const SimOption& o, OptionValues v, SimConfig& c, std::string& error) {
+    if (ParseUnsigned(v[0], UINT64_MAX, c.*o.seed)) return true;
+    error = std::string(o.name) + " wants a whole number 0.." + std::to_string(UINT64_MAX) +
+            ", not '" + std::string(v[0]) + "'";
+    return false;
+}
+
+bool ReadNumber(const SimOption& o, OptionValues v, SimConfig& c, std::string& error) {
+    if (ParseInt(v[0], o.min, o.max, c.*o.number)) return true;
+    error = std::string(o.name) + " wants a whole number " + std::to_string(o.min) + ".." +
+            std::to_string(o.max) + ", not '" + std::string(v[0]) + "'";
+    return false;
+}
+
+bool ReadWeapon(const SimOption& o, OptionValues v, SimConfig& c, std::string& error) {
+    if (ParseInt(v[0], 0, 2, c.*o.number)) return true;
+    error = std::string(o.name) + " wants 0 (straight), 1 (spread) or 2 (homing), not '" +
+            std::string(v[0]) + "'";
+    return false;
+}
+
+bool ReadBot(const SimOption& o, OptionValues v, SimConfig& c, std::string& error) {
+    return c.bot = ReadSeed(o, v, c, error);
+}
+
+// Waiting as the game does is what the timings are for.
+bool ReadRealtime(const SimOption&, OptionValues, SimConfig& c, std::string&) {
+    return c.realtime = c.timing = true;
+}
+
+bool ReadFocus(const SimOption&, OptionValues v, SimConfig& c, std::string& error) {
+    SimFocusLoss loss{};
+    if (!ParseInt(v[0], 1, kMaxSimFrames, loss.first) ||
+        !ParseInt(v[1], 1, kMaxSimFrames, loss.last) || loss.first > loss.last) {
+        error = "--focus wants FIRST LAST, frames 1.." + std::to_string(kMaxSimFrames) +
+                " with FIRST not after LAST";
+        return false;
+    }
+    if (!c.focus_losses.empty() && loss.first <= c.focus_losses.back().last) {
+        error = "--focus ranges must come in order without overlapping";
+        return false;
+    }
+    c.focus_losses.push_back(loss);
+    return true;
+}
+
+bool ReadWindow(const SimOption&, OptionValues v, SimConfig& c, std::string& error) {
+    const std::size_t x = v[0].find('x');
+    if (x != std::string_view::npos &&
+        ParseInt(v[0].substr(0, x), 1, kMaxSimWindowSide, c.window_width) &&
+        ParseInt(v[0].substr(x + 1), 1, kMaxSimWindowSide, c.window_height))
+        return true;
+    error = "--window wants WxH, each 1.." + std::to_string(kMaxSimWindowSide) + ", not '" +
+            std::string(v[0]) + "'";
+    return false;
+}
+
+bool ReadShot(const SimOption&, OptionValues v, SimConfig& c, std::string& error) {
+    const std::size_t colon = v[0].find(':');
+    SimShot shot{};
+    if (colon == std::string_view::npos || colon + 1 >= v[0].size() ||
+        !ParseSpanTime(v[0].substr(0, colon), shot.frame, shot.tick)) {
+        error = "--shot wants FRAME:PATH.png or FRAME.TICK:PATH.png with FRAME 1.." +
+                std::to_string(kMaxSimFrames) + ", not '" + std::string(v[0]) + "'";
+        return false;
+    }
+    shot.path = std::string(v[0].substr(colon + 1));
+    c.shots.push_back(shot);
+    return true;
+}
+
+constexpr SimOption Flag(const char* name, bool SimConfig::* flag) {
+    return {.name = name, .values = 0, .read = ReadFlag, .flag = flag};
+}
+constexpr SimOption Path(const char* name, std::string SimConfig::* path) {
+    return {.name = name, .values = 1, .read = ReadPath, .path = path};
+}
+constexpr SimOption Seed(const char* name, std::uint64_t SimConfig::* seed, ReadOption read = ReadSeed) {
+    return {.name = name, .values = 1, .read = read, .seed = seed};
+}
+constexpr SimOption Frames(const char* name, int SimConfig::* number) {
+    return {.name = name, .values = 1, .read = ReadNumber, .number = number, .min = 1, .max = kMaxSimFrames};
+}
+constexpr SimOption Weapon(const char* name, int SimConfig::* number) {
+    return {.name = name, .values = 1, .read = ReadWeapon, .number = number};
+}
+constexpr SimOption Own(const char* name, int values, ReadOption read) {
+    return {.name = name, .values = values, .read = read};
+}
+
+constexpr int kMaxOptionValues = 2;
+
+// Every option, in the usage's order. --help and -h are answered before the table is looked at.
+constexpr SimOption kOptions[] = {
+    Seed("--seed", &SimConfig::seed),
+    Frames("--frames", &SimConfig::frames),
+    Path("--keys", &SimConfig::keys_path),
+    Path("--dump", &SimConfig::dump_path),
+    Frames("--dump-every", &SimConfig::dump_every),
+    Flag("--dump-keys", &SimConfig::dump_keys),
+    Own("--shot", 1, ReadShot),
+    Path("--workdir", &SimConfig::workdir),
+    Seed("--bot", &SimConfig::bot_seed, ReadBot),
+    Weapon("--bot-weapon", &SimConfig::bot_weapon),
+    Weapon("--bot-feed", &SimConfig::bot_feed),
+    Flag("--no-render", &SimConfig::no_render),
+    Flag("--soak", &SimConfig::soak),
+    Path("--digests", &SimConfig::digests_path),
+    Path("--expect-digests", &SimConfig::expect_path),
+    Frames("--digest-every", &SimConfig::digest_every),
+    Own("--realtime", 0, ReadRealtime),
+    Flag("--timing", &SimConfig::timing),
+    Path("--pad", &SimConfig::pad_path),
+    Own("--focus", 2, ReadFocus),
+    Own("--window", 1, ReadWindow),
+    Path("--settings", &SimConfig::settings_path),
+    Path("--record", &SimConfig::record_path),
+    Path("--replay", &SimConfig::replay_path),
+};
+
+const SimOption* FindOption(std::string_view name) {
+    for (const SimOption& option : kOptions)
+        if (name == option.name) return &option;
+    return nullptr;
+}
+
 }  // namespace
 
 ParseOutcome ParseSimArgs(int argc, const char* const* argv, SimConfig& config, std::string& error) {
@@ -84,134 +242,21 @@ ParseOutcome ParseSimArgs(int argc, const char* const* argv, SimConfig& config, 
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") return ParseOutcome::Help;
-        if (arg == "--dump-keys") {
-            config.dump_keys = true;
-            continue;
-        }
-        if (arg == "--focus") {
-            SimFocusLoss loss{};
-            if (i + 2 >= argc || !ParseInt(argv[i + 1], 1, kMaxSimFrames, loss.first) ||
-                !ParseInt(argv[i + 2], 1, kMaxSimFrames, loss.last) || loss.first > loss.last) {
-                error = "--focus wants FIRST LAST, frames 1.." + std::to_string(kMaxSimFrames) +
-                        " with FIRST not after LAST";
-                return ParseOutcome::Bad;
-            }
-            if (!config.focus_losses.empty() && loss.first <= config.focus_losses.back().last) {
-                error = "--focus ranges must come in order without overlapping";
-                return ParseOutcome::Bad;
-            }
-            config.focus_losses.push_back(loss);
-            i += 2;
-            continue;
-        }
-        if (arg == "--no-render" || arg == "--soak" || arg == "--realtime" || arg == "--timing") {
-            if (arg == "--no-render") config.no_render = true;
-            if (arg == "--soak") config.soak = true;
-            if (arg == "--realtime") config.realtime = config.timing = true;
-            if (arg == "--timing") config.timing = true;
-            continue;
-        }
-        const bool takes_value = arg == "--seed" || arg == "--frames" || arg == "--keys" ||
-                                 arg == "--dump" || arg == "--dump-every" || arg == "--shot" ||
-                                 arg == "--workdir" || arg == "--bot" || arg == "--bot-weapon" ||
-                                 arg == "--bot-feed" || arg == "--pad" || arg == "--window" ||
-                                 arg == "--digests" || arg == "--settings" ||
-                                 arg == "--expect-digests" || arg == "--digest-every" ||
-                                 arg == "--record" || arg == "--replay";
-        if (!takes_value) {
+        const SimOption* option = FindOption(arg);
+        if (option == nullptr) {
             error = "unknown option '" + std::string(arg) + "'";
             return ParseOutcome::Bad;
         }
-        if (i + 1 >= argc) {
+        const int given = std::min(option->values, argc - 1 - i);
+        // An option of two words says itself what it wants when they are missing.
+        if (given == 0 && option->values == 1) {
             error = std::string(arg) + " needs a value";
             return ParseOutcome::Bad;
         }
-        const std::string_view value = argv[++i];
-        if (arg == "--seed") {
-            if (!ParseUnsigned(value, UINT64_MAX, config.seed)) {
-                error = "--seed wants a whole number 0.." + std::to_string(UINT64_MAX) + ", not '" +
-                        std::string(value) + "'";
-                return ParseOutcome::Bad;
-            }
-        } else if (arg == "--frames") {
-            if (!ParseInt(value, 1, kMaxSimFrames, config.frames)) {
-                error = "--frames wants a whole number 1.." + std::to_string(kMaxSimFrames) + ", not '" +
-                        std::string(value) + "'";
-                return ParseOutcome::Bad;
-            }
-        } else if (arg == "--bot") {
-            if (!ParseUnsigned(value, UINT64_MAX, config.bot_seed)) {
-                error = "--bot wants a whole number 0.." + std::to_string(UINT64_MAX) + ", not '" +
-                        std::string(value) + "'";
-                return ParseOutcome::Bad;
-            }
-            config.bot = true;
-        } else if (arg == "--bot-weapon") {
-            if (!ParseInt(value, 0, 2, config.bot_weapon)) {
-                error = "--bot-weapon wants 0 (straight), 1 (spread) or 2 (homing), not '" +
-                        std::string(value) + "'";
-                return ParseOutcome::Bad;
-            }
-        } else if (arg == "--bot-feed") {
-            if (!ParseInt(value, 0, 2, config.bot_feed)) {
-                error = "--bot-feed wants 0 (straight), 1 (spread) or 2 (homing), not '" +
-                        std::string(value) + "'";
-                return ParseOutcome::Bad;
-            }
-        } else if (arg == "--digest-every") {
-            if (!ParseInt(value, 1, kMaxSimFrames, config.digest_every)) {
-                error = "--digest-every wants a whole number 1.." + std::to_string(kMaxSimFrames) +
-                        ", not '" + std::string(value) + "'";
-                return ParseOutcome::Bad;
-            }
-        } else if (arg == "--dump-every") {
-            if (!ParseInt(value, 1, kMaxSimFrames, config.dump_every)) {
-                error = "--dump-every wants a whole number 1.." + std::to_string(kMaxSimFrames) +
-                        ", not '" + std::string(value) + "'";
-                return ParseOutcome::Bad;
-            }
-        } else if (arg == "--window") {
-            const std::size_t x = value.find('x');
-            if (x == std::string_view::npos ||
-                !ParseInt(value.substr(0, x), 1, kMaxSimWindowSide, config.window_width) ||
-                !ParseInt(value.substr(x + 1), 1, kMaxSimWindowSide, config.window_height)) {
-                error = "--window wants WxH, each 1.." + std::to_string(kMaxSimWindowSide) + ", not '" +
-                        std::string(value) + "'";
-                return ParseOutcome::Bad;
-            }
-        } else if (arg == "--shot") {
-            const std::size_t colon = value.find(':');
-            SimShot shot{};
-            if (colon == std::string_view::npos || colon + 1 >= value.size() ||
-                !ParseSpanTime(value.substr(0, colon), shot.frame, shot.tick)) {
-                error = "--shot wants FRAME:PATH.png or FRAME.TICK:PATH.png with FRAME 1.." +
-                        std::to_string(kMaxSimFrames) + ", not '" + std::string(value) + "'";
-                return ParseOutcome::Bad;
-            }
-            shot.path = std::string(value.substr(colon + 1));
-            config.shots.push_back(shot);
-        } else if (value.empty()) {
-            error = std::string(arg) + " needs a non-empty path";
-            return ParseOutcome::Bad;
-        } else if (arg == "--keys") {
-            config.keys_path = value;
-        } else if (arg == "--pad") {
-            config.pad_path = value;
-        } else if (arg == "--dump") {
-            config.dump_path = value;
-        } else if (arg == "--digests") {
-            config.digests_path = value;
-        } else if (arg == "--expect-digests") {
-            config.expect_path = value;
-        } else if (arg == "--settings") {
-            config.settings_path = value;
-        } else if (arg == "--record") {
-            config.record_path = value;
-        } else if (arg == "--replay") {
-            config.replay_path = value;
-        } else {
-            config.workdir = value;
-        }
+        std::string_view values[kMaxOptionValues];
+        for (int v = 0; v < given; ++v) values[v] = argv[i + 1 + v];
+        if (!option->read(*option, values, config, error)) return ParseOutcome::Bad;
+        i += given;
     }
     if (config.bot_weapon >= 0 && config.bot_feed >= 0) {
         error = "--bot-weapon and --bot-feed cannot be used together";
@@ -236,13 +281,16 @@ ParseOutcome ParseSimArgs(int argc, const char* const* argv, SimConfig& config, 
 
 namespace {
 
-// Keys the overlay reads beyond the game's, by their codes.
+// The keys a key script may name: the game's (by their default keys) and the overlay's.
 constexpr struct {
     const char* name;
     int code;
-} kOverlayKeys[] = {
-    {"F1", 59}, {"F11", 87}, {"P", 25}, {"Pause", 197}, {"Return", 28}, {"Backspace", 14},
-    {"R", 19},
+} kScriptKeys[] = {
+    {"Escape", KeyEscape}, {"Z", KeyFire},        {"X", KeyWeapon},        {"C", KeyBomb},
+    {"Space", KeySpace},   {"Up", KeyUp},         {"Down", KeyDown},       {"Left", KeyLeft},
+    {"Right", KeyRight},   {"F1", keys::DikF1},   {"F11", keys::DikF11},   {"P", keys::DikP},
+    {"Pause", keys::DikPause}, {"Return", keys::DikReturn}, {"Backspace", keys::DikBackspace},
+    {"R", keys::DikR},
 };
 
 // Whether any span of `frame`'s ticks reaches `tick`, the span holding its item there.
@@ -260,9 +308,7 @@ bool ForTickSpans(const std::vector<Span>& spans, int frame, int tick, OnSpan on
 }  // namespace
 
 int KeyCodeFromToken(std::string_view token) {
-    for (const NamedKey& key : kNamedKeys)
-        if (EqualsNoCase(token, key.name)) return key.code;
-    for (const auto& key : kOverlayKeys)
+    for (const auto& key : kScriptKeys)
         if (EqualsNoCase(token, key.name)) return key.code;
     int code = -1;
     if (ParseInt(token, 0, 255, code)) return code;

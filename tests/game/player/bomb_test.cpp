@@ -35,7 +35,7 @@ protected:
     static void PressC() {
         fake_kit::ReleaseAllKeys();
         UpdateKeyboard();
-        fake_kit::SetKey(KeyC, true);
+        fake_kit::SetKey(KeyBomb, true);
         UpdateKeyboard();
     }
 

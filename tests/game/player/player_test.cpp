@@ -288,7 +288,7 @@ TEST_F(ShipTest, TheResultSceneIsRequestedInThe131stFrameAfterTheFatalHit) {
     const std::int32_t energy = player_state.energy;
     int requested_at = 0;
     for (int frame = 1; frame <= 200 && requested_at == 0; ++frame) {
-        Frame({KeyLeft, KeyZ});
+        Frame({KeyLeft, KeyFire});
         UpdateScreenFade();
         if (scene_manager.next_scene == SceneResult) requested_at = frame;
     }
@@ -352,7 +352,7 @@ TEST_F(ShipTest, RegeneratesThreeEnergyAFrameAndStopsAt1000) {
     Frame();
     EXPECT_EQ(player_state.energy, 1000);
     player_state.energy = 500;
-    Frame({KeyZ});  // no regeneration while the fire key is held
+    Frame({KeyFire});  // no regeneration while the fire key is held
     EXPECT_EQ(player_state.energy, 500);
 }
 

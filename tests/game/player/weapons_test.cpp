@@ -33,7 +33,7 @@ protected:
     // Holds Z until the first volley; returns the frame it came in (0 if none in `limit`).
     static int FramesToFirstVolley(int limit) {
         for (int frame = 1; frame <= limit; ++frame) {
-            Frame({KeyZ});
+            Frame({KeyFire});
             if (Plays(SlotVolley) > 0) return frame;
         }
         return 0;
@@ -44,7 +44,7 @@ TEST_F(WeaponsTest, TheStraightGunFiresEveryFifthFrameFromAboveTheCentre) {
     std::vector<int> volley_frames;
     for (int frame = 1; frame <= 15; ++frame) {
         const size_t before = Launched().size();
-        Frame({KeyZ});
+        Frame({KeyFire});
         if (Launched().size() > before) volley_frames.push_back(frame);
     }
     EXPECT_EQ(volley_frames, (std::vector<int>{5, 10, 15}));
@@ -104,7 +104,7 @@ TEST_F(WeaponsTest, ASpreadVolleyStopsWhenEnergyRunsOutAndTheFrameEndsAtZero) {
     player_state.weapon = WeaponSpread;
     player_state.fire_counter = 19;
     player_state.energy = 1;
-    Frame({KeyZ});
+    Frame({KeyFire});
     EXPECT_EQ(Launched().size(), 1u);
     EXPECT_EQ(player_shots[0].angle, 60);
     EXPECT_EQ(player_state.energy, 0);
@@ -121,7 +121,7 @@ TEST_P(DryWeaponTest, WithoutEnergyOnlyTheHomingLauncherKeepsItsCount) {
     const DryCase c = GetParam();
     player_state.weapon = c.weapon;
     player_state.energy = 0;
-    for (int i = 0; i < 3 * c.interval + 2; ++i) Frame({KeyZ});
+    for (int i = 0; i < 3 * c.interval + 2; ++i) Frame({KeyFire});
     EXPECT_EQ(Plays(SlotVolley), 0);
     if (c.weapon == WeaponHoming) {
         EXPECT_EQ(player_state.fire_counter, 3 * c.interval + 2);
@@ -129,7 +129,7 @@ TEST_P(DryWeaponTest, WithoutEnergyOnlyTheHomingLauncherKeepsItsCount) {
         EXPECT_EQ(player_state.fire_counter, 2);  // restarted at every interval
     }
     player_state.energy = 10;  // an item, say
-    Frame({KeyZ});
+    Frame({KeyFire});
     EXPECT_EQ(Plays(SlotVolley), c.weapon == WeaponHoming ? 1 : 0);
 }
 
@@ -147,7 +147,7 @@ TEST_F(WeaponsTest, TheHomingLauncherAtLevel6JittersXThenYAndHitsFor9) {
     std::vector<int> volley_frames;
     for (int frame = 1; frame <= 6; ++frame) {
         const int before = Plays(SlotVolley);
-        Frame({KeyZ});
+        Frame({KeyFire});
         if (Plays(SlotVolley) > before) volley_frames.push_back(frame);
     }
     EXPECT_EQ(volley_frames, (std::vector<int>{3, 6}));
@@ -179,7 +179,7 @@ TEST_P(FullPoolTest, AVolleyWithEveryRecordInUseSoundsButLaunchesAndCostsNothing
         p.active = true;
         p.kind = ShotSpread;
     }
-    Frame({KeyZ});
+    Frame({KeyFire});
     EXPECT_EQ(Plays(SlotVolley), 1);
     EXPECT_EQ(player_state.energy, 1000);
     EXPECT_EQ(RandomDraws(), 0);
@@ -199,7 +199,7 @@ TEST_F(WeaponsTest, XCyclesThroughTheWeaponsKeepingLevelsAndTheCount) {
     player_state.fire_counter = 3;
     std::vector<std::int32_t> selected;
     for (int i = 0; i < 3; ++i) {
-        Frame({KeyX});
+        Frame({KeyWeapon});
         selected.push_back(player_state.weapon);
         Frame();
     }
@@ -212,13 +212,13 @@ TEST_F(WeaponsTest, XCyclesThroughTheWeaponsKeepingLevelsAndTheCount) {
 }
 
 TEST_F(WeaponsTest, HoldingXSwitchesOnce) {
-    for (int i = 0; i < 5; ++i) Frame({KeyX});
+    for (int i = 0; i < 5; ++i) Frame({KeyWeapon});
     EXPECT_EQ(player_state.weapon, 1);
 }
 
 TEST_F(WeaponsTest, TheOldWeaponFiresInTheFrameOfTheSwitch) {
     player_state.fire_counter = 4;
-    Frame({KeyZ, KeyX});
+    Frame({KeyFire, KeyWeapon});
     EXPECT_EQ(player_state.weapon, WeaponSpread);
     ASSERT_TRUE(player_shots[0].active);
     EXPECT_EQ(player_shots[0].kind, ShotStraight);
@@ -228,7 +228,7 @@ TEST_F(WeaponsTest, TheOldWeaponFiresInTheFrameOfTheSwitch) {
 TEST_F(WeaponsTest, ShotsLeaveFromWhereTheShipHasJustMoved) {
     player_state.vx = 4.0f;
     player_state.fire_counter = 4;
-    Frame({KeyZ, KeyRight});
+    Frame({KeyFire, KeyRight});
     EXPECT_EQ(player_shots[0].x, 204.0f);
 }
 

@@ -1,6 +1,9 @@
 // The SDL kit's key numbering, key source and quitting, and its random generator.
+#include <algorithm>
 #include <array>
 #include <climits>
+#include <utility>
+#include <vector>
 
 #include "tests/platform/sdl/headless_kit.h"
 
@@ -75,6 +78,60 @@ TEST_F(KitInput, QuitRequestedByTheFrameHookEndsTheLoopAtTheNextMessage) {
     EXPECT_EQ(ProcessMessage(), 0);
     sim_hooks::RequestQuit();
     EXPECT_NE(ProcessMessage(), 0);
+}
+
+// The real keyboard, not a script: only SDL's events reach the kit.
+class BoundKeyboard : public HeadlessKit {
+    void Configure(sim_hooks::SimOptions& options) override { options.key_source = nullptr; }
+};
+
+// Space always starts and Escape always quits, as the title says, whatever is bound to them or
+// in their place: a start or quit key the player binds is one more key for it.
+TEST_F(BoundKeyboard, SpaceAlwaysStartsAndEscapeAlwaysQuits) {
+    using namespace sdl_kit;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<GameKey, SDL_Scancode>> bound;
+        SDL_Scancode pressed;
+        std::vector<int> codes;  // held in the next snapshot
+    };
+    const Case cases[] = {
+        {"Space by default", {}, SDL_SCANCODE_SPACE, {KeySpace}},
+        {"Escape by default", {}, SDL_SCANCODE_ESCAPE, {KeyEscape}},
+        {"Z by default", {}, SDL_SCANCODE_Z, {KeyFire}},
+        {"Space, start on Return", {{GameKeyStart, SDL_SCANCODE_RETURN}}, SDL_SCANCODE_SPACE, {KeySpace}},
+        {"Return, start's key", {{GameKeyStart, SDL_SCANCODE_RETURN}}, SDL_SCANCODE_RETURN,
+         {keys::DikReturn, KeySpace}},
+        {"Escape, quit on Q", {{GameKeyQuit, SDL_SCANCODE_Q}}, SDL_SCANCODE_ESCAPE, {KeyEscape}},
+        {"Q, quit's key", {{GameKeyQuit, SDL_SCANCODE_Q}}, SDL_SCANCODE_Q, {KeyEscape, keys::DikQ}},
+        {"Space, fire's key", {{GameKeyFire, SDL_SCANCODE_SPACE}}, SDL_SCANCODE_SPACE, {KeyFire, KeySpace}},
+        {"Z, start's key after the swap", {{GameKeyFire, SDL_SCANCODE_SPACE}}, SDL_SCANCODE_Z, {KeySpace}},
+        {"Escape, bound to bomb all the same", {{GameKeyBomb, SDL_SCANCODE_ESCAPE}}, SDL_SCANCODE_ESCAPE,
+         {KeyEscape, KeyBomb}},
+        {"C, quit's key after the swap", {{GameKeyBomb, SDL_SCANCODE_ESCAPE}}, SDL_SCANCODE_C, {KeyEscape}},
+    };
+    for (const Case& c : cases) {
+        Settings& settings = Kit().desktop.settings;
+        settings = DefaultSettings();
+        for (const auto& [action, key] : c.bound) BindKey(settings, action, key);
+        SDL_Event e{};
+        e.type = e.key.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.scancode = c.pressed;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        e.type = e.key.type = SDL_KEYUP;
+        e.key.state = SDL_RELEASED;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        ASSERT_EQ(ProcessMessage(), 0) << c.what;
+        // The main loop's own Escape query sees what the snapshot sees.
+        EXPECT_EQ(IsKeyDown(KeyEscape), std::count(c.codes.begin(), c.codes.end(), KeyEscape)) << c.what;
+        std::uint8_t keys[256];
+        ASSERT_EQ(ReadKeyboard(keys), 0);
+        std::vector<int> held;
+        for (int code = 0; code < 256; ++code)
+            if (keys[code]) held.push_back(code);
+        EXPECT_EQ(held, c.codes) << c.what;
+    }
 }
 
 TEST(KitRandom, StaysWithinZeroToNInclusive) {

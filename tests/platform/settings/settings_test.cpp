@@ -94,7 +94,7 @@ TEST(SettingsFile, LenientReading) {
         {"bad scale", "[display]\nscale = 3x\n",
          "settings.ini:2: 3x for display.scale, auto, whole or fit; the default, auto, is kept"},
         {"unknown key name", "[keys]\nfire = Banana\n",
-         "settings.ini:2: Banana for keys.fire, a key name as SDL writes it; the default, Z, is kept"},
+         "settings.ini:2: Banana for keys.fire, a key name (Z, Space, Left Shift, Keypad 8, <>, ...); the default, Z, is kept"},
         {"pad cannot quit", "[pad]\nback = quit\n",
          "settings.ini:2: quit for pad.back, fire, weapon, bomb, start, up, down, left, right or "
          "none; the default, none, is kept"},

@@ -79,7 +79,7 @@ TEST_F(Bot, DodgesAColumnOfBulletsComingStraightDownOnTheShip) {
             keyboard_state.current[k] = keys[k];
             keyboard_state.frames_since_down[k] = kMaxFramesSinceDown;  // no double taps
         }
-        keyboard_state.current[KeyZ] = 0;  // no shots: only the dodge is under test
+        keyboard_state.current[KeyFire] = 0;  // no shots: only the dodge is under test
         UpdatePlayer();
         for (Projectile& b : enemy_shots) UpdateProjectile(b);
         player_state.flash = false;  // the draw's part
@@ -158,7 +158,7 @@ TEST_F(Bot, StaysPutWhenNothingThreatensAndTheTargetIsOverhead) {
     const std::vector<std::uint8_t> keys = Keys(100);
     EXPECT_EQ(keys[KeyLeft], 0);
     EXPECT_EQ(keys[KeyRight], 0);
-    EXPECT_EQ(keys[KeyZ], 1);
+    EXPECT_EQ(keys[KeyFire], 1);
 }
 
 TEST_F(Bot, LetsTheFireKeyGoOnLowEnergyUntilEnoughIsBack) {
@@ -170,7 +170,7 @@ TEST_F(Bot, LetsTheFireKeyGoOnLowEnergyUntilEnoughIsBack) {
     int frame = 100;
     for (const Step& s : steps) {
         player_state.energy = s.energy;
-        EXPECT_EQ(Keys(++frame)[KeyZ] != 0, s.fires) << "energy " << s.energy;
+        EXPECT_EQ(Keys(++frame)[KeyFire] != 0, s.fires) << "energy " << s.energy;
     }
 }
 
@@ -181,9 +181,9 @@ TEST_F(Bot, SpendsSpareBombsOnTheBossButKeepsTheLastOne) {
     boss_state.width = 156;
     boss_state.height = 50;
     player_state.bombs = 3;
-    EXPECT_EQ(Keys(100)[KeyC], 1);
+    EXPECT_EQ(Keys(100)[KeyBomb], 1);
     player_state.bombs = 1;
-    EXPECT_EQ(Keys(102)[KeyC], 0);
+    EXPECT_EQ(Keys(102)[KeyBomb], 0);
 }
 
 TEST_F(Bot, TheSameSeedGivesTheSameKeys) {

@@ -103,6 +103,26 @@ TEST(SimArgs, BadArgumentsAreRefusedWithAMessage) {
     }
 }
 
+// The usage and the table of options name the same options.
+TEST(SimArgs, EveryOptionTheUsageListsIsKnown) {
+    const std::string usage = kSimUsage;
+    int listed = 0;
+    for (std::size_t at = usage.find("--"); at != std::string::npos; at = usage.find("--", at + 2)) {
+        const std::size_t end = usage.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", at + 2);
+        const std::string option = usage.substr(at, end - at);
+        SimConfig config;
+        std::string error;
+        Parse({option.c_str(), "1", "1"}, config, error);
+        EXPECT_EQ(error.find("unknown option '" + option), std::string::npos) << option;
+        ++listed;
+    }
+    EXPECT_GT(listed, 20);
+    SimConfig config;
+    std::string error;
+    EXPECT_EQ(Parse({"--help"}, config, error), ParseOutcome::Help);
+    EXPECT_EQ(Parse({"-h"}, config, error), ParseOutcome::Help);
+}
+
 TEST(KeyScript, LinesHoldTheirKeysOnTheirFramesInclusive) {
     KeyScript script;
     std::string error;
