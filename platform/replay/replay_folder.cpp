@@ -19,7 +19,6 @@ constexpr std::string_view kNameStart = "run-";
 constexpr std::string_view kNameEnd = ".replay";
 constexpr std::size_t kWhenLength = 18;   // "YYYYMMDD-HHMMSS-NN"
 constexpr std::size_t kScoreDigits = 8;
-constexpr mode_t kFolderMode = 0700;
 
 bool AllDigits(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
