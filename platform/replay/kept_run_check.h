@@ -27,7 +27,7 @@ struct KeptRunCheck {
 // Only a file that stayed the same while it was read is remembered. Says nothing on standard
 // error: the caller shows the reason where the player looks. One thread calls it.
 //
-// Cost: one read of the whole file the first time (a run of ten minutes is about 100 KB);
+// Cost: one read of the whole file the first time (a run of ten minutes is some 20 KB);
 // measured by bench/kept_run_bench (bench/README.md).
 KeptRunCheck CheckKeptRun(const std::string& path);
 

@@ -1,6 +1,7 @@
 // The folder of kept runs: the names, the rule that keeps the latest 30 and the best 10, and
 // the save that writes a run and applies the rule.
 #include "platform/replay/replay_folder.h"
+#include "platform/save_file.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +241,24 @@ TEST(ReplayFolder, KeepingARunRemovesTheTemporaryFilesOfKilledSaves) {
     std::ofstream(folder + "notes.txt.a1b2c3.tmp") << "not a run's";
     ASSERT_TRUE(KeepReplay(kReplayFolder, 1765850000 + 600, 9, "bytes"));
     EXPECT_EQ(Left(), (std::set<std::string>{"notes.txt.a1b2c3.tmp", ReplayFileName(1765850000 + 600, 0, 9)}));
+}
+
+// The save folder removed while the game runs: the run's end makes it, and replays/ in it, again.
+TEST(ReplayFolder, ARunIsKeptWhenTheSaveFolderWasRemovedWhileTheGameRan) {
+    TempWorkingDirectory dir;
+    const std::filesystem::path top = std::filesystem::canonical(dir.path());
+    const std::string folder = (top / "blazewick").string();
+    std::filesystem::create_directories(folder + "/replays");
+    ASSERT_EQ(::chdir(folder.c_str()), 0);
+    RememberSaveFolder();
+    std::filesystem::remove_all(folder);
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(KeepReplay(kReplayFolder, 1765850000, 3, "bytes"));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "blazewick: the save folder " + folder + " was removed while the game ran; it is made again\n");
+    EXPECT_TRUE(std::filesystem::exists(folder + "/replays/" + ReplayFileName(1765850000, 0, 3)));
+    ASSERT_EQ(::chdir(top.c_str()), 0);
+    RememberSaveFolder();
 }
 
 }  // namespace
