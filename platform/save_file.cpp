@@ -216,13 +216,14 @@ void RemoveStaleTemps(const char* what, const std::string& target) {
 }
 
 // Puts the new file at a name that must be free: a link fails on anything there. A file system
-// without links (FAT) takes a rename once the name is seen free, under the lock.
+// without links (FAT; the browser's, which may answer EMLINK) takes a rename once the name is
+// seen free, under the lock.
 int PlaceNew(const std::string& temp, const std::string& target) {
     if (Retry([&] { return file_calls.link(temp.c_str(), target.c_str()); }) == 0) {
         Retry([&] { return file_calls.unlink(temp.c_str()); });
         return 0;
     }
-    if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP) return -1;
+    if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP && errno != EMLINK) return -1;
     struct stat info;
     if (Retry([&] { return file_calls.lstat(target.c_str(), &info); }) == 0) {
         errno = EEXIST;
