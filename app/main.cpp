@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "platform/files/game_folders.h"
 #include "platform/replay/replay_folder.h"
+#include "platform/save_file.h"
 #include "shell/run_replay.h"
 
 namespace {
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     if (const auto exit_code = AnswerCommandLine(line, stdout, stderr)) return *exit_code;
     const std::string replay = FromStart(line.replay);
     SettleGameFolders();
+    RememberSaveFolder();  // made again should the player remove it while the game runs
     if (!replay.empty()) {
         // Watching a run keeps no replay of its own.
         if (!StartWatching(replay.c_str(), WatchMode::Show)) return kExitNoReplay;

@@ -1,4 +1,6 @@
-// Reading and saving the best-score file; no state.
+// Reading and saving the best-score file; no state. The one file of the game that reaches past
+// the kit: it reads and saves through the one atomic writer, platform/save_file.h, which is
+// plain POSIX and the same on every kit.
 #include "game/hiscore.h"
 
 #include <cstdio>

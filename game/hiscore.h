@@ -1,7 +1,8 @@
 // The best-score file: the decimal digits of the best score and nothing else.
 //
 // The path is relative: the file lives in the working folder, which the folder choice at
-// start-up (platform/game_folders.h) makes the player's save folder before the first run.
+// start-up (platform/files/game_folders.h) makes the player's save folder before the first run.
+// Reading and saving go through platform/save_file.h, not the kit.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // The table of system calls the save files go through, filled with the real ones.
 #include "platform/file_calls.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@ int OpenFile(const char* path, int flags, mode_t mode) { return ::open(path, fla
 constexpr FileCalls kSystemFileCalls = {
     OpenFile, ::fstat, ::lstat, ::readlink, ::read,   ::write,
     ::fchmod, ::fsync, ::close, ::rename,   ::unlink, ::flock,
+    ::mkdir,  ::chdir, ::link,  ::opendir,  ::readdir, ::closedir,
 };
 
 FileCalls file_calls = kSystemFileCalls;

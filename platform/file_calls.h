@@ -2,6 +2,7 @@
 // an entry to make that step fail and puts the real one back after.
 #pragma once
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -18,6 +19,12 @@ struct FileCalls {
     int (*rename)(const char* from, const char* to);
     int (*unlink)(const char* path);
     int (*flock)(int fd, int operation);
+    int (*mkdir)(const char* path, mode_t mode);
+    int (*chdir)(const char* path);
+    int (*link)(const char* from, const char* to);
+    DIR* (*opendir)(const char* path);        // openat of the folder
+    struct dirent* (*readdir)(DIR* folder);   // getdents64: null at the end or on an error
+    int (*closedir)(DIR* folder);
 };
 
 // The operating system's own calls.

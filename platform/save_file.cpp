@@ -2,6 +2,7 @@
 // call table of file_calls.h.
 #include "platform/save_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -23,6 +24,28 @@ constexpr int kMaxLinks = 40;            // links followed to the file, as the k
 constexpr int kTempNameTries = 100;      // names taken by someone else before giving up
 constexpr int kTempSuffixChars = 6;
 constexpr int kLockStepMs = 1;           // between tries for another copy's lock
+constexpr mode_t kFolderMode = 0700;     // a save folder made again is private to the player
+constexpr int kMaxFolderLocks = 8;       // folders locked at once by this process
+
+// The save folder the game's relative paths are in, absolute; "" until remembered.
+std::string save_folder;
+
+// The folders this process holds locked, or was refused after the whole wait, and for how many
+// SaveLocks: a nested lock on the same folder shares the entry instead of waiting on itself.
+struct FolderLock {
+    bool used;
+    dev_t device;
+    ino_t inode;
+    int fd;     // the locked folder; -1 when refused
+    int holders;
+};
+FolderLock folder_locks[kMaxFolderLocks];
+
+long long MonotonicMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 // Calls `call` again for as long as a signal interrupts it.
 template <typename Call>
@@ -140,15 +163,15 @@ void ReportUnsaved(const char* what, const std::string& path, const char* step,
 }
 
 // The new file is in place; only its survival of a power cut is in doubt.
-bool ReportUnsynced(const char* what, const std::string& path, const char* step, int error) {
+void ReportUnsynced(const char* what, const std::string& path, const char* step, int error) {
     std::fprintf(stderr,
                  "blazewick: saved %s to %s, but %s failed (%s): it may not survive a power cut\n",
                  what, PlaceOf(path).c_str(), step, std::strerror(error));
-    return false;
 }
 
-// Flushes the folder's entry for the renamed file to disk.
-bool SyncFolder(const char* what, const std::string& target) {
+// Flushes the folder's entry for the renamed file to disk; a failure is said, and the save
+// stands.
+void SyncFolder(const char* what, const std::string& target) {
     const std::string folder = FolderOf(target);
     const int fd = Retry([&] {
         return file_calls.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
@@ -157,8 +180,56 @@ bool SyncFolder(const char* what, const std::string& target) {
     const int synced = Retry([&] { return file_calls.fsync(fd); });
     const int error = errno;
     file_calls.close(fd);
-    if (synced != 0) return ReportUnsynced(what, target, "flushing its folder", error);
-    return true;
+    if (synced != 0) ReportUnsynced(what, target, "flushing its folder", error);
+}
+
+std::string NameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A temporary file CreateTemp made for `name`: "NAME.xxxxxx.tmp".
+bool IsTempOf(const std::string& entry, const std::string& name) {
+    return !name.empty() && SavedNameOfTemporary(entry) == name;
+}
+
+// Removes what saves of `target` that were killed before their rename left. Only under the
+// folder's lock: no other copy can be between making its temporary file and renaming it.
+void RemoveStaleTemps(const char* what, const std::string& target) {
+    const std::string prefix = FolderPrefix(target), name = NameOf(target);
+    std::vector<std::string> names;
+    if (!ListSavedFolder(FolderOf(target), names)) {
+        std::fprintf(stderr, "blazewick: saved %s to %s, but cannot look for stale temporary files there: %s\n",
+                     what, PlaceOf(target).c_str(), std::strerror(errno));
+        return;
+    }
+    for (const std::string& entry : names) {
+        if (!IsTempOf(entry, name)) continue;
+        const std::string stale = prefix + entry;
+        // Only a save's own kind of file: a link planted at such a name is not ours.
+        struct stat info;
+        if (Retry([&] { return file_calls.lstat(stale.c_str(), &info); }) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (Retry([&] { return file_calls.unlink(stale.c_str()); }) != 0 && errno != ENOENT)
+            std::fprintf(stderr, "blazewick: cannot remove the stale temporary file %s: %s\n",
+                         PlaceOf(stale).c_str(), std::strerror(errno));
+    }
+}
+
+// Puts the new file at a name that must be free: a link fails on anything there. A file system
+// without links (FAT; the browser's, which may answer EMLINK) takes a rename once the name is
+// seen free, under the lock.
+int PlaceNew(const std::string& temp, const std::string& target) {
+    if (Retry([&] { return file_calls.link(temp.c_str(), target.c_str()); }) == 0) {
+        Retry([&] { return file_calls.unlink(temp.c_str()); });
+        return 0;
+    }
+    if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP && errno != EMLINK) return -1;
+    struct stat info;
+    if (Retry([&] { return file_calls.lstat(target.c_str(), &info); }) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return Retry([&] { return file_calls.rename(temp.c_str(), target.c_str()); });
 }
 
 }  // namespace
@@ -167,9 +238,14 @@ std::string PlaceOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string folder = FolderOf(path);
-    char here[PATH_MAX];
-    if (folder[0] != '/' && getcwd(here, sizeof here) != nullptr)
-        folder = folder == "." ? std::string(here) : std::string(here) + "/" + folder;
+    if (folder[0] != '/') {
+        // A removed working folder has no name left: the save folder it was is named instead.
+        char here[PATH_MAX];
+        const std::string base = getcwd(here, sizeof here) != nullptr ? std::string(here)
+                                 : !save_folder.empty() ? save_folder
+                                                        : std::string("the working folder, which was removed");
+        folder = folder == "." ? base : base + "/" + folder;
+    }
     return name + " in " + folder;
 }
 
@@ -214,7 +290,8 @@ SavedFileRead ReadSavedFile(const char* path, std::size_t limit, LongerFile long
     return result;
 }
 
-bool WriteSavedFile(const char* path, std::string_view bytes, const char* what) {
+bool WriteSavedFile(const char* path, std::string_view bytes, const char* what, SaveOver over) {
+    ReturnToSaveFolder();
     SaveTarget target;
     int error = 0;
     if (!FollowLinks(path, target, error)) {
@@ -224,6 +301,17 @@ bool WriteSavedFile(const char* path, std::string_view bytes, const char* what) 
     if (target.exists && !S_ISREG(target.info.st_mode)) {
         ReportUnsaved(what, target.path, "",
                       "it is " + NotRegular(target.info.st_mode) + " and is left as it is");
+        return false;
+    }
+    const SaveLock lock(target.path.c_str());
+    if (lock.Refused()) {
+        ReportUnsaved(what, target.path, "",
+                      "another copy of the game has held its folder locked for " +
+                          std::to_string(kSaveLockWaitMs / 1000) + " s, and its save is not to be written over");
+        return false;
+    }
+    if (over == SaveOver::NeverReplace && target.exists) {
+        errno = EEXIST;
         return false;
     }
     const mode_t mode = target.exists ? (target.info.st_mode & kPermissionBits) : kNewFileMode;
@@ -247,49 +335,184 @@ bool WriteSavedFile(const char* path, std::string_view bytes, const char* what) 
         step = "closing it";
         error = errno;
     }
-    if (step == nullptr &&
-        Retry([&] { return file_calls.rename(temp.c_str(), target.path.c_str()); }) != 0) {
-        step = "replacing the old file";
-        error = errno;
+    if (step == nullptr) {
+        const int placed = over == SaveOver::NeverReplace
+                               ? PlaceNew(temp, target.path)
+                               : Retry([&] { return file_calls.rename(temp.c_str(), target.path.c_str()); });
+        if (placed != 0) {
+            step = "replacing the old file";
+            error = errno;
+        }
     }
     if (step != nullptr) {
         Retry([&] { return file_calls.unlink(temp.c_str()); });
+        if (over == SaveOver::NeverReplace && error == EEXIST) {
+            errno = EEXIST;  // the caller's to choose another name: nothing to say
+            return false;
+        }
         ReportUnsaved(what, target.path, step, std::strerror(error));
         return false;
     }
-    return SyncFolder(what, target.path);
+    SyncFolder(what, target.path);
+    if (lock.Held()) RemoveStaleTemps(what, target.path);
+    return true;
+}
+
+std::string SavedNameOfTemporary(std::string_view entry) {
+    constexpr std::string_view kEnd = ".tmp";
+    constexpr std::size_t kTail = 1 + kTempSuffixChars + kEnd.size();
+    if (entry.size() <= kTail || !entry.ends_with(kEnd) || entry[entry.size() - kTail] != '.') return "";
+    for (std::size_t i = entry.size() - kTail + 1; i < entry.size() - kEnd.size(); ++i)
+        if (!((entry[i] >= 'a' && entry[i] <= 'z') || (entry[i] >= '0' && entry[i] <= '9'))) return "";
+    return std::string(entry.substr(0, entry.size() - kTail));
+}
+
+bool ListSavedFolder(const std::string& folder, std::vector<std::string>& names) {
+    names.clear();
+    DIR* listing = nullptr;
+    do listing = file_calls.opendir(folder.c_str());
+    while (listing == nullptr && errno == EINTR);
+    if (listing == nullptr) return false;
+    int error = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = file_calls.readdir(listing);
+        if (entry == nullptr) {
+            // An interrupted read moved nothing on: the same entries come again.
+            if (errno == EINTR) continue;
+            error = errno;
+            break;
+        }
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    file_calls.closedir(listing);
+    if (error != 0) {
+        names.clear();
+        errno = error;
+        return false;
+    }
+    return true;
+}
+
+bool MakeSavedFolder(const std::string& folder) {
+    std::string partial;
+    std::size_t at = 0;
+    while (at < folder.size()) {
+        std::size_t slash = folder.find('/', at);
+        if (slash == std::string::npos) slash = folder.size();
+        partial = folder.substr(0, slash);
+        at = slash + 1;
+        if (partial.empty() || partial.back() == '/') continue;
+        if (Retry([&] { return file_calls.mkdir(partial.c_str(), kFolderMode); }) == 0) continue;
+        const int error = errno;
+        // A folder already there is fine, whatever mkdir says of it.
+        struct stat info;
+        if (::stat(partial.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
+        errno = error == EEXIST ? ENOTDIR : error;
+        return false;
+    }
+    return true;
+}
+
+void RememberSaveFolder() {
+    char here[PATH_MAX];
+    save_folder = getcwd(here, sizeof here) != nullptr ? here : "";
+}
+
+void ReturnToSaveFolder() {
+    if (save_folder.empty()) return;
+    struct stat here;
+    if (::stat(".", &here) == 0 && here.st_nlink > 0) return;  // still there
+    if (MakeSavedFolder(save_folder) && Retry([&] { return file_calls.chdir(save_folder.c_str()); }) == 0) {
+        std::fprintf(stderr, "blazewick: the save folder %s was removed while the game ran; it is made again\n",
+                     save_folder.c_str());
+    } else {
+        std::fprintf(stderr,
+                     "blazewick: the save folder %s was removed while the game ran and cannot be made again: %s\n",
+                     save_folder.c_str(), std::strerror(errno));
+    }
 }
 
 SaveLock::SaveLock(const char* path) {
+    ReturnToSaveFolder();
     SaveTarget target;
     int error = 0;
     FollowLinks(path, target, error);  // the write reports what stops it
     const std::string folder = FolderOf(target.path);
-    folder_ = Retry([&] {
+    const int fd = Retry([&] {
         return file_calls.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     });
     error = errno;
-    for (int waited = 0; folder_ >= 0; waited += kLockStepMs) {
-        if (Retry([&] { return file_calls.flock(folder_, LOCK_EX | LOCK_NB); }) == 0) return;
+    struct stat info;
+    if (fd >= 0 && Retry([&] { return file_calls.fstat(fd, &info); }) != 0) {
         error = errno;
-        if (error != EWOULDBLOCK || waited >= kSaveLockWaitMs) break;
+        file_calls.close(fd);
+        std::fprintf(stderr, "blazewick: cannot lock the folder of %s (%s); saving without the lock\n",
+                     PlaceOf(target.path).c_str(), std::strerror(error));
+        return;
+    }
+    if (fd < 0) {
+        // A folder that is not there is the write's to report: nothing can be saved in it.
+        if (error != ENOENT && error != ENOTDIR)
+            std::fprintf(stderr, "blazewick: cannot lock the folder of %s (%s); saving without the lock\n",
+                         PlaceOf(target.path).c_str(), std::strerror(error));
+        return;
+    }
+    int free_slot = -1;
+    for (int i = 0; i < kMaxFolderLocks; ++i) {
+        FolderLock& held = folder_locks[i];
+        if (!held.used) {
+            if (free_slot < 0) free_slot = i;
+            continue;
+        }
+        if (held.device != info.st_dev || held.inode != info.st_ino) continue;
+        file_calls.close(fd);  // this process has it already, or was refused it
+        ++held.holders;
+        slot_ = i;
+        state_ = held.fd >= 0 ? Locked : Busy;
+        return;
+    }
+    bool said = false;
+    const long long start = MonotonicMs();
+    for (;;) {
+        const long long waited = MonotonicMs() - start;
+        if (Retry([&] { return file_calls.flock(fd, LOCK_EX | LOCK_NB); }) == 0) {
+            state_ = Locked;
+            break;
+        }
+        error = errno;
+        if (error != EWOULDBLOCK) break;
+        if (waited >= kSaveLockWaitMs) {
+            state_ = Busy;
+            break;
+        }
+        if (waited >= kSaveLockSayMs && !said) {
+            std::fprintf(stderr, "blazewick: waiting for another copy of the game to finish saving in the folder of %s\n",
+                         PlaceOf(target.path).c_str());
+            said = true;
+        }
         const timespec step{0, kLockStepMs * 1000000L};
         nanosleep(&step, nullptr);
     }
-    if (error == EWOULDBLOCK) {
-        std::fprintf(stderr,
-                     "blazewick: another copy of the game has held %s for %d ms; saving without "
-                     "waiting for it\n",
-                     PlaceOf(target.path).c_str(), kSaveLockWaitMs);
-    } else if (folder_ >= 0 || (error != ENOENT && error != ENOTDIR)) {
-        // A folder that is not there is the write's to report: nothing can be saved in it.
+    if (state_ == Unlocked) {
         std::fprintf(stderr, "blazewick: cannot lock the folder of %s (%s); saving without the lock\n",
                      PlaceOf(target.path).c_str(), std::strerror(error));
     }
-    if (folder_ >= 0) file_calls.close(folder_);
-    folder_ = -1;
+    if (state_ == Unlocked || free_slot < 0) {
+        file_calls.close(fd);
+        if (state_ == Locked) state_ = Unlocked;  // no room to remember it: not held after all
+        return;
+    }
+    if (state_ == Busy) file_calls.close(fd);
+    folder_locks[free_slot] = FolderLock{true, info.st_dev, info.st_ino, state_ == Locked ? fd : -1, 1};
+    slot_ = free_slot;
 }
 
 SaveLock::~SaveLock() {
-    if (folder_ >= 0) file_calls.close(folder_);  // closing the folder releases the lock
+    if (slot_ < 0) return;
+    FolderLock& held = folder_locks[slot_];
+    if (--held.holders > 0) return;
+    if (held.fd >= 0) file_calls.close(held.fd);  // closing the folder releases the lock
+    held = FolderLock{};
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang in build/fuzz and runs them for FUZZ_SECONDS (default 90) in
 # all, shared between them: the archive reader, the replay reader, the settings reader with
-# its in-place rewrite, and the key names.
+# its in-place rewrite, the key names, the kept runs' names and keep rule, and the reader of
+# Hiscore.sav.
 # Fails on any finding; crashing inputs are kept in build/fuzz/findings/TARGET/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,14 +13,17 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$BUILD" --target archive_fuzzer archive_fuzz_corpus replay_fuzzer replay_fuzz_corpus \
   settings_fuzzer settings_fuzz_corpus \
-  key_names_fuzzer key_name_fuzz_corpus
+  key_names_fuzzer key_name_fuzz_corpus replay_names_fuzzer replay_names_fuzz_corpus \
+  hiscore_fuzzer hiscore_fuzz_corpus
 
-# target, its seeds, its longest input
+# target, its seeds, its longest input (raised to its longest seed, so no seed is cut)
 targets=(
   "archive_fuzzer $BUILD/fuzz/seeds 65536"
   "replay_fuzzer $BUILD/fuzz/replay_seeds 16384"
   "settings_fuzzer $BUILD/fuzz/settings_seeds 16384"
   "key_names_fuzzer $BUILD/fuzz/key_name_seeds 64"
+  "replay_names_fuzzer $BUILD/fuzz/name_seeds 8192"
+  "hiscore_fuzzer $BUILD/fuzz/hiscore_seeds 64"
 )
 share=$(( FUZZ_SECONDS / ${#targets[@]} ))
 (( share > 0 )) || share=1
@@ -27,6 +31,8 @@ share=$(( FUZZ_SECONDS / ${#targets[@]} ))
 status=0
 for row in "${targets[@]}"; do
   read -r target seeds max_len <<<"$row"
+  longest_seed=$(find "$seeds" -type f ! -name stamp -printf '%s\n' | sort -n | tail -n 1)
+  if (( ${longest_seed:-0} > max_len )); then max_len=$longest_seed; fi
   corpus="$BUILD/corpus/$target" findings="$BUILD/findings/$target"
   mkdir -p "$corpus" "$findings"
   rm -f "$findings"/*

@@ -20,12 +20,21 @@
 //        .      8  check: the 64-bit FNV-1a hash of every byte before it, the file's last bytes
 #include "platform/replay/replay_file.h"
 
+#include <bit>
+#include <cmath>
 #include <cstring>
 
+#include "game/game_progress.h"  // kScoreCap
+#include "game/level.h"          // kTopLevel
+#include "game/play_field.h"     // kFieldHeight
 #include "platform/fnv1a.h"
 #include "platform/save_file.h"
+#include "shell/keyboard.h"  // kMaxFramesSinceDown
 
 namespace {
+
+constexpr std::uint32_t kMaxGameVersion = 0xffffff;   // three bytes: major, minor, patch
+constexpr std::int64_t kLastReplayDate = 253402300799;  // 9999-12-31 23:59:59 UTC: four-digit years in names
 
 void Put(std::string& out, std::uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xff);
@@ -89,11 +98,23 @@ bool DecodeHeader(std::string_view bytes, Cursor& in, ReplayHeader& h, std::uint
     h.frames = static_cast<std::uint32_t>(in.Take(4));
     run_count = in.Take(4);
     digest_count = in.Take(4);
+    // Every field within what a run of this game can hold: the board plays strangers' files.
+    if (h.game_version > kMaxGameVersion) return Refuse(reason, "a game version no game has");
+    if (h.date < 0 || h.date > kLastReplayDate) return Refuse(reason, "a start date outside the years 1970 to 9999");
+    if (h.best_score < 0 || h.best_score > kScoreCap) return Refuse(reason, "a best score outside 0 to 99999999");
+    const float scroll = std::bit_cast<float>(h.scroll_bits);
+    if (!std::isfinite(scroll)) return Refuse(reason, "a background scroll that is not a number");
+    if (!(scroll >= 0.0f && scroll < static_cast<float>(kFieldHeight)))
+        return Refuse(reason, "a background scroll outside the field (0 to below 480)");
     if (h.keys_before > kReplayKeyMask) return Refuse(reason, "a key outside the game's keys");
-    if (h.best_score < 0 || h.score < 0 || h.level < 0) return Refuse(reason, "a negative score or level");
+    for (std::uint16_t count : h.frames_since_down)
+        if (count > kMaxFramesSinceDown) return Refuse(reason, "a key's count of frames since it was down above 10000");
+    if (h.score < 0 || h.score > kScoreCap) return Refuse(reason, "a final score outside 0 to 99999999");
+    if (h.level < 1 || h.level > kTopLevel) return Refuse(reason, "a final level outside 1 to 99");
     if (h.frames == 0) return Refuse(reason, "a run of no frames");
     if (digest_count != h.frames / kReplayDigestEvery)
         return Refuse(reason, "the digest count does not fit the frame count");
+    if (run_count == 0 || run_count > h.frames) return Refuse(reason, "a key run count that does not fit the frame count");
     return true;
 }
 

@@ -9,9 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
-#include <system_error>
 
+#include "platform/file_calls.h"
 #include "platform/save_file.h"
 
 namespace {
@@ -20,7 +19,6 @@ constexpr std::string_view kNameStart = "run-";
 constexpr std::string_view kNameEnd = ".replay";
 constexpr std::size_t kWhenLength = 18;   // "YYYYMMDD-HHMMSS-NN"
 constexpr std::size_t kScoreDigits = 8;
-constexpr mode_t kFolderMode = 0700;
 
 bool AllDigits(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -52,7 +50,7 @@ std::optional<ReplayName> ParseReplayName(std::string_view name) {
     return ReplayName{std::string(name), std::string(when), value};
 }
 
-std::vector<std::string> ReplaysToDelete(const std::vector<std::string>& names) {
+std::vector<std::string> ReplaysToDelete(const std::vector<std::string>& names, std::string_view just_kept) {
     std::vector<ReplayName> runs;
     for (const std::string& name : names)
         if (auto parsed = ParseReplayName(name)) runs.push_back(std::move(*parsed));
@@ -68,6 +66,8 @@ std::vector<std::string> ReplaysToDelete(const std::vector<std::string>& names) 
         return runs[a].score != runs[b].score ? runs[a].score > runs[b].score : a > b;
     });
     for (std::size_t i = 0; i < by_score.size() && i < kKeepBestReplays; ++i) kept[by_score[i]] = true;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        if (runs[i].name == just_kept) kept[i] = true;
     std::vector<std::string> doomed;
     for (std::size_t i = 0; i < runs.size(); ++i)
         if (!kept[i]) doomed.push_back(runs[i].name);
@@ -75,38 +75,58 @@ std::vector<std::string> ReplaysToDelete(const std::vector<std::string>& names) 
 }
 
 bool KeepReplay(const std::string& folder, std::int64_t date, std::int32_t score, std::string_view bytes) {
-    if (::mkdir(folder.c_str(), kFolderMode) != 0 && errno != EEXIST) {
+    ReturnToSaveFolder();
+    if (!MakeSavedFolder(folder)) {
         std::fprintf(stderr, "blazewick: cannot keep the run: cannot make the folder %s: %s\n",
                      PlaceOf(folder).c_str(), std::strerror(errno));
         return false;
     }
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        names.push_back(it->path().filename().string());
-    if (ec) {
-        std::fprintf(stderr, "blazewick: cannot keep the run: cannot list the folder %s: %s\n",
-                     PlaceOf(folder).c_str(), ec.message().c_str());
+    // Listing, naming, writing and pruning under one lock: another copy's run is either all
+    // there when this one lists the folder, or not begun.
+    const SaveLock lock((folder + "/" + std::string(kNameStart)).c_str());
+    if (lock.Refused()) {
+        std::fprintf(stderr, "blazewick: cannot keep the run: another copy of the game has held %s locked for %d s\n",
+                     PlaceOf(folder).c_str(), kSaveLockWaitMs / 1000);
         return false;
     }
-    // The first count no run of the same second has taken.
+    std::vector<std::string> names;
+    if (!ListSavedFolder(folder, names)) {
+        std::fprintf(stderr, "blazewick: cannot keep the run: cannot list the folder %s: %s\n",
+                     PlaceOf(folder).c_str(), std::strerror(errno));
+        return false;
+    }
+    // The first count no run of the same second has taken, and whose name is still free when
+    // the run is put there (a copy of the game without the lock may have taken it since).
     std::string name;
     for (int count = 0; count < kMaxRunsInOneSecond && name.empty(); ++count) {
         name = ReplayFileName(date, count, score);
         const std::string when = ParseReplayName(name)->when;
         for (const std::string& other : names)
             if (const auto parsed = ParseReplayName(other); parsed && parsed->when == when) name.clear();
+        if (name.empty()) continue;
+        if (WriteSavedFile((folder + "/" + name).c_str(), bytes, "the run's replay", SaveOver::NeverReplace)) break;
+        if (errno != EEXIST) return false;  // said by the write
+        name.clear();
     }
     if (name.empty()) {
         std::fprintf(stderr, "blazewick: cannot keep the run: %s already holds %d runs of that second\n",
                      PlaceOf(folder).c_str(), kMaxRunsInOneSecond);
         return false;
     }
-    if (!WriteSavedFile((folder + "/" + name).c_str(), bytes, "the run's replay")) return false;
     names.push_back(name);
-    for (const std::string& doomed_name : ReplaysToDelete(names)) {
+    std::vector<std::string> doomed_names = ReplaysToDelete(names, name);
+    if (lock.Held()) {
+        // Under the lock no other save of a run is between its temporary file and its rename.
+        for (const std::string& entry : names)
+            if (const std::string of = SavedNameOfTemporary(entry); !of.empty() && ParseReplayName(of))
+                doomed_names.push_back(entry);
+    }
+    for (const std::string& doomed_name : doomed_names) {
         const std::string doomed = folder + "/" + doomed_name;
-        if (std::remove(doomed.c_str()) != 0)
+        int removed = 0;
+        do removed = file_calls.unlink(doomed.c_str());
+        while (removed != 0 && errno == EINTR);
+        if (removed != 0 && errno != ENOENT)
             std::fprintf(stderr, "blazewick: cannot delete the old run %s: %s\n", PlaceOf(doomed).c_str(),
                          std::strerror(errno));
     }

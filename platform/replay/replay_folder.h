@@ -28,10 +28,14 @@ std::optional<ReplayName> ParseReplayName(std::string_view name);
 
 // The names among `names` that the rule deletes: every kept run that is neither among the
 // kKeepLatestReplays latest nor among the kKeepBestReplays best (a tie in score goes to the
-// earlier run). Names that are not kept runs' are never in it.
-std::vector<std::string> ReplaysToDelete(const std::vector<std::string>& names);
+// earlier run), and never `just_kept`, the run just played, even when a clock set back dates it
+// before all the others. Names that are not kept runs' are never in it.
+std::vector<std::string> ReplaysToDelete(const std::vector<std::string>& names, std::string_view just_kept = {});
 
-// Writes `bytes` as a new run in `folder` (made when missing) through the one atomic write,
-// then deletes what the rule says. Every failure is one line on standard error; false when
-// the run was not written.
+// Writes `bytes` as a new run in `folder` (made when missing, parents too) through the one
+// atomic write, then deletes what the rule says and the temporary files of killed saves of runs.
+// All of it holds the folder's SaveLock, so two copies of the game keeping runs at once take
+// turns, and the run's name is taken only where it is free: two runs of the same second and
+// score get two names. Every failure is one line on standard error; false when the run was not
+// written.
 bool KeepReplay(const std::string& folder, std::int64_t date, std::int32_t score, std::string_view bytes);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "game/hiscore.h"
+#include "platform/file_calls.h"
 #include "tests/game/game_records.h"
 
 namespace {
@@ -200,6 +201,44 @@ TEST_F(HighScoreFileTest, TwoGamesSavingAtOnceKeepTheHigherScoreAndNeverTearTheF
     }
     EXPECT_GT(reads, 0);
     EXPECT_EQ(ReadFile(kHighScorePath), std::to_string(best));
+}
+
+// The fault the two-game race was found with: the low-score game's flush takes 3 s, longer than
+// the other game ever waited. The high-score game must wait for it and then save over it, never
+// have its 6222 renamed over by the 74.
+TEST_F(HighScoreFileTest, AGameWhoseSaveIsSlowIsWaitedForAndTheHigherScoreStays) {
+    WriteFile(kHighScorePath, "10");
+    int locked[2];
+    ASSERT_EQ(pipe(locked), 0);
+    const pid_t low = fork();
+    ASSERT_GE(low, 0);
+    if (low == 0) {
+        static int tell;
+        tell = locked[1];
+        file_calls.fsync = [](int fd) {
+            // The lock is held by now: let the other game start, then be slow.
+            char go = 1;
+            if (write(tell, &go, 1) != 1) _exit(3);
+            const timespec slow{3, 0};
+            nanosleep(&slow, nullptr);
+            file_calls.fsync = kSystemFileCalls.fsync;
+            return kSystemFileCalls.fsync(fd);
+        };
+        _exit(SaveHighScore(kHighScorePath, 74) ? 0 : 2);
+    }
+    char go = 0;
+    ASSERT_EQ(read(locked[0], &go, 1), 1);
+    const pid_t high = fork();
+    ASSERT_GE(high, 0);
+    if (high == 0) _exit(SaveHighScore(kHighScorePath, 6222) ? 0 : 2);
+    for (pid_t game : {low, high}) {
+        int status = 0;
+        ASSERT_EQ(waitpid(game, &status, 0), game);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "game " << game;
+    }
+    close(locked[0]);
+    close(locked[1]);
+    EXPECT_EQ(ReadFile(kHighScorePath), "6222");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fnv1a.h"
 #include "tests/temp_working_directory.h"
 
 namespace {
@@ -127,13 +128,88 @@ TEST(ReplayFile, DamagedOrForeignFilesAreRefusedWithTheirReason) {
         {"no frames", Patched(Patched(good, 66, 0, 4), 74, 0, 4), "a run of no frames"},
         {"a run of no frames", Patched(good, runs_at, 0x05, 1), "a key run of no frames"},
         {"a key outside the game's", Patched(good, 38, 0x200, 2), "a key outside the game's keys"},
-        {"a negative score", Patched(good, 58, 0xffffffff, 4), "a negative score or level"},
-        {"a run count the file cannot hold", Patched(good, 70, 0xffffffff, 4), "cut short"},
+        {"a negative score", Patched(good, 58, 0xffffffff, 4), "a final score outside 0 to 99999999"},
+        {"more key runs than frames", Patched(good, 70, 0xffffffff, 4),
+         "a key run count that does not fit the frame count"},
+        {"a run count the file cannot hold", Patched(good, 70, 130, 4), "cut short"},
         {"a run number past 32 bits", Patched(Patched(good, 70, 1, 4), runs_at, 0xffffffffffULL, 5),
          "a key run too long to be one"},
         {"larger than 16 MB", good + std::string(kMaxReplayBytes, '\0'), "larger than 16 MB"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Replay replay;
+        std::string reason;
+        EXPECT_FALSE(DecodeReplay(c.bytes, replay, reason));
+        EXPECT_EQ(reason, c.reason);
+    }
+}
+
+// The check recomputed over patched bytes: what a hostile file does to pass it.
+std::string Resealed(std::string bytes) {
+    bytes.resize(bytes.size() - 8);
+    return Patched(bytes + std::string(8, '\0'), bytes.size(), Fnv1a64(bytes), 8);
+}
+
+// Fields a run of this game can never hold, in a file whose check is good: each is refused with
+// its reason before anything of it reaches the game (a NaN scroll would be cast to an int).
+TEST(ReplayFile, HeaderFieldsOutsideTheirRangeAreRefusedThoughTheCheckMatches) {
+    const std::vector<KeyRun> runs = {{0, 10}, {0x1ff, 100}, {0x40, 20}};
+    struct Case {
+        const char* what;
+        void (*spoil)(ReplayHeader& h);
+        const char* reason;  // nullptr: the edge of the range, taken
+    };
+    const Case cases[] = {
+        {"a NaN scroll", [](ReplayHeader& h) { h.scroll_bits = 0x7fc00000; }, "a background scroll that is not a number"},
+        {"a signalling NaN scroll", [](ReplayHeader& h) { h.scroll_bits = 0xff800001; },
+         "a background scroll that is not a number"},
+        {"an infinite scroll", [](ReplayHeader& h) { h.scroll_bits = 0x7f800000; },
+         "a background scroll that is not a number"},
+        {"a negative scroll", [](ReplayHeader& h) { h.scroll_bits = 0xbf800000; },
+         "a background scroll outside the field (0 to below 480)"},
+        {"a scroll of 480", [](ReplayHeader& h) { h.scroll_bits = 0x43f00000; },
+         "a background scroll outside the field (0 to below 480)"},
+        {"the last scroll below 480", [](ReplayHeader& h) { h.scroll_bits = 0x43efffff; }, nullptr},
+        {"a score of nine digits", [](ReplayHeader& h) { h.score = 100000000; }, "a final score outside 0 to 99999999"},
+        {"the top score", [](ReplayHeader& h) { h.score = h.best_score = 99999999; }, nullptr},
+        {"a negative best score", [](ReplayHeader& h) { h.best_score = -1; }, "a best score outside 0 to 99999999"},
+        {"a best score of nine digits", [](ReplayHeader& h) { h.best_score = 100000000; },
+         "a best score outside 0 to 99999999"},
+        {"level 0", [](ReplayHeader& h) { h.level = 0; }, "a final level outside 1 to 99"},
+        {"level 100", [](ReplayHeader& h) { h.level = 100; }, "a final level outside 1 to 99"},
+        {"level 99", [](ReplayHeader& h) { h.level = 99; }, nullptr},
+        {"a key count past its cap", [](ReplayHeader& h) { h.frames_since_down[4] = 10001; },
+         "a key's count of frames since it was down above 10000"},
+        {"a key count at its cap", [](ReplayHeader& h) { h.frames_since_down[8] = 10000; }, nullptr},
+        {"a date before 1970", [](ReplayHeader& h) { h.date = -1; }, "a start date outside the years 1970 to 9999"},
+        {"a date after 9999", [](ReplayHeader& h) { h.date = 253402300800; },
+         "a start date outside the years 1970 to 9999"},
+        {"a game version of four bytes", [](ReplayHeader& h) { h.game_version = 0x1000000; },
+         "a game version no game has"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReplayHeader h = SampleHeader(130);
+        c.spoil(h);
+        Replay replay;
+        std::string reason;
+        EXPECT_EQ(DecodeReplay(EncodeReplay(h, runs, Digests(130)), replay, reason), c.reason == nullptr);
+        if (c.reason != nullptr) EXPECT_EQ(reason, c.reason);
+        else EXPECT_EQ(reason, "");
+    }
+    // Fields the writer never puts there, patched in and the check made good again.
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    } patched[] = {
+        {"keys outside the mask before the first frame", Resealed(Patched(SampleBytes(), 38, 0x8000, 2)),
+         "a key outside the game's keys"},
+        {"no key runs", Resealed(Patched(SampleBytes(), 70, 0, 4)), "a key run count that does not fit the frame count"},
+        {"a NaN scroll", Resealed(Patched(SampleBytes(), 34, 0x7fc00000, 4)), "a background scroll that is not a number"},
+    };
+    for (const auto& c : patched) {
         SCOPED_TRACE(c.what);
         Replay replay;
         std::string reason;

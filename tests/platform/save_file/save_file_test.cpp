@@ -5,9 +5,12 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <ctime>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -233,19 +236,20 @@ struct StepCase {
     void (*hook)();
     int fail_at;  // which call of the hooked entry fails
     int error;
-    bool replaced;  // the failure comes after the rename
+    bool replaced;  // the failure comes after the rename: the save stands
 };
 
+// The opens of a save: the folder for its lock, the temporary file, the folder to flush it.
 TEST_F(SaveFileTest, AFailureAtEveryStepIsSaidOnceAndLeavesNoTemporaryFile) {
     const StepCase cases[] = {
         {"", FailLstat, 1, EIO, false},
-        {"creating a temporary file: ", FailOpen, 1, ENOSPC, false},
+        {"creating a temporary file: ", FailOpen, 2, ENOSPC, false},
         {"writing it: ", FailWrite, 1, ENOSPC, false},
         {"giving it the old file's permissions: ", FailFchmod, 1, EPERM, false},
         {"flushing it to disk: ", FailFsync, 1, EIO, false},
         {"closing it: ", FailClose, 1, EIO, false},
         {"replacing the old file: ", FailRename, 1, EXDEV, false},
-        {"opening its folder", FailOpen, 2, EACCES, true},
+        {"opening its folder", FailOpen, 3, EACCES, true},
         {"flushing its folder", FailFsync, 2, EIO, true},
     };
     for (const StepCase& c : cases) {
@@ -254,7 +258,7 @@ TEST_F(SaveFileTest, AFailureAtEveryStepIsSaidOnceAndLeavesNoTemporaryFile) {
         c.hook();
         ArmFault(c.fail_at, c.error);
         ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(WriteSavedFile(kFile, "4200", "the best score")) << c.step;
+        EXPECT_EQ(WriteSavedFile(kFile, "4200", "the best score"), c.replaced) << c.step;
         const std::string said = ::testing::internal::GetCapturedStderr();
         const std::string place = std::string(kFile) + " in " + Here();
         const std::string expected =
@@ -381,34 +385,178 @@ TEST_F(SaveFileTest, TheLockOfALinkIsOnTheFolderItLeadsTo) {
     ::close(folder);
 }
 
-TEST_F(SaveFileTest, ALockThatCannotBeHadIsSaidAndTheSaveGoesOn) {
-    // Held by someone else for longer than the lock waits.
-    const int held = ::open(".", O_RDONLY | O_DIRECTORY);
-    ASSERT_EQ(::flock(held, LOCK_EX), 0);
-    ::testing::internal::CaptureStderr();
-    { const SaveLock lock(kFile); }
-    std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said, "blazewick: another copy of the game has held " + std::string(kFile) + " in " +
-                        Here() + " for " + std::to_string(kSaveLockWaitMs) +
-                        " ms; saving without waiting for it\n");
-    ::close(held);
+// Another process holds the folder locked for `ms`, as another copy's save does; returns its id.
+pid_t HoldFolderLockFor(int ms) {
+    int ready[2];
+    if (::pipe(ready) != 0) return -1;
+    const pid_t holder = fork();
+    if (holder == 0) {
+        const int folder = ::open(".", O_RDONLY | O_DIRECTORY);
+        if (::flock(folder, LOCK_EX) != 0) _exit(1);
+        char go = 1;
+        if (::write(ready[1], &go, 1) != 1) _exit(1);
+        const timespec hold{ms / 1000, (ms % 1000) * 1000000L};
+        nanosleep(&hold, nullptr);
+        _exit(0);
+    }
+    char go = 0;
+    if (::read(ready[0], &go, 1) != 1) return -1;  // locked now
+    ::close(ready[0]);
+    ::close(ready[1]);
+    return holder;
+}
 
+long long NowMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+}
+
+// A copy whose save takes longer than a moment (a slow disk's flush) is waited for: the save
+// that comes second never writes while the first one's is under way.
+TEST_F(SaveFileTest, ALockHeldByAnotherCopyIsWaitedForAndTheWaitIsSaid) {
+    WriteFile(kFile, "1");
+    const pid_t holder = HoldFolderLockFor(2500);  // longer than a wait of 2 s ever was
+    ASSERT_GT(holder, 0);
+    const long long start = NowMs();
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(WriteSavedFile(kFile, "2", "the best score"));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_GE(NowMs() - start, 2400);
+    EXPECT_EQ(said, "blazewick: waiting for another copy of the game to finish saving in the folder of " +
+                        std::string(kFile) + " in " + Here() + "\n");
+    EXPECT_EQ(ReadFile(kFile), "2");
+    int status = 0;
+    EXPECT_EQ(waitpid(holder, &status, 0), holder);
+}
+
+// A copy that holds the folder for the whole wait (stopped in its save): nothing is written over
+// what it may be about to put there, and the line says so; a lock taken around the write (a
+// read-compare-save) is refused as well, without a second wait.
+TEST_F(SaveFileTest, ALockHeldForTheWholeWaitRefusesTheSave) {
+    WriteFile(kFile, "6222");
+    const pid_t holder = HoldFolderLockFor(kSaveLockWaitMs + 3000);
+    ASSERT_GT(holder, 0);
+    const long long start = NowMs();
+    ::testing::internal::CaptureStderr();
+    {
+        const SaveLock lock(kFile);
+        EXPECT_TRUE(lock.Refused());
+        EXPECT_FALSE(WriteSavedFile(kFile, "74", "the best score"));
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_LT(NowMs() - start, kSaveLockWaitMs + 2000);  // one wait, not two
+    EXPECT_NE(said.find("cannot save the best score to " + std::string(kFile) + " in " + Here() +
+                        ": another copy of the game has held its folder locked for"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;  // the wait, the refusal
+    EXPECT_EQ(ReadFile(kFile), "6222");
+    EXPECT_EQ(Entries(), std::vector<std::string>{kFile});
+    ::kill(holder, SIGKILL);
+    int status = 0;
+    waitpid(holder, &status, 0);
+}
+
+TEST_F(SaveFileTest, ALockInsideALockOfTheSameFolderSharesIt) {
+    const int folder = ::open(".", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    {
+        const SaveLock outer(kFile);
+        ASSERT_TRUE(outer.Held());
+        {
+            const SaveLock inner("./other.ini");
+            EXPECT_TRUE(inner.Held());
+            EXPECT_TRUE(WriteSavedFile(kFile, "5", "the best score"));
+        }
+        EXPECT_EQ(::flock(folder, LOCK_EX | LOCK_NB), -1);  // still the outer's
+    }
+    EXPECT_EQ(::flock(folder, LOCK_EX | LOCK_NB), 0);
+    ::close(folder);
+}
+
+TEST_F(SaveFileTest, AFolderWithoutLocksIsSaidAndTheSaveGoesOn) {
     // A folder where locks are not to be had at all, or that cannot be opened to lock it.
     for (void (*hook)() : {FailFlock, FailOpen}) {
         file_calls = kSystemFileCalls;
         hook();
         ArmFault(1, ENOLCK);
         ::testing::internal::CaptureStderr();
-        { const SaveLock lock(kFile); }
-        said = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(WriteSavedFile(kFile, "3", "the best score"));
+        const std::string said = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(said, "blazewick: cannot lock the folder of " + std::string(kFile) + " in " +
                             Here() + " (" + std::strerror(ENOLCK) + "); saving without the lock\n");
+        EXPECT_EQ(ReadFile(kFile), "3");
     }
 
     // No folder: nothing can be saved there, and the write says so.
     ::testing::internal::CaptureStderr();
     { const SaveLock lock("no_such_folder/Hiscore.sav"); }
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+// --- what killed saves leave, and a folder removed under the game ---
+
+TEST_F(SaveFileTest, TheNextSaveRemovesTheTemporaryFilesOfKilledSavesOfThatFile) {
+    WriteFile(kFile, "1");
+    // Three saves killed between their temporary file and the rename, and things that only
+    // look alike: another file's, a name that is not a save's, a link someone planted.
+    const std::vector<std::string> stale = {"Hiscore.sav.a1b2c3.tmp", "Hiscore.sav.zzzzzz.tmp", "Hiscore.sav.000000.tmp"};
+    for (const std::string& name : stale) WriteFile(name, "12");
+    const std::vector<std::string> others = {"settings.ini.a1b2c3.tmp", "Hiscore.sav.A1B2C3.tmp", "Hiscore.sav.a1b2c.tmp",
+                                             "Hiscore.sav.a1b2c3.tmp.keep", "xHiscore.sav.a1b2c3.tmp"};
+    for (const std::string& name : others) WriteFile(name, "keep");
+    fs::create_symlink("victim", "Hiscore.sav.link00.tmp");
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(WriteSavedFile(kFile, "2", "the best score"));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    std::vector<std::string> want = others;
+    want.push_back(kFile);
+    want.push_back("Hiscore.sav.link00.tmp");
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(Entries(), want);
+    EXPECT_EQ(ReadFile(kFile), "2");
+}
+
+TEST_F(SaveFileTest, SavedNamesOfTemporaryFiles) {
+    EXPECT_EQ(SavedNameOfTemporary("Hiscore.sav.a1b2c3.tmp"), "Hiscore.sav");
+    EXPECT_EQ(SavedNameOfTemporary("run-20251216-015320-07-00123456.replay.zz99aa.tmp"),
+              "run-20251216-015320-07-00123456.replay");
+    for (const char* other : {"Hiscore.sav", ".a1b2c3.tmp", "Hiscore.sav.a1b2c.tmp", "Hiscore.sav.a1b2c3.tmpx",
+                              "Hiscore.sav-a1b2c3.tmp", "Hiscore.sav.a1B2c3.tmp", ""})
+        EXPECT_EQ(SavedNameOfTemporary(other), "") << other;
+}
+
+// The player removes the save folder while the game runs: the next save makes it again, with
+// its parents, and says so; a save that cannot make it names it in full, never ".".
+TEST_F(SaveFileTest, ASaveFolderRemovedWhileTheGameRunsIsMadeAgain) {
+    const fs::path top = fs::canonical(dir_.path());
+    const std::string folder = (top / "share/blazewick").string();
+    fs::create_directories(folder);
+    ASSERT_EQ(::chdir(folder.c_str()), 0);
+    RememberSaveFolder();
+    fs::remove_all(top / "share");  // while the game is inside it
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(WriteSavedFile(kFile, "6222", "the best score"));
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "blazewick: the save folder " + folder + " was removed while the game ran; it is made again\n");
+    EXPECT_EQ(ReadFile(folder + "/" + kFile), "6222");
+    EXPECT_EQ(ModeOf(folder) & 0777, 0700u);
+
+    // Removed again, and the place above it made unwritable: the line names the folder in full.
+    ASSERT_EQ(::chdir(folder.c_str()), 0);
+    fs::remove_all(top / "share");
+    WriteFile((top / "share").string(), "a file where the folder was");
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(WriteSavedFile(kFile, "6223", "the best score"));
+    said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find(" in ."), std::string::npos) << said;
+    EXPECT_NE(said.find("the save folder " + folder + " was removed while the game ran and cannot be made again"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("cannot save the best score to Hiscore.sav in " + folder + ": "), std::string::npos) << said;
+    fs::current_path(dir_.path());
+    RememberSaveFolder();
 }
 
 }  // namespace
