@@ -11,7 +11,7 @@ packages=(
   libpng-dev zlib1g-dev libmp3lame-dev libebur128-dev libfftw3-dev
   googletest libgtest-dev libbenchmark-dev libmpfr-dev
   clang libclang-rt-dev
-  xvfb xdotool x11-apps x11-utils libgl1-mesa-dri
+  xvfb xdotool x11-apps x11-utils libgl1-mesa-dri libx11-dev
   libinih-dev openbox
   desktop-file-utils appstream dpkg-dev lintian groff-base
 )
