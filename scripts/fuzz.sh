@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang in build/fuzz and runs them for FUZZ_SECONDS (default 90) in
-# all, shared between them: the archive reader and the replay reader.
+# all, shared between them: the archive reader, the replay reader and the command line.
 # Fails on any finding; crashing inputs are kept in build/fuzz/findings/TARGET/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,11 +10,13 @@ BUILD=build/fuzz
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$BUILD" --target archive_fuzzer archive_fuzz_corpus replay_fuzzer replay_fuzz_corpus
+cmake --build "$BUILD" --target command_line_fuzzer command_line_fuzz_corpus
 
 # target, its seeds, its longest input
 targets=(
   "archive_fuzzer $BUILD/fuzz/seeds 65536"
   "replay_fuzzer $BUILD/fuzz/replay_seeds 16384"
+  "command_line_fuzzer $BUILD/fuzz/command_line_seeds 4096"
 )
 share=$(( FUZZ_SECONDS / ${#targets[@]} ))
 (( share > 0 )) || share=1
