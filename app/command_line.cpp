@@ -125,6 +125,9 @@ CommandLine ParseCommandLine(std::span<const char* const> words, std::span<const
             if (i + 1 == words.size()) return Mistake("option '" + name + "' needs " + row->argument);
             argument = words[++i];
         }
+        // An empty word names no file: "--replay=" or --replay "" would otherwise start the game.
+        if (argument != nullptr && *argument == '\0')
+            return Mistake("option '" + name + "' needs " + row->argument + ", not an empty word");
         row->apply(line, argument);
     }
     return line;

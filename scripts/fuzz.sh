@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang in build/fuzz and runs them for FUZZ_SECONDS (default 90) in
 # all, shared between them: the archive reader, the replay reader, the settings reader with
-# its in-place rewrite, the key names, the kept runs' names and keep rule, and the reader of
-# Hiscore.sav.
+# its in-place rewrite, the key names, the kept runs' names and keep rule, the reader of
+# Hiscore.sav, and the command line.
 # Fails on any finding; crashing inputs are kept in build/fuzz/findings/TARGET/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +14,8 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$BUILD" --target archive_fuzzer archive_fuzz_corpus replay_fuzzer replay_fuzz_corpus \
   settings_fuzzer settings_fuzz_corpus \
   key_names_fuzzer key_name_fuzz_corpus replay_names_fuzzer replay_names_fuzz_corpus \
-  hiscore_fuzzer hiscore_fuzz_corpus
+  hiscore_fuzzer hiscore_fuzz_corpus \
+  command_line_fuzzer command_line_fuzz_corpus
 
 # target, its seeds, its longest input (raised to its longest seed, so no seed is cut)
 targets=(
@@ -24,6 +25,7 @@ targets=(
   "key_names_fuzzer $BUILD/fuzz/key_name_seeds 64"
   "replay_names_fuzzer $BUILD/fuzz/name_seeds 8192"
   "hiscore_fuzzer $BUILD/fuzz/hiscore_seeds 64"
+  "command_line_fuzzer $BUILD/fuzz/command_line_seeds 4096"
 )
 share=$(( FUZZ_SECONDS / ${#targets[@]} ))
 (( share > 0 )) || share=1

@@ -9,7 +9,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
   libpng-dev zlib1g-dev libmp3lame-dev libebur128-dev libfftw3-dev
-  googletest libgtest-dev libbenchmark-dev libmpfr-dev
+  googletest libgtest-dev libbenchmark-dev libmpfr-dev libx11-dev
   clang libclang-rt-dev
   xvfb xdotool x11-apps x11-utils libgl1-mesa-dri
   openbox

@@ -62,8 +62,14 @@ GameFolders ChooseGameFolders(const FolderFacts& facts) {
     GameFolders chosen{false, "", ""};
     if (HoldsGameData(facts.working)) return chosen;  // as always: everything relative to here
     chosen.installed = true;
-    if (!facts.program.empty())
-        chosen.assets = (fs::path(facts.program).parent_path() / kDataFromProgram).lexically_normal().string();
+    // A build folder holds the program beside its data; an installed program finds its data
+    // from its own folder.
+    if (!facts.program.empty()) {
+        const fs::path program_folder = fs::path(facts.program).parent_path();
+        chosen.assets = HoldsGameData(program_folder.string())
+                            ? program_folder.lexically_normal().string()
+                            : (program_folder / kDataFromProgram).lexically_normal().string();
+    }
     // XDG rule: a relative XDG_DATA_HOME is invalid and ignored.
     fs::path data_home;
     if (!facts.data_home.empty() && fs::path(facts.data_home).is_absolute()) data_home = facts.data_home;
@@ -84,7 +90,8 @@ void SettleGameFolders(const FolderFacts& facts) {
         SetAssetFolder(chosen.assets.c_str());
         if (!HoldsGameData(chosen.assets))
             Say("no game data found: looked for Graphics.data or Graphics/ in " + facts.working +
-                " (the working folder) and " + chosen.assets +
+                " (the working folder), " + fs::path(facts.program).parent_path().string() +
+                " (the program's folder) and " + chosen.assets +
                 " (the installed data folder); the game runs without pictures or sound");
     }
     std::string why;

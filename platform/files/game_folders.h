@@ -1,6 +1,8 @@
 // Where the game reads its assets and keeps its best score: the working folder when it holds
-// the game's data (a build folder, scripts/play.sh), otherwise the installed data folder beside
-// the program for assets and the player's own data folder for saves. Decided once at start-up.
+// the game's data (a build folder, scripts/play.sh); otherwise the assets come from the
+// program's own folder when that holds them (a build folder, started from elsewhere) or from the
+// installed data folder found from it, and saves go to the player's own data folder. Decided
+// once at start-up.
 #pragma once
 
 #include <string>

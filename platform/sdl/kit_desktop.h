@@ -61,8 +61,11 @@ bool PadQuitHeld();
 // black, or (for Fit, or where 1x does not fit) as large as fits keeping 4:3. Empty for an
 // empty drawable.
 SDL_Rect PictureRect(int drawable_w, int drawable_h, ScaleMode mode);
-// The whole multiple a window opens at on a desktop of w x h: at most 90 % of its height.
-int StartMultiple(int desktop_w, int desktop_h);
+// The size a window opens at on a desktop whose usable area is w x h, as large as fits by the
+// rule the picture follows in it: within 90 % of the height (room for the window's frame), the
+// largest whole multiple when it fills at least 85 % of the height (Auto) or always (Whole),
+// else the largest 4:3 size. Never below 640 x 480.
+SDL_Point StartSize(int desktop_w, int desktop_h, ScaleMode mode);
 void ToggleFullscreen();
 
 // --- kit_pause.cpp ---

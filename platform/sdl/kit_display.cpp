@@ -1,6 +1,5 @@
 // What the kit learns and says about the display it shows the game on: no display at all, a
-// video driver that did not start, an OpenGL driver that draws on the processor, and the
-// message box for a player who has no pictures and no terminal to read why.
+// video driver that did not start, an OpenGL driver that draws on the processor.
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -17,8 +16,6 @@ constexpr const char* kWaylandDefaultSocket = "wayland-0";  // what a client tri
 constexpr unsigned kGlRendererName = 0x1F01;                // GL_RENDERER, for glGetString
 // The renderer names of Mesa's rasterisers that run on the processor, lower case.
 constexpr const char* kProcessorRasterisers[] = {"llvmpipe", "softpipe", "swrast", "software rasterizer"};
-constexpr const char* kNoPicturesTitle = "Blazewick! has no pictures";
-constexpr const char* kNoPicturesHeading = "The game could not load any of its pictures:\n\n";
 
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
@@ -100,21 +97,6 @@ std::string ProcessorRasteriser(SDL_Renderer* renderer) {
     for (const char* marker : kProcessorRasterisers)
         if (lower.find(marker) != std::string::npos) return gl_renderer;
     return "";
-}
-
-void ShowWhenNoPictures() {
-    KitState& k = Kit();
-    if (k.sim_driven || k.pictures_loaded > 0 || k.pictures_failed == 0) return;
-    if (ShowsNothing(SDL_GetCurrentVideoDriver())) return;
-    std::size_t more = 0;
-    std::string text = kNoPicturesHeading;
-    for (const std::string& line : ReportedLines(&more))
-        text += line.rfind(kPrefix, 0) == 0 ? line.substr(SDL_strlen(kPrefix)) : line;
-    if (more > 0) text += "(and " + std::to_string(more) + " more lines on standard error)\n";
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kNoPicturesTitle, text.c_str(), k.window) != 0)
-        SayWithSDLError("the message box on the missing pictures cannot be shown");
-    // The box held the game for as long as it was open: no frames to catch up.
-    RestartFrameBeat();
 }
 
 }  // namespace sdl_kit

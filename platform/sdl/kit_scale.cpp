@@ -38,12 +38,18 @@ SDL_Rect PictureRect(int drawable_w, int drawable_h, ScaleMode mode) {
     return SDL_Rect{(drawable_w - w) / 2, (drawable_h - h) / 2, w, h};
 }
 
-int StartMultiple(int desktop_w, int desktop_h) {
+SDL_Point StartSize(int desktop_w, int desktop_h, ScaleMode mode) {
+    const long long room_w = desktop_w;
     const long long room_h = static_cast<long long>(desktop_h) * kStartHeightPercent / 100;
-    const long long by_height = room_h / kScreenHeight;
-    const long long by_width = desktop_w / kScreenWidth;
-    const long long multiple = std::min(by_height, by_width);
-    return multiple >= 1 ? static_cast<int>(multiple) : 1;
+    const long long multiple = std::min(room_h / kScreenHeight, room_w / kScreenWidth);
+    if (multiple < 1) return SDL_Point{kScreenWidth, kScreenHeight};
+    const bool whole = mode == ScaleMode::Whole ||
+                       (mode == ScaleMode::Auto &&
+                        kScreenHeight * multiple * 100 >= static_cast<long long>(desktop_h) * kAutoWholeMinHeightPercent);
+    if (whole) return SDL_Point{static_cast<int>(kScreenWidth * multiple), static_cast<int>(kScreenHeight * multiple)};
+    // 4:3 exactly, so the fitted picture fills the window with no bar.
+    const long long step = std::min(room_w / 4, room_h / 3);
+    return SDL_Point{static_cast<int>(step * 4), static_cast<int>(step * 3)};
 }
 
 void ToggleFullscreen() {

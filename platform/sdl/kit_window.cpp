@@ -76,7 +76,7 @@ std::uint64_t ClockSeed() {
     return SDL_GetPerformanceCounter() ^ (static_cast<std::uint64_t>(std::time(nullptr)) << 20);
 }
 
-// The window's size: the simulator's, or the largest whole multiple that fits the desktop.
+// The window's size: the simulator's, or as large as fits the desktop.
 void WindowSize(int& w, int& h) {
     const KitState& k = Kit();
     w = kScreenWidth;
@@ -89,9 +89,9 @@ void WindowSize(int& w, int& h) {
     if (k.sim.headless) return;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
-    const int multiple = StartMultiple(usable.w, usable.h);
-    w = kScreenWidth * multiple;
-    h = kScreenHeight * multiple;
+    const SDL_Point size = StartSize(usable.w, usable.h, k.desktop.settings.scale);
+    w = size.x;
+    h = size.y;
 }
 
 // Pads are a bonus: without the subsystem the keyboard still plays.

@@ -9,6 +9,7 @@
 #include <SDL_mixer.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -205,9 +206,14 @@ bool PlayerChoseRenderer();
 // The OpenGL renderer's driver name when it is one of Mesa's that draw on the processor; ""
 // for a GPU's, or a renderer that is not OpenGL.
 std::string ProcessorRasteriser(SDL_Renderer* renderer);
-// After the first frame: when not one picture could be loaded, the report lines in a message
-// box, for a player who started the game from a menu. Never for the simulator or tests.
+// After the first frame: when not one picture could be loaded, the report lines in a box drawn
+// in the window, for a player who started the game from a menu, until a key or a click (or a
+// quit, which then ends the game). Never for the simulator or tests (kit_no_pictures_box.cpp).
 void ShowWhenNoPictures();
+// `text` in lines no wider than `width` as `measure` gives it, broken at spaces, and a word
+// wider than a line where it meets the edge; one empty line for no text.
+std::vector<std::string> WrapToWidth(const std::string& text, int width,
+                                     const std::function<int(const std::string&)>& measure);
 
 
 }  // namespace sdl_kit

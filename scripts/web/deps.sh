@@ -20,40 +20,74 @@ sources=(
   freetype=2.12.1+dfsg-5+deb12u4
 )
 
-as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"
-  elif command -v sudo >/dev/null 2>&1; then sudo "$@"
-  else echo "web deps: need root or sudo for: $*" >&2; exit 1
-  fi
-}
+# apt-get source reads Debian's source indexes through a list, indexes and cache of its own
+# under build/web-deps/apt, so building the page changes nothing in the machine's /etc/apt or
+# /var/lib/apt, and needs no root. The list names the machine's own Debian archives (its
+# mirror and keyring), as deb-src; Debian's own servers where the machine names none.
+apt_dir=$deps/apt
+apt_options=(
+  -o Dir::Etc::sourcelist="$apt_dir/sources.list" -o Dir::Etc::sourceparts=-
+  -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache"
+)
+# As root apt fetches as root, not as its own user, who may not write here: said, not warned.
+[ "$(id -u)" -eq 0 ] && apt_options+=(-o APT::Sandbox::User=root)
 
-# apt-get source needs the source indexes of Debian's own archives (not third-party ones).
-enable_debian_sources() {
-  local changed=0 f
+# deb-src lines for the Debian archives of the machine's one-line lists and deb822 files.
+debian_source_lines() {
+  local f
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] || continue
+    grep -E '^deb .*(deb|security)\.debian\.org' "$f" | sed 's/^deb /deb-src /' || true
+  done
   for f in /etc/apt/sources.list.d/*.sources; do
     [ -f "$f" ] || continue
-    grep -Eq 'URIs:.*(deb|security)\.debian\.org' "$f" || continue
-    if grep -Eq '^Types: deb$' "$f"; then
-      as_root sed -i -E 's/^Types: deb$/Types: deb deb-src/' "$f"; changed=1
-    fi
+    # One paragraph a source: a deb-src line for each of its addresses and suites.
+    awk -v RS= '
+      /URIs:[^\n]*(deb|security)\.debian\.org/ {
+        uris = suites = components = key = ""
+        n = split($0, lines, "\n")
+        for (i = 1; i <= n; i++) {
+          line = lines[i]
+          if (line ~ /^#/) continue
+          if (sub(/^URIs:[ \t]*/, "", line)) uris = line
+          else if (sub(/^Suites:[ \t]*/, "", line)) suites = line
+          else if (sub(/^Components:[ \t]*/, "", line)) components = line
+          else if (sub(/^Signed-By:[ \t]*/, "", line)) key = line
+        }
+        option = key == "" ? "" : "[signed-by=" key "] "
+        nu = split(uris, u, /[ \t]+/); ns = split(suites, s, /[ \t]+/)
+        for (a = 1; a <= nu; a++) for (b = 1; b <= ns; b++)
+          if (u[a] != "" && s[b] != "") print "deb-src " option u[a] " " s[b] " " components
+      }' "$f"
   done
-  f=/etc/apt/sources.list
-  if [ -f "$f" ] && ! grep -Eq '^deb-src ' "$f" && grep -Eq '^deb .*(deb|security)\.debian\.org' "$f"; then
-    grep -E '^deb .*(deb|security)\.debian\.org' "$f" | sed 's/^deb /deb-src /' \
-      | as_root tee -a "$f" >/dev/null
-    changed=1
+}
+
+write_source_list() {
+  mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+  local lines
+  lines=$(debian_source_lines | sort -u)
+  if [ -z "$lines" ]; then
+    local key="[signed-by=/usr/share/keyrings/debian-archive-keyring.gpg]"
+    lines="deb-src $key http://deb.debian.org/debian bookworm bookworm-updates main
+deb-src $key http://deb.debian.org/debian-security bookworm-security main"
   fi
-  if [ "$changed" = 1 ] || ! apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Package:'; then
-    echo "== web deps: enabling Debian's source packages (apt-get update)"
-    as_root apt-get update -qq
+  printf '%s\n' "$lines" >"$apt_dir/sources.list.new"
+  # A changed list needs its indexes fetched again.
+  if ! cmp -s "$apt_dir/sources.list.new" "$apt_dir/sources.list"; then
+    mv "$apt_dir/sources.list.new" "$apt_dir/sources.list"
+    rm -f "$apt_dir/lists/"*_Sources* "$apt_dir/lists/"*Release*
+  else
+    rm -f "$apt_dir/sources.list.new"
+  fi
+  if ! ls "$apt_dir/lists/"*_Sources* >/dev/null 2>&1; then
+    echo "== web deps: Debian's source indexes into $apt_dir (apt-get update)"
+    apt-get "${apt_options[@]}" update -qq
   fi
 }
 
 fetch_sources() {
   mkdir -p "$deps/src"
-  local entry name apt_options=()
-  # As root apt fetches as root, not as its own user, who may not write here: said, not warned.
-  [ "$(id -u)" -eq 0 ] && apt_options=(-o APT::Sandbox::User=root)
+  local entry name
   for entry in "${sources[@]}"; do
     name=${entry%%=*}
     if ! ls -d "$deps/src/$name"-[0-9]*/ >/dev/null 2>&1 && \
@@ -86,7 +120,7 @@ build_one() {
 }
 
 export NODE_PATH=/usr/share/nodejs   # emcc's JavaScript optimiser needs acorn from there
-enable_debian_sources
+write_source_list
 fetch_sources
 rm -rf "$prefix"
 mkdir -p "$prefix" "$deps/obj"

@@ -60,6 +60,9 @@ TEST(CommandLineTest, ReplayTakesTheFileToWatch) {
         {{"--replay=dir/run.replay"},         CommandAction::Play,       "dir/run.replay", ""},
         {{"--replay", "a", "--replay", "b"},  CommandAction::Play,       "b", ""},
         {{"--replay"},                        CommandAction::UsageError, "", "option '--replay' needs FILE"},
+        {{"--replay="},                       CommandAction::UsageError, "", "option '--replay' needs FILE, not an empty word"},
+        {{"--replay", ""},                    CommandAction::UsageError, "", "option '--replay' needs FILE, not an empty word"},
+        {{"--replay", "", "--help"},          CommandAction::UsageError, "", "option '--replay' needs FILE, not an empty word"},
         {{"--replay", "a", "stray"},          CommandAction::UsageError, "", "unexpected argument 'stray'"},
     };
     for (const Case& c : cases) {
@@ -93,7 +96,10 @@ TEST(CommandLineTest, AnOptionWithAnArgumentTakesTheNextWordOrWhatFollowsTheEqua
         {{"-r", "a.keys"},                 {"a.keys"},          CommandAction::Play, ""},
         {{"--replay=a.keys"},              {"a.keys"},          CommandAction::Play, ""},
         {{"--replay=a=b"},                 {"a=b"},             CommandAction::Play, ""},
-        {{"--replay="},                    {""},                CommandAction::Play, ""},
+        {{"--replay="},                    {},                  CommandAction::UsageError,
+         "option '--replay' needs FILE, not an empty word"},
+        {{"-r", ""},                       {},                  CommandAction::UsageError,
+         "option '-r' needs FILE, not an empty word"},
         {{"--replay", "--help"},           {"--help"},          CommandAction::Play, ""},
         {{"-r", "x", "--replay", "y"},     {"x", "y"},          CommandAction::Play, ""},
         {{"-r", "x", "--help", "-r", "y"}, {"x"},               CommandAction::Help, ""},

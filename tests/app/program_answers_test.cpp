@@ -136,6 +136,8 @@ TEST_F(ProgramAnswersTest, ItAnswersBeforeStartingAnything) {
         {{"--bogus"},         2, "", "blazewick: unknown option '--bogus'\n\n" + usage},
         {{"Hiscore.sav"},     2, "", "blazewick: unexpected argument 'Hiscore.sav'\n\n" + usage},
         {{"--version=2"},     2, "", "blazewick: option '--version' takes no argument\n\n" + usage},
+        {{"--replay="},       2, "", "blazewick: option '--replay' needs FILE, not an empty word\n\n" + usage},
+        {{"--replay", ""},    2, "", "blazewick: option '--replay' needs FILE, not an empty word\n\n" + usage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0]);

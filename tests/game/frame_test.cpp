@@ -9,6 +9,7 @@
 #include "game/game_progress.h"
 #include "game/game_scene.h"
 #include "shell/keyboard.h"
+#include "tests/game/draw_state.h"
 #include "tests/game/game_records.h"
 
 namespace {
@@ -62,24 +63,33 @@ TEST_F(FrameTest, TheBackgroundDarkensWithTheLevelAndThePanelIsDimmed) {
         int tint;
     };
     const Case cases[] = {{1, 253}, {10, 230}, {50, 127}, {99, 0}};
+    const DrawState opaque;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
         fake_kit::ClearCalls();
         game_progress.level = c.level;
         DrawBackground();
-        std::vector<std::string> ops;
-        for (const Call& call : fake_kit::Calls()) ops.push_back(call.op);
-        EXPECT_EQ(ops, (std::vector<std::string>{"SetDrawTint", "DrawImage", "DrawImage",
-                                                 "SetDrawTint", "SetBlendMode",
-                                                 "DrawRectangle", "SetBlendMode"}));
-        const auto tints = CallsNamed("SetDrawTint");
-        EXPECT_EQ(tints[0].args, (Args{double(c.tint), double(c.tint), double(c.tint)}));
-        EXPECT_EQ(tints[1].args, (Args{255, 255, 255}));
+        DrawState after;
+        const std::vector<SeenDraw> seen = SeenDraws(&after);
+        ASSERT_EQ(seen.size(), 3u);
+        // Both halves of the field darkened by the level, drawn opaque.
+        DrawState darkened;
+        darkened.tint = {c.tint, c.tint, c.tint};
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(seen[i].call.op, "DrawImage");
+            EXPECT_EQ(seen[i].call.args[2], kBackground);
+            EXPECT_TRUE(seen[i].state == darkened) << "half " << i;
+        }
+        // The panel: black at half strength over the background, untinted.
+        EXPECT_EQ(seen[2].call.op, "DrawRectangle");
+        EXPECT_EQ(seen[2].call.args, (Args{480, 0, 640, 480, double(MakeColor(0, 0, 0)), 1}));
+        DrawState dimmed;
+        dimmed.blend_mode = 1;
+        dimmed.blend_alpha = 128;
+        EXPECT_TRUE(seen[2].state == dimmed);
+        // What is drawn next is neither darkened nor dimmed.
+        EXPECT_TRUE(after == opaque);
     }
-    const auto blends = CallsNamed("SetBlendMode");
-    EXPECT_EQ(blends[0].args, (Args{1, 128}));
-    EXPECT_EQ(blends[1].args, (Args{0, 0}));
-    EXPECT_EQ(CallsNamed("DrawRectangle")[0].args,
-              (Args{480, 0, 640, 480, double(MakeColor(0, 0, 0)), 1}));
 }
 
 // One thing of every kind on screen; the pictures must come out back to front.

@@ -7,6 +7,7 @@
 #include "game/game_progress.h"
 #include "game/hud.h"
 #include "game/player/player.h"
+#include "tests/game/draw_state.h"
 #include "tests/game/game_records.h"
 
 namespace {
@@ -132,16 +133,33 @@ TEST_F(HudTest, ExperienceBarsRunOnOverTheLevelCells) {
 TEST_F(HudTest, TheTintCoversOnlyTheBarsAndTheirOverlays) {
     player_state.weapon_exp[0] = 90;
     DrawPlayerPanel();
-    std::vector<std::string> sequence;
-    for (const Call& c : fake_kit::Calls()) {
-        if (c.op == "SetDrawTint" || c.op == "SetBlendMode") {
-            sequence.push_back(c.op + std::to_string(int(c.args[0])) + "," +
-                               std::to_string(int(c.args[1])));
+    DrawState after;
+    const std::vector<SeenDraw> seen = SeenDraws(&after);
+    DrawState tinted;  // the experience colour, half through
+    tinted.blend_mode = 1;
+    tinted.blend_alpha = 128;
+    tinted.tint = {0, 128, 255};
+    const DrawState plain;
+    int panel_draws = 0;
+    for (const SeenDraw& d : seen) {
+        if (d.call.op == "DrawText") {
+            // LP and EP, a little see-through and untinted.
+            EXPECT_EQ(d.state.blend_mode, 1) << d.call.text;
+            EXPECT_EQ(d.state.blend_alpha, 200) << d.call.text;
+            EXPECT_EQ(d.state.tint, plain.tint) << d.call.text;
+            continue;
         }
+        if (d.call.op != "DrawImageRegion" || d.call.args[6] != kPanel) {
+            EXPECT_TRUE(d.state == plain) << d.call.op;  // gauges, frames, bombs
+            continue;
+        }
+        // The panel, three level cells, three bars, three overlays, the cursor.
+        const bool bar_or_overlay = panel_draws >= 4 && panel_draws < 10;
+        EXPECT_TRUE(d.state == (bar_or_overlay ? tinted : plain)) << "panel draw " << panel_draws;
+        ++panel_draws;
     }
-    EXPECT_EQ(sequence, (std::vector<std::string>{"SetBlendMode1,200", "SetBlendMode0,0",
-                                                  "SetBlendMode1,128", "SetDrawTint0,128",
-                                                  "SetDrawTint255,255", "SetBlendMode0,0"}));
+    EXPECT_EQ(panel_draws, 11);
+    EXPECT_TRUE(after == plain) << "what is drawn next is untinted and opaque";
 }
 
 TEST_F(HudTest, CursorAndBombIcons) {

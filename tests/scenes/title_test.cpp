@@ -1,6 +1,7 @@
 // The title scene driven frame by frame through the scene manager.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,9 +9,6 @@
 #include "tests/shell/shell_records.h"
 
 namespace {
-
-// How the fake kit logs the loading of the picture.
-std::string Loaded(PictureId id) { return std::string("LoadImageFile ") + PictureFileOf(id).path; }
 
 // The game scene is not under test here: a stand-in that only counts its inits.
 int game_inits = 0;
@@ -36,20 +34,27 @@ protected:
     int frame_ = 0;
 };
 
-TEST_F(TitleTest, InitLoadsSoundMusicAndPicturesInOrder) {
+TEST_F(TitleTest, TheFirstFrameShowsItsPicturesAndStartsItsMusicFromSilence) {
     RunTo(1);
-    std::vector<std::string> seen;
+    // Every picture the first frame draws was loaded before it was drawn, each file once.
+    std::vector<std::string> loaded;
+    std::vector<int> handles;
     for (const fake_kit::Call& c : fake_kit::Calls()) {
-        if (c.op == "ReadKeyboard") continue;
-        if (c.op == "DrawImage") break;
-        seen.push_back(c.op + " " + c.text);
+        if (c.op == "LoadImageFile" || c.op == "LoadSoundFile" || c.op == "PlayMusicFile") loaded.push_back(c.text);
+        if (c.op == "LoadImageFile") handles.push_back(fake_kit::ImageHandleFor(c.text));
+        if (c.op == "DrawImage") {
+            const int drawn = static_cast<int>(c.args[2]);
+            EXPECT_NE(std::find(handles.begin(), handles.end(), drawn), handles.end())
+                << "image " << drawn << " drawn before it was loaded";
+        }
     }
+    std::sort(loaded.begin(), loaded.end());
+    std::vector<std::string> want = {PictureFileOf(PictureBackground).path, PictureFileOf(PictureTitleLogo).path,
+                                     PictureFileOf(PictureTitlePrompt).path, "Sound/button02a.mp3",
+                                     "Sound/tw038.mp3"};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(loaded, want);
     const int button = fake_kit::SoundHandleFor("Sound/button02a.mp3");
-    EXPECT_EQ(seen, (std::vector<std::string>{"LoadSoundFile Sound/button02a.mp3", "SetSoundHandleVolume ",
-                                              "PlayMusicFile Sound/tw038.mp3", "SetMusicVolume ",
-                                              Loaded(PictureBackground),
-                                              Loaded(PictureTitleLogo),
-                                              Loaded(PictureTitlePrompt)}));
     EXPECT_EQ(sound_slots.slots[0], button);
     EXPECT_EQ(fake_kit::CallsNamed("SetMusicVolume")[0].args[0], 0);
     EXPECT_EQ(screen_fade.color, MakeColor(0, 0, 0));

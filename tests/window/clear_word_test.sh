@@ -5,14 +5,14 @@
 # - a video driver forced with SDL_VIDEODRIVER that does not start prints SDL's error;
 # - under Xvfb, with both archives cut in half and an audio driver that cannot open, it says
 #   "no sound" once, describes each damaged archive once and each lost picture or sound in one
-#   short line, shows those words in a message box (it has no pictures at all), and plays on
-#   once the box is closed.
-# Fails when Xvfb, xdotool or xwininfo is missing: the install list brings them.
-#   clear_word_test.sh GAME ASSET_DIR
+#   short line, shows those words in a box in its own window (it has no pictures at all), and
+#   plays on once a key puts the box away.
+# Fails when Xvfb, xdotool or xwd is missing: the install list brings them.
+#   clear_word_test.sh GAME ASSET_DIR XWD_CHECK
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/drive_real_game.sh"
-game=$(realpath "$1") assets=$(realpath "$2")
-for tool in Xvfb xdotool xwininfo; do
+game=$(realpath "$1") assets=$(realpath "$2") checker=$(realpath "$3")
+for tool in Xvfb xdotool xwd; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps.sh installs it)"; exit 1; }
 done
 work=$(mktemp -d)
@@ -63,15 +63,24 @@ start_xvfb "$work" 1600x1200x24
 for archive in Graphics.data Sound.data; do truncate -s $(( $(stat -c %s "$work/$archive") / 2 )) "$work/$archive"; done
 (cd "$work" && SDL_AUDIODRIVER=nosuch exec "$game") >"$work/game.log" 2>&1 &
 game_pid=$!
-# The box's window, by its title (xdotool's search cannot read the UTF-8 title SDL gives it).
-find_box() { xwininfo -root -children 2>/dev/null | awk '/"Blazewick! has no pictures"/ {print $1; exit}'; }
-box=
-for _ in $(seq 60); do
-  box=$(find_box)
-  [[ -n $box ]] && break
+# The box, drawn in the game's window: the pixels of its edge's colour.
+box_edge=dc503c
+window=
+for _ in $(seq 40); do
+  window=$(xdotool search --name '^Blazewick!$' 2>/dev/null | head -n1 || true)
+  [[ -n $window ]] && break
   sleep 0.25
 done
-if [[ -n $box ]]; then pass "a message box tells of the missing pictures"; else fail "no message box"; fi
+box_pixels() {
+  xwd -silent -id "$window" -out "$work/box.xwd" 2>/dev/null && "$checker" --count "$box_edge" "$work/box.xwd" || echo 0
+}
+box=0
+for _ in $(seq 40); do
+  [[ -n $window ]] && box=$(box_pixels)
+  (( box > 0 )) && break
+  sleep 0.25
+done
+if (( box > 0 )); then pass "a box in the window tells of the missing pictures ($box pixels of its edge)"; else fail "no box in the window"; fi
 
 count() { grep -c -- "$1" "$work/game.log" || true; }
 [[ $(count '^blazewick: no sound: SDL.s audio did not start (.*nosuch.*); the game plays on silently$') == 1 ]] \
@@ -89,15 +98,16 @@ else
   fail "$short_graphics short picture lines and $short_sounds short sound lines of $all:"; cat "$work/game.log"
 fi
 
-# Closed, the box lets the game play on; it quits cleanly when asked.
-if [[ -n $box ]]; then
-  xdotool windowfocus --sync "$box" 2>/dev/null || true
+# Put away, the box lets the game play on; it quits cleanly when asked.
+if (( box > 0 )); then
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
   xdotool key Return
   for _ in $(seq 20); do
-    [[ -z $(find_box) ]] && break
+    box=$(box_pixels)
+    (( box == 0 )) && break
     sleep 0.25
   done
-  if [[ -n $(find_box) ]]; then fail "the box did not close"; else pass "the box closes on Return"; fi
+  if (( box > 0 )); then fail "the box did not go on Return"; else pass "the box goes on Return"; fi
 fi
 sleep 1
 if kill -0 "$game_pid" 2>/dev/null; then pass "the game plays on"; else fail "the game ended"; fi

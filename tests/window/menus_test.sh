@@ -62,13 +62,13 @@ start_game() {
   xdotool mousemove --window "$window" 20 20 || true
 }
 press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; sleep 0.15; }
-# card_shown: whether the window shows the controls card (at 2x on the 1600 x 1200 screen).
+# card_shown: whether the window shows the controls card (at 2x on the 1920 x 1080 screen).
 card_shown() {
   xwd -silent -id "$window" -out "$work/shot.xwd"
   "$checker" --card 2 "$work/shot.xwd" >"$work/card.txt"
 }
 
-start_display 1600x1200x24
+start_display 1920x1080x24
 start_game "$work/game.log"
 sleep 2.5  # the card waits a second for the title's cover to clear
 if card_shown; then ok "the first start shows the controls card over the title ($(cat "$work/card.txt"))"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real game in a real X window (Xvfb, with the openbox window manager for full screen):
 # start it in a fresh folder with the asset archives and its own settings folder, find the
-# window by its caption and check it opened at 2x (1280 x 960 on a 1600 x 1200 screen), start
+# window by its caption and check it opened at 2x (1280 x 960 on a 1920 x 1080 screen), start
 # a run with a 5 ms tap of Space, hold Z and Left, take two window dumps and check they show
 # the game at 2x, minimise it and check it sleeps (paused), restore it, toggle full screen with
 # F11 twice (window size and settings file), quit with Escape, check the exit code and the
@@ -30,7 +30,7 @@ cleanup() {
 trap cleanup EXIT
 cp "$assets/Graphics.data" "$assets/Sound.data" "$work/"
 
-start_xvfb "$work" 1600x1200x24
+start_xvfb "$work" 1920x1080x24
 # The game's settings and openbox's files stay in the work folder, never the user's own.
 mkdir -p "$work/home" "$work/config/blazewick"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
@@ -76,7 +76,7 @@ focus() {
   xdotool mousemove --window "$window" 320 240 || true
 }
 sleep 0.5
-expect_size 1280x960 "the window opens at 2x on a 1600 x 1200 screen"
+expect_size 1280x960 "the window opens at 2x on a 1920 x 1080 screen"
 focus
 
 press() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; }
@@ -121,7 +121,7 @@ sleep 0.5
 # Full screen and back, each time written to the settings file.
 xdotool key F11
 sleep 1
-expect_size 1600x1200 "F11 fills the screen"
+expect_size 1920x1080 "F11 fills the screen"
 if grep -qx 'fullscreen = true' "$settings" 2>/dev/null; then echo "ok  : full screen remembered"
 else echo "FAIL: $settings does not hold fullscreen = true"; status=1; fi
 xdotool key F11
@@ -147,7 +147,7 @@ fi
 sed -i 's/^fullscreen = false$/fullscreen = true/' "$settings"
 start_game "$work/game2.log"
 sleep 1
-if [[ -n $window ]]; then expect_size 1600x1200 "the next start opens in full screen"
+if [[ -n $window ]]; then expect_size 1920x1080 "the next start opens in full screen"
 else echo "FAIL: the game did not start again"; status=1; fi
 [[ -n $window ]] && focus
 xdotool key Escape

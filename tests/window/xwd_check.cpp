@@ -3,8 +3,8 @@
 // every N x N block of one colour, both halves not black, the panel on the right darker than
 // the play field on average, and the two pictures different (the game moved between them).
 // Prints the measured figures; exit 0 when every check holds, 1 otherwise, 2 on a bad file.
-// Two more checks of one dump: the controls card shown over the picture, and the height of the
-// picture on its black bars.
+// More checks of one dump: the controls card shown over the picture, the height of the picture
+// on its black bars, and how many pixels are of one colour.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -175,6 +175,22 @@ int main(int argc, char** argv) {
         std::printf("card edge: %.3f of its rows\n", share);
         return share > 0.95 ? 0 : 1;
     }
+    // --count RRGGBB FILE: print how many pixels of the window are of that colour.
+    if (argc == 4 && std::strcmp(argv[1], "--count") == 0) {
+        Picture p;
+        char* end = nullptr;
+        const unsigned long rgb = std::strtoul(argv[2], &end, 16);
+        if (std::strlen(argv[2]) != 6 || *end != '\0' || !Load(argv[3], p)) {
+            std::fprintf(stderr, "xwd_check: --count wants a colour RRGGBB in hex and a readable window dump\n");
+            return 2;
+        }
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < p.rgb.size(); i += 3)
+            if (p.rgb[i] == ((rgb >> 16) & 0xFF) && p.rgb[i + 1] == ((rgb >> 8) & 0xFF) && p.rgb[i + 2] == (rgb & 0xFF))
+                ++count;
+        std::printf("%zu\n", count);
+        return 0;
+    }
     if (argc == 3 && std::strcmp(argv[1], "--height") == 0) {
         Picture p;
         if (!Load(argv[2], p)) {
@@ -195,7 +211,7 @@ int main(int argc, char** argv) {
         scale = static_cast<std::uint32_t>(n);
         first = 3;
     } else if (argc != 3) {
-        std::fprintf(stderr, "usage: xwd_check [--scale N] FIRST.xwd SECOND.xwd | --card N FILE.xwd | --height FILE.xwd\n");
+        std::fprintf(stderr, "usage: xwd_check [--scale N] FIRST.xwd SECOND.xwd | --card N FILE.xwd | --height FILE.xwd | --count RRGGBB FILE.xwd\n");
         return 2;
     }
     Picture a, b;

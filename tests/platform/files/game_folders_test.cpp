@@ -1,5 +1,6 @@
 // Where the game looks for assets and keeps its best score: the working folder when it holds
-// the game's data, otherwise the installed data folder and the player's own data folder.
+// the game's data, otherwise the program's own folder or the installed data folder, and the
+// player's own data folder.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -61,6 +62,25 @@ TEST_F(GameFoldersTest, ElsewhereAssetsComeFromBesideTheProgramAndSavesFromTheDa
     EXPECT_EQ(chosen.saves, (root_ / "data/blazewick").string());
 }
 
+TEST_F(GameFoldersTest, AProgramBesideItsDataReadsItFromThereAndSavesForThePlayer) {
+    // A build folder started from elsewhere; its data wins over an installed copy.
+    facts_.program = (root_ / "build/blazewick").string();
+    WriteFile(root_ / "build/Graphics.data", Build({File("Unit.png", Text("built"))}));
+    WriteFile(root_ / "share/blazewick/Graphics.data", Build({File("Unit.png", Text("installed"))}));
+    const GameFolders chosen = ChooseGameFolders(facts_);
+    EXPECT_TRUE(chosen.installed);
+    EXPECT_EQ(chosen.assets, (root_ / "build").string());
+    EXPECT_EQ(chosen.saves, (root_ / "data/blazewick").string());
+    fs::current_path(root_ / "work");
+    SettleGameFolders(facts_);
+    EXPECT_TRUE(g_lines.empty()) << g_lines.front();
+    SetAssetArchiveExtension("data");
+    AssetFile* f = OpenAssetFile("Graphics/Unit.png");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(ReadRest(f), Text("built"));
+    CloseAssetFile(f);
+}
+
 struct SaveCase {
     const char* data_home;  // "@" stands for the scratch folder
     const char* home;
@@ -108,13 +128,14 @@ TEST_F(GameFoldersTest, SettlingMakesAPrivateSaveFolderAndWorksInIt) {
     EXPECT_TRUE(fs::is_empty(root_ / "work"));
 }
 
-TEST_F(GameFoldersTest, NoGameDataAnywhereIsSaidOnceNamingBothFolders) {
+TEST_F(GameFoldersTest, NoGameDataAnywhereIsSaidOnceNamingTheThreeFolders) {
     fs::current_path(root_ / "work");
     SettleGameFolders(facts_);
     ASSERT_EQ(g_lines.size(), 1u);
     const std::string& line = g_lines[0];
     EXPECT_EQ(line.rfind("blazewick: no game data found", 0), 0u) << line;
     EXPECT_NE(line.find((root_ / "work").string() + " (the working folder)"), std::string::npos) << line;
+    EXPECT_NE(line.find((root_ / "prefix/bin").string() + " (the program's folder)"), std::string::npos) << line;
     EXPECT_NE(line.find((root_ / "prefix/share/blazewick").string() + " (the installed data folder)"),
               std::string::npos)
         << line;

@@ -50,22 +50,31 @@ TEST(PictureRect, WholeMultiplesCentredOrFitKeepingFourToThree) {
     }
 }
 
-TEST(StartMultiple, LargestWholeMultipleWithinNinetyPercentOfTheHeight) {
+TEST(StartSize, AsLargeAsFitsByThePicturesOwnRule) {
     struct Case {
-        int w, h, want;
+        int w, h;
+        ScaleMode mode;
+        int want_w, want_h;
     };
     const Case cases[] = {
-        {1024, 768, 1},   // 960 > 691
-        {1920, 1080, 2},  // 960 <= 972
-        {1920, 1060, 1},  // 960 > 954: a usable area short of a taskbar
-        {2560, 1440, 2},  // 1440 > 1296
-        {3840, 2160, 4},  // 1920 <= 1944
-        {1000, 4000, 1},  // a tall screen: the width decides
-        {320, 200, 1},    // never below 1
-        {0, 0, 1},
+        {1366, 768, ScaleMode::Auto, 920, 690},     // 1x fills 62 %: fit to 691 rows, 4:3
+        {1920, 1080, ScaleMode::Auto, 1280, 960},   // 2x fills 89 %
+        {3840, 2160, ScaleMode::Auto, 2560, 1920},  // 4x fills 89 %
+        {1600, 1200, ScaleMode::Auto, 1440, 1080},  // 2x fills only 80 %
+        {2560, 1440, ScaleMode::Auto, 1728, 1296},  // 2x fills 67 %
+        {1920, 1060, ScaleMode::Auto, 1272, 954},   // a taskbar: 2x is past 90 %
+        {640, 1200, ScaleMode::Auto, 640, 480},     // a tall screen: the width decides
+        {1024, 768, ScaleMode::Whole, 640, 480},    // whole multiples only
+        {1600, 1200, ScaleMode::Whole, 1280, 960},
+        {1920, 1080, ScaleMode::Fit, 1296, 972},    // always as large as fits
+        {320, 200, ScaleMode::Auto, 640, 480},      // never below 1x
+        {0, 0, ScaleMode::Fit, 640, 480},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(sdl_kit::StartMultiple(c.w, c.h), c.want) << c.w << "x" << c.h;
+    for (const Case& c : cases) {
+        const SDL_Point size = sdl_kit::StartSize(c.w, c.h, c.mode);
+        EXPECT_TRUE(size.x == c.want_w && size.y == c.want_h)
+            << c.w << "x" << c.h << " mode " << static_cast<int>(c.mode) << ": got " << size.x << "x" << size.y;
+    }
 }
 
 TEST(PadMap, StickDeadZoneIsThirtyPercentEachWay) {

@@ -20,7 +20,7 @@
 #include "game/player/projectile.h"
 #include "shell/scene_manager.h"
 #include "shell/sound.h"
-#include "tests/tools/bot/live_run.h"
+#include "tests/tools/sim/live_run.h"
 #include "tools/sim/soak.h"
 
 namespace {

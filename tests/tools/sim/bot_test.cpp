@@ -15,7 +15,7 @@
 #include "game/player/projectile.h"
 #include "shell/keyboard.h"
 #include "shell/scene_manager.h"
-#include "tests/tools/bot/live_run.h"
+#include "tests/tools/sim/live_run.h"
 #include "tools/sim/bot.h"
 
 namespace {
