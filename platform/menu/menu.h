@@ -82,6 +82,7 @@ struct ReplayList {
     Page return_pages[kMaxDepth];
     int return_cursor[kMaxDepth];
     int return_depth;
+    int return_scene;  // Scene: the watch leaves for where the list was opened
     CheckedReplay checked[kMaxListedReplays];
     int checked_count;
     char reported[kMaxReportedReplays][kReplayNameBytes];  // unreadable files already said

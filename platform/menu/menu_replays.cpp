@@ -149,6 +149,7 @@ void ChooseListedReplay(Menu& m, int row) {
     }
     CopyText(l.chosen, sizeof l.chosen, l.rows[row].path);
     l.return_depth = m.depth;
+    l.return_scene = m.scene;
     for (int i = 0; i < m.depth; ++i) {
         l.return_pages[i] = m.pages[i];
         l.return_cursor[i] = m.cursor[i];
@@ -174,6 +175,8 @@ int ReturnToReplayList(Menu& m) {
         m.cursor[i] = l.return_cursor[i];
     }
     m.depth = l.return_depth;
+    // The pages are those of where the list was opened, whatever scene the watched run ended in.
+    m.scene = static_cast<Scene>(l.return_scene);
     LoadReplayList(m);
     // A run deleted meanwhile leaves fewer rows: the highlight stays on the list.
     int& cursor = m.cursor[m.depth - 1];
