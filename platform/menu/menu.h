@@ -113,6 +113,7 @@ struct Menu {
     int scene = SceneUnknown;
     bool watching;          // a kept run is being watched: its keys are the watch's
     bool first_start;       // no settings file at start-up: the card shows over the title once
+    bool first_card;        // the card showing is that one: Escape puts it away, never quits
     bool quit;              // the player chose to quit
     bool start_run;         // the player chose Start: the host gives the game one tap of it
     bool back_alone;        // the pad's Back is down and no other button came since
@@ -125,6 +126,8 @@ void ResetMenu(Menu& m, Settings* settings, const MenuHost& host);
 
 // --- the pages (menu_pages.cpp) ---
 void OpenPage(Menu& m, Page page);
+// The card a new player sees over the title once, at the first start.
+void OpenFirstStartCard(Menu& m);
 // Carries out one command on the top page (closing it, opening others, changing settings).
 void RunCommand(Menu& m, Command command);
 // The rows of `page` now: how many, and each one's text.

@@ -26,6 +26,7 @@ void ClosePage(Menu& m) {
     m.binding = false;
     ClearNote(m);
     if (m.depth > 0) --m.depth;
+    m.first_card = m.first_card && m.depth > 0;
 }
 
 void CloseAll(Menu& m) {
@@ -364,6 +365,12 @@ void OpenPage(Menu& m, Page page) {
     if (page == PageReplays) LoadReplayList(m);
 }
 
+void OpenFirstStartCard(Menu& m) {
+    m.first_start = false;
+    OpenPage(m, PageCard);
+    m.first_card = m.depth == 1;
+}
+
 void RunCommand(Menu& m, Command command) {
     if (m.depth == 0) return;
     const Page top = TopPage(m);
@@ -389,8 +396,9 @@ void RunCommand(Menu& m, Command command) {
         case Command::Back: ClosePage(m); break;
         case Command::Close: CloseAll(m); break;
         case Command::Quit:
-            // The card closes (its footer says any key does), as does the pad page with no pad.
-            if (top == PageCard || (top == PagePad && PadMissing(m))) ClosePage(m);
+            // A newcomer's first Escape puts the first start's card away, as its footer says any
+            // key does; the pad page with no pad is left by it too.
+            if ((top == PageCard && m.first_card) || (top == PagePad && PadMissing(m))) ClosePage(m);
             else if (m.settings->escape == EscapeMode::QuitsAtOnce) QuitNow(m);
             else if (top == PageQuitAsk) ClosePage(m);  // asked again, it is a no
             else OpenPage(m, PageQuitAsk);

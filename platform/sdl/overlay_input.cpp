@@ -139,8 +139,7 @@ void CheckOpeners() {
     OverlayState& o = O();
     menu::Menu& m = M();
     if (m.first_start && m.scene == menu::SceneTitle && k.presented_frames >= kFirstCardFrame) {
-        m.first_start = false;
-        menu::OpenPage(m, menu::PageCard);
+        menu::OpenFirstStartCard(m);
     }
     if (!k.sim.key_source && !k.sim.pad_source) return;
     std::uint8_t held[256];

@@ -176,7 +176,7 @@ TEST_F(SimOverlay, QuittingFromAPageEndsTheRunAndKeepsTheBestScore) {
         {"while a key is awaited it cancels", "P",
          "Down Return Down Down Down Down Down Return Return Escape Backspace Backspace Backspace", "", false},
         {"then it quits", "P", "Down Return Down Down Down Down Down Return Return Escape Escape", "", true},
-        {"Escape on the card closes it", "P", "Down Down Return Escape Backspace", "", false},
+        {"Escape on a card the player opened quits as anywhere", "P", "Down Down Return Escape", "", true},
         {"Escape on a page asks when it asks", "P", "Down Escape Up Return", "[menu]\nescape = asks\n", true},
         {"asked twice, it is a no", "P", "Down Escape Escape Backspace", "[menu]\nescape = asks\n", false},
     };
