@@ -64,7 +64,7 @@ void ResetMenu() {
     f.pad_connected = true;
     f.start_tap = false;
     menu::ResetMenu(f.menu, &f.settings,
-                    menu::MenuHost{FakeKeyName, Saved, [] { ++F().tones; }, [] { return F().pad_connected; }});
+                    menu::MenuHost{FakeKeyName, Saved, [] { ++F().tones; }, [] { return F().pad_connected; }, nullptr});
 }
 
 menu::Menu& Menu() { return F().menu; }

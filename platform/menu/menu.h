@@ -98,6 +98,9 @@ struct MenuHost {
     void (*settings_changed)();             // apply the settings changed, and save them
     void (*play_tone)();                    // the effects volume's sample, so the level is heard
     bool (*pad_connected)();                // whether any pad is plugged in
+    // How wide a text is in the picture's pixels at `size`, in the font the pages are drawn
+    // with; nullptr: texts are never cut to fit.
+    int (*text_width)(int size, const char* text);
 };
 
 constexpr int kNoteBytes = 96;

@@ -2,6 +2,7 @@
 #include "platform/menu/menu_layout.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/kit.h"
 
@@ -55,6 +56,29 @@ int ColumnRight(Page page, int column) {
     if (column == 0) return s.value_x ? s.value_x - kColumnGap : edge;
     if (column == 1) return s.extra_x ? s.extra_x - kColumnGap : edge;
     return edge;
+}
+
+void FitText(const Menu& m, char* text, std::size_t size, int text_size, int width) {
+    if (!m.host.text_width || size < 4) return;
+    std::size_t length = std::strlen(text);
+    if (m.host.text_width(text_size, text) <= width) return;
+    while (length > 0) {
+        --length;
+        if (length + 4 > size) continue;
+        std::memcpy(text + length, "...", 4);
+        if (m.host.text_width(text_size, text) <= width) return;
+    }
+}
+
+void FitRow(const Menu& m, Page page, RowText& t) {
+    const PageShape& s = kShapes[page];
+    FitText(m, t.label, sizeof t.label, kRowTextSize, ColumnRight(page, 0) - kMargin);
+    if (s.value_x) FitText(m, t.value, sizeof t.value, kRowTextSize, ColumnRight(page, 1) - s.value_x);
+    if (s.extra_x) FitText(m, t.extra, sizeof t.extra, kRowTextSize, ColumnRight(page, 2) - s.extra_x);
+}
+
+void FitFooter(const Menu& m, Page page, char* text, std::size_t size) {
+    FitText(m, text, size, kFooterTextSize, kShapes[page].width - 2 * kMargin);
 }
 
 }  // namespace menu

@@ -44,4 +44,11 @@ int RowAt(const Menu& m, int x, int y);
 // Where a column's text may reach: the next column's edge less the gap, or the panel's margin.
 int ColumnRight(Page page, int column);  // 0 label, 1 value, 2 extra
 
+// Cuts `text` (ending it with "...") until it is at most `width` pixels wide at `text_size`,
+// as the host measures; a text that fits is left as it is.
+void FitText(const Menu& m, char* text, std::size_t size, int text_size, int width);
+// A row's columns cut to their room on `page`, and a footer line to the panel's.
+void FitRow(const Menu& m, Page page, RowText& t);
+void FitFooter(const Menu& m, Page page, char* text, std::size_t size);
+
 }  // namespace menu

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/menu/menu.h"
+#include "platform/menu/menu_layout.h"
 
 namespace menu {
 namespace {
@@ -238,6 +239,7 @@ bool Reserved(int scancode) {
 
 void NoteMoved(Menu& m, int moved_action, const char* to) {
     std::snprintf(m.note, sizeof m.note, "%s moved to %s", ActionName(moved_action), to);
+    FitFooter(m, TopPage(m), m.note, sizeof m.note);
 }
 
 }  // namespace
@@ -429,8 +431,8 @@ int PageRowCount(const Menu& m, Page page) {
     }
 }
 
-void PageRow(const Menu& m, Page page, int row, RowText& t) {
-    t = RowText{};
+namespace {
+void RowOf(const Menu& m, Page page, int row, RowText& t) {
     const bool waiting = m.binding && m.depth > 0 && TopPage(m) == page && m.cursor[m.depth - 1] == row;
     const Settings& s = *m.settings;
     switch (page) {
@@ -453,6 +455,13 @@ void PageRow(const Menu& m, Page page, int row, RowText& t) {
             return;
         default: return;
     }
+}
+}  // namespace
+
+void PageRow(const Menu& m, Page page, int row, RowText& t) {
+    t = RowText{};
+    RowOf(m, page, row, t);
+    FitRow(m, page, t);
 }
 
 const char* PageTitle(const Menu& m, Page page) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/menu/menu.h"
+#include "platform/menu/menu_layout.h"
 #include "platform/replay/replay_file.h"
 #include "platform/replay/replay_folder.h"
 
@@ -78,7 +79,7 @@ void Check(const char* path, const ReplayName& name, CheckedReplay& c) {
         return;
     }
     DateFromName(name.when, c.text);
-    CopyText(c.text.value, sizeof c.text.value, "damaged: cannot be watched");
+    CopyText(c.text.value, sizeof c.text.value, "cannot be watched");
     CopyText(c.reason, sizeof c.reason, reason.c_str());
 }
 
@@ -128,6 +129,7 @@ void LoadReplayList(Menu& m) {
         row.readable = c.readable;
         row.text = c.text;
         CopyText(row.reason, sizeof row.reason, c.reason);
+        FitFooter(m, PageReplays, row.reason, sizeof row.reason);
         if (!row.readable) ReportOnce(l, name.name.c_str(), row.path, c.reason);
     }
 }

@@ -1,5 +1,6 @@
 // The kit as the menus' host: key names, the settings applied and saved when a page changes
-// them, the effects tone and whether a pad is plugged in.
+// them, the effects tone, whether a pad is plugged in, and the font's measure, so texts are cut
+// to their room on the page.
 #include <SDL.h>
 
 #include "platform/sdl/sdl_kit_internal.h"
@@ -38,7 +39,7 @@ void ResetOverlay() {
     KitState& k = Kit();
     k.overlay = OverlayState{};
     menu::ResetMenu(k.overlay.menu, &k.desktop.settings,
-                    menu::MenuHost{KeyName, ApplyAndSave, PlayBlip, AnyPad});
+                    menu::MenuHost{KeyName, ApplyAndSave, PlayBlip, AnyPad, TextWidth});
 }
 
 }  // namespace sdl_kit
