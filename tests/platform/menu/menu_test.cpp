@@ -311,7 +311,7 @@ TEST_F(MenuTest, DamagedKeptRunsAreListedWithTheirReason) {
     SetShownScene(ShownTitle);
     Play("R");
     const std::vector<std::string> rows = fake_kit::MenuRows();
-    const std::vector<std::string> expected = {"2026-01-01 00:00 | damaged: cannot be watched",
+    const std::vector<std::string> expected = {"2026-01-01 00:00 | cannot be watched",
                                                "2025-12-31 23:59 | score 2147483647 | level 5    0:51"};
     EXPECT_EQ(rows, expected);
     // The damaged row highlighted says why; Enter on it keeps the list, with the reason.

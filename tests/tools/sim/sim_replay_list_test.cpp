@@ -132,8 +132,8 @@ TEST_F(SimReplayList, NoneKeptAndAFileThatCannotBeRead) {
         {"no folder yet", false, nullptr, {"No replays kept yet"}},
         {"an empty folder", true, nullptr, {"No replays kept yet"}},
         // The date from the file's name: its header cannot be trusted.
-        {"a file that is no replay", true, "garbage", {"2026-01-01 00:00 | damaged: cannot be watched"}},
-        {"a header cut short", true, "BZWKRUN\n\x01", {"2026-01-01 00:00 | damaged: cannot be watched"}},
+        {"a file that is no replay", true, "garbage", {"2026-01-01 00:00 | cannot be watched"}},
+        {"a header cut short", true, "BZWKRUN\n\x01", {"2026-01-01 00:00 | cannot be watched"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -181,7 +181,7 @@ TEST_F(SimReplayList, AFileWithAGoodHeaderIsCheckedWholeBeforeItIsListedAsARun) 
         const Seen seen = Run("10 10 R\n10.2 10.2 Return\n10.4 10.4 Backspace\n", 12);
         const std::string err = testing::internal::GetCapturedStderr();
         ASSERT_EQ(seen.list.size(), 1u);
-        EXPECT_EQ(seen.list[0], "2026-01-01 00:00 | damaged: cannot be watched");
+        EXPECT_EQ(seen.list[0], "2026-01-01 00:00 | cannot be watched");
         EXPECT_TRUE(seen.watched_frames.empty());
         EXPECT_NE(err.find("cannot watch the kept run"), std::string::npos) << err;
     }
