@@ -160,6 +160,16 @@ void RunOverlays() {
     menu::Menu& m = M();
     if (m.depth == 0) return;
     RunFrozen(k.sim_driven ? ScriptedPages : WaitOnPages, 0);
+    // The scripts' keyboard is one keyboard: a key still down at the last tick (the one that
+    // closed the page) is down for the rest of the frame too, and is the pages': the game reads
+    // it as up until it is let go, and it opens nothing.
+    if (k.sim_driven && k.sim.key_source && k.key_frame == k.presented_frames + 1)
+        for (int code = 0; code < 256; ++code)
+            if (O().script_keys[code]) {
+                k.scripted_keys[code] = 1;
+                O().frame_keys[code] = 1;
+                k.desktop.released[code] = 1;
+            }
     if (m.quit) k.quit_requested = true;
     if (m.start_run) {
         // Start in the title's menu: one tap of the start key for the game's next snapshot.
