@@ -489,8 +489,10 @@ const char* Footer(const Menu& m) {
         case PageReplays:
             if (m.replays.count == 0) return "Backspace back";
             // A damaged file's row says why it cannot be watched while it is highlighted.
-            if (const ListedReplay& r = m.replays.rows[m.cursor[m.depth - 1]]; !r.readable && r.reason[0])
-                return r.reason;
+            if (const int row = m.cursor[m.depth - 1]; row >= 0 && row < m.replays.count) {
+                const ListedReplay& r = m.replays.rows[row];
+                if (!r.readable && r.reason[0]) return r.reason;
+            }
             return "Up/Down choose   Enter watch   Backspace back";
         default: return "Up/Down choose   Enter select   Backspace back";
     }
