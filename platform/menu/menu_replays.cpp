@@ -2,6 +2,7 @@
 // as the watch reads it (the answer kept while the file's size and time stay the same), so a
 // cut-short or damaged file is a row saying why, never a run that cannot be watched.
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
