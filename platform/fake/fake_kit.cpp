@@ -45,7 +45,10 @@ bool Fails(const char* path) { return State().failing_paths.count(path ? path : 
 
 }  // namespace
 
-void Reset() { State() = FakeState{}; }
+void Reset() {
+    State() = FakeState{};
+    ResetMenu();
+}
 const std::vector<Call>& Calls() { return State().calls; }
 void ClearCalls() { State().calls.clear(); }
 
@@ -122,6 +125,7 @@ int ShutdownPlatform() { Log("ShutdownPlatform", {}); return 0; }
 int ReadKeyboard(std::uint8_t keys[256]) {
     Log("ReadKeyboard", {});
     std::memcpy(keys, State().keys, 256);
+    if (fake_kit::TakeStartTap()) keys[sdl_kit::kGameKeys[sdl_kit::GameKeyStart].code] = 1;
     return 0;
 }
 
@@ -213,13 +217,13 @@ Color MakeColor(int red, int green, int blue) {
 
 int SetShownScene(int scene) {
     Log("SetShownScene", {double(scene)});
+    fake_kit::Menu().scene = static_cast<menu::Scene>(scene);
     return 0;
 }
 
-// No player chooses here: the list never has a choice, and these are not logged, so the call
-// logs of a frame stay those of the game.
-int TakeChosenReplay(char*, int) { return 0; }
-int ReturnToReplayList() { return -1; }
+// The menus' own, and not logged, so the call logs of a frame stay those of the game.
+int TakeChosenReplay(char* path, int size) { return menu::TakeChosenReplay(fake_kit::Menu(), path, size); }
+int ReturnToReplayList() { return menu::ReturnToReplayList(fake_kit::Menu()); }
 
 std::uint64_t GetRandomState() {
     Log("GetRandomState", {});
@@ -229,6 +233,7 @@ int SetRandomState(std::uint64_t state) { Log("SetRandomState", {double(state)})
 int SetWatchOverlay(const char* label, const char* message) {
     const std::string text = std::string(label ? label : "") + "|" + (message ? message : "");
     Log("SetWatchOverlay", {}, text.c_str());
+    fake_kit::Menu().watching = label && label[0];
     return 0;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/menu/menu.h"
+
 namespace fake_kit {
 
 struct Call {
@@ -51,5 +53,34 @@ int SoundHandleFor(const std::string& path);
 int LiveImageCount();
 // Sound handles loaded and not yet deleted.
 int LiveSoundCount();
+
+// --- the menus: the real model (platform/menu) over settings of the fake's own ---
+// Reset() starts it afresh too: no page open, the defaults, a pad connected, nothing saved.
+void ResetMenu();
+menu::Menu& Menu();
+// The settings the pages change, the last ones they saved, and how many saves they asked for.
+sdl_kit::Settings& MenuSettings();
+const sdl_kit::Settings& SavedSettings();
+int SettingsSaves();
+int TonesPlayed();  // the effects volume's sample, played on each change of it
+void SetPadConnected(bool connected);
+// A key pressed and let go: with no page open, one that opens a page opens it (else the game
+// has it); with a page open, the top page takes it. Keys by keys::Scancode.
+void PressKey(int scancode);
+void PressPad(int button);  // by PadButton, pressed and let go
+// Mouse actions in the picture's pixels; a click with no page open opens the title's menu.
+void Click(int x, int y, int button);
+void MoveMouse(int x, int y);
+void Wheel(int wheel);
+// What the pages show: their titles bottom first, the top one's highlighted row (-1 for none),
+// its rows ("label | value | extra") and its footer line.
+std::vector<std::string> PagesOpen();
+int MenuCursor();
+std::vector<std::string> MenuRows();
+std::string MenuFooter();
+bool MenuQuit();  // the player chose to quit
+// Whether Start was chosen in the title's menu since the last call: the game's next keyboard
+// read holds the start key once.
+bool TakeStartTap();
 
 }  // namespace fake_kit

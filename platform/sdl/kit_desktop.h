@@ -76,7 +76,8 @@ void HandleWindowEvent(const SDL_WindowEvent& event);
 // the pacing's beat restarted and the keys held when focus went released.
 void PauseWhileAway();
 // The game frozen while `wait(argument)` runs: no frame, sound paused; after it, the pacing's
-// beat restarts (no catching up) and the keys held when it began read as up until let go.
+// beat restarts (no catching up) and the keys held when it began, or held when it ends, read
+// as up until let go.
 void RunFrozen(void (*wait)(int), int argument);
 
 }  // namespace sdl_kit

@@ -1,6 +1,7 @@
 // The frozen game, and the pause while the window is away (unfocused or minimised): no frame
 // runs, sound waits, the last frame stays dimmed under PAUSED, and the process sleeps on the
-// event queue. The overlay's pages freeze the game the same way.
+// event queue. The overlay's pages freeze the game the same way; a key pressed meanwhile is
+// never the game's.
 #include "platform/kit.h"
 #include "platform/sdl/sdl_kit_internal.h"
 
@@ -111,15 +112,20 @@ void PauseWhileAway() {
 
 void RunFrozen(void (*wait)(int), int argument) {
     DesktopState& d = Kit().desktop;
-    std::uint8_t held[256];
-    HeldKeys(held);
+    std::uint8_t held_before[256];
+    HeldKeys(held_before);
     SetSoundPaused(true);
     wait(argument);
     SetSoundPaused(false);
     // Back: the next frame is one beat away, not a burst of catching up.
     RestartFrameBeat();
+    // A key held now went down before the freeze or during it (the one that closed a page):
+    // either way it is the freeze's, and reads as up until let go. One still held from an
+    // earlier freeze stays up.
+    std::uint8_t held_after[256];
+    HeldKeys(held_after);
     for (int i = 0; i < 256; ++i) {
-        d.released[i] = held[i] | d.released[i];  // one still held from an earlier pause stays up
+        d.released[i] = held_before[i] | held_after[i] | d.released[i];
         d.latched[i] = 0;
     }
 }

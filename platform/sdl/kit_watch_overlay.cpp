@@ -59,5 +59,7 @@ int SetWatchOverlay(const char* label, const char* message) {
     sdl_kit::WatchOverlay& overlay = sdl_kit::Kit().watch_overlay;
     sdl_kit::CopyText(overlay.label, sdl_kit::kWatchLabelBytes, label);
     sdl_kit::CopyText(overlay.message, sdl_kit::kWatchMessageBytes, message);
+    // The label shows while a run is watched: the menus leave the watch its keys.
+    sdl_kit::Kit().overlay.menu.watching = overlay.label[0] != '\0';
     return 0;
 }

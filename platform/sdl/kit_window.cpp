@@ -67,7 +67,7 @@ void ClearRuntime() {
     k.capture_height = 0;
     k.played.clear();
     k.desktop = DesktopState{};
-    k.overlay = OverlayState{};
+    ResetOverlay();
     k.watch_overlay = WatchOverlay{};
     k.blip = nullptr;
 }
@@ -132,6 +132,7 @@ void HandleEvent(const SDL_Event& event) {
                 LatchScancode(key);
             break;
         }
+        case SDL_MOUSEBUTTONDOWN: OverlayTakesClick(event.button.button); break;
         case SDL_CONTROLLERDEVICEADDED: OpenPad(event.cdevice.which); break;
         case SDL_CONTROLLERDEVICEREMOVED: ClosePad(event.cdevice.which); break;
         case SDL_CONTROLLERBUTTONDOWN: {
@@ -169,7 +170,7 @@ int SetLogFileEnabled(int enabled) {
 
 int SetShownScene(int scene) {
     if (scene < ShownTitle || scene > ShownResult) return -1;
-    Kit().overlay.shown_scene = scene;
+    Kit().overlay.menu.scene = static_cast<menu::Scene>(scene);
     return 0;
 }
 
@@ -202,7 +203,7 @@ int InitPlatform() {
     if (!k.desktop.settings_file.path.empty()) {
         // None yet: a new player, who is shown the controls over the title.
         std::error_code ignored;
-        k.overlay.first_start = !std::filesystem::exists(k.desktop.settings_file.path, ignored);
+        k.overlay.menu.first_start = !std::filesystem::exists(k.desktop.settings_file.path, ignored);
         k.desktop.settings = LoadSettings(k.desktop.settings_file);
     }
     k.desktop.fullscreen = !k.windowed || k.desktop.settings.fullscreen;

@@ -1,26 +1,27 @@
-// The overlay's look: the top page on a dark panel over the dimmed picture, and the title's hint
-// line, laid out in the 640 x 480 picture's pixels and drawn straight into the window at its
+// The overlay's look: the top page on a dark panel over the dimmed picture, and the title's or
+// the watch's hint line, laid out in the 640 x 480 picture's pixels and drawn straight into the window at its
 // scale, so the text is set at the window's size (crisp at whole multiples) and never touches
-// the game's picture. The same layout answers which row the mouse is over.
+// the game's picture. The layout is the menus' own (menu_layout.h), which the mouse goes by too.
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/menu/menu_layout.h"
 #include "platform/sdl/sdl_kit_internal.h"
 
 namespace sdl_kit {
 namespace {
 
-// Sizes in the picture's pixels (at 1x).
-constexpr int kTitleTextSize = 22;
-constexpr int kRowTextSize = 15;
-constexpr int kHintTextSize = 13;
-constexpr int kTitleHeight = 40;
-constexpr int kRowHeight = 24;
-constexpr int kFooterHeight = 28;  // the line of what the keys do, or a note
-constexpr int kMargin = 16;        // inside the panel, left and right
-constexpr int kTextDrop = 4;       // from a row's top to its text's top
-constexpr int kHintHeight = 20;    // the title's hint strip, at the picture's bottom edge
-constexpr int kDimOpacity = 110;   // 0..255 of black over the picture under a page
+using menu::kFooterHeight;
+using menu::kHintHeight;
+using menu::kHintTextSize;
+using menu::kMargin;
+using menu::kRowHeight;
+using menu::kRowTextSize;
+using menu::kTextDrop;
+using menu::kTitleHeight;
+using menu::kTitleTextSize;
+
+constexpr int kDimOpacity = 110;  // 0..255 of black over the picture under a page
 constexpr int kPanelOpacity = 232;
 
 struct Rgb {
@@ -34,48 +35,6 @@ constexpr Color kLabelColor = 0xFFFFFF;
 constexpr Color kValueColor = 0xA8E0FF;
 constexpr Color kFooterColor = 0xB0B0C0;
 constexpr Color kNoteColor = 0xFFA060;
-
-// Each page's panel width and its columns' left edges from the panel's (0: none).
-struct PageShape {
-    int width;
-    int value_x;
-    int extra_x;
-};
-constexpr PageShape kShapes[kOverlayPageCount] = {
-    {608, 232, 432},  // card: what, keys, pad
-    {360, 0, 0},      // pause: as wide as its footer
-    {400, 200, 0},    // options
-    {400, 200, 0},    // keys
-    {440, 200, 0},    // pad
-    {360, 0, 0},      // quit?: as wide as its footer
-    {520, 200, 340},  // replays: date, score, level and length
-};
-
-struct Layout {
-    int x, y, w, h;  // the panel
-    int rows_top;
-};
-
-// The rows a panel shows at most; a longer list shows the part around its highlighted row.
-constexpr int kMaxShownRows = 16;
-
-int ShownRows(OverlayPage page) { return std::min(PageRowCount(page), kMaxShownRows); }
-
-// The first row shown: the list scrolls so that the highlighted row is always in sight.
-int FirstShownRow(OverlayPage page, int cursor) {
-    return std::clamp(cursor - kMaxShownRows + 1, 0, PageRowCount(page) - ShownRows(page));
-}
-
-Layout LayoutOf(OverlayPage page) {
-    const int rows = ShownRows(page);
-    Layout l{};
-    l.w = kShapes[page].width;
-    l.h = kTitleHeight + rows * kRowHeight + kFooterHeight;
-    l.x = (kScreenWidth - l.w) / 2;
-    l.y = (kScreenHeight - l.h) / 2;
-    l.rows_top = l.y + kTitleHeight;
-    return l;
-}
 
 // From the picture's pixels to the window's.
 struct Mapping {
@@ -109,49 +68,34 @@ void Text(const Mapping& m, int x, int y, int size, const char* text, Color colo
     DrawTextInWindow(m.X(x), m.Y(y), m.Size(size), text, color);
 }
 
-// What the keys do on the page, or the note the page holds.
-const char* FooterOf(OverlayPage page) {
-    const OverlayState& o = Kit().overlay;
-    if (o.note) return o.note;
-    if (o.binding) return page == PageKeys ? "Backspace: keep the key" : "Backspace: keep the buttons";
-    switch (page) {
-        case PageCard: return "Any key closes this card";
-        case PageOptions: return "Up/Down choose   Left/Right change   Backspace back";
-        default: return "Up/Down choose   Enter select   Backspace back";
-    }
-}
-
-void DrawPage(const Mapping& m, OverlayPage page, int cursor) {
-    const Layout l = LayoutOf(page);
-    const PageShape& shape = kShapes[page];
+void DrawPage(const Mapping& m, const menu::Menu& menu_state, menu::Page page, int cursor) {
+    const menu::Layout l = menu::LayoutOf(menu_state, page);
+    const menu::PageShape& shape = menu::ShapeOf(page);
     Fill(m, 0, 0, kScreenWidth, kScreenHeight, Rgb{0, 0, 0}, kDimOpacity);
     Fill(m, l.x, l.y, l.w, l.h, kPanel, kPanelOpacity);
     Outline(m, l.x, l.y, l.w, l.h, kEdge);
-    const char* title = PageTitle(page);
+    const char* title = menu::PageTitle(menu_state, page);
     const int title_w = TextWidth(m.Size(kTitleTextSize), title) * kScreenWidth / (m.place.w > 0 ? m.place.w : 1);
     Text(m, l.x + (l.w - title_w) / 2, l.y + (kTitleHeight - kTitleTextSize) / 2 - 2, kTitleTextSize, title,
          kTitleColor);
-    const int rows = ShownRows(page), first = FirstShownRow(page, cursor);
+    const int rows = menu::ShownRows(menu_state, page), first = menu::FirstShownRow(menu_state, page, cursor);
     for (int row = first; row < first + rows; ++row) {
         const int y = l.rows_top + (row - first) * kRowHeight;
-        if (PageHasCursor(page) && row == cursor) Fill(m, l.x + 4, y, l.w - 8, kRowHeight, kHighlight, 255);
-        RowText t;
-        PageRow(page, row, t);
+        if (menu::PageHasCursor(menu_state, page) && row == cursor)
+            Fill(m, l.x + 4, y, l.w - 8, kRowHeight, kHighlight, 255);
+        menu::RowText t;
+        menu::PageRow(menu_state, page, row, t);
         Text(m, l.x + kMargin, y + kTextDrop, kRowTextSize, t.label, kLabelColor);
         if (shape.value_x && t.value[0]) Text(m, l.x + shape.value_x, y + kTextDrop, kRowTextSize, t.value, kValueColor);
         if (shape.extra_x && t.extra[0]) Text(m, l.x + shape.extra_x, y + kTextDrop, kRowTextSize, t.extra, kValueColor);
     }
-    const OverlayState& o = Kit().overlay;
-    Text(m, l.x + kMargin, l.rows_top + rows * kRowHeight + kTextDrop + 2, kRowTextSize - 2, FooterOf(page),
-         o.note ? kNoteColor : kFooterColor);
+    Text(m, l.x + kMargin, l.footer_y, menu::kFooterTextSize, menu::Footer(menu_state),
+         menu::FooterIsNote(menu_state) ? kNoteColor : kFooterColor);
 }
 
-// The title's hint at the picture's bottom edge, below the prompt: the start key as bound, the
-// card and the pause menu.
-void DrawTitleHint(const Mapping& m) {
-    char hint[96];
-    std::snprintf(hint, sizeof hint, "%s  start      F1  controls      P  pause      R  replays",
-                  KeyName(Kit().desktop.settings.keys[GameKeyStart]));
+// A line of keys at the picture's bottom edge: the title's (start, menu, card, replays) or the
+// watch's.
+void DrawHint(const Mapping& m, const char* hint) {
     const int w = TextWidth(m.Size(kHintTextSize), hint) * kScreenWidth / (m.place.w > 0 ? m.place.w : 1);
     const int x = (kScreenWidth - w) / 2;
     Fill(m, x - kMargin, kScreenHeight - kHintHeight, w + 2 * kMargin, kHintHeight, kPanel, kPanelOpacity);
@@ -161,21 +105,18 @@ void DrawTitleHint(const Mapping& m) {
 }  // namespace
 
 void DrawOverlays(int, int, const SDL_Rect& place) {
-    const OverlayState& o = Kit().overlay;
+    const menu::Menu& menu_state = Kit().overlay.menu;
     if (place.w <= 0 || place.h <= 0) return;
     const Mapping m{place};
-    if (o.depth > 0) DrawPage(m, o.pages[o.depth - 1], o.cursor[o.depth - 1]);
-    else if (o.shown_scene == ShownTitle) DrawTitleHint(m);
-}
-
-int RowAt(int x, int y) {
-    const OverlayState& o = Kit().overlay;
-    if (o.depth == 0) return -1;
-    const OverlayPage page = o.pages[o.depth - 1];
-    const Layout l = LayoutOf(page);
-    if (x < l.x || x >= l.x + l.w || y < l.rows_top) return -1;
-    const int shown = (y - l.rows_top) / kRowHeight;
-    return shown < ShownRows(page) ? FirstShownRow(page, o.cursor[o.depth - 1]) + shown : -1;
+    if (menu_state.depth > 0) {
+        DrawPage(m, menu_state, menu::TopPage(menu_state), menu_state.cursor[menu_state.depth - 1]);
+    } else if (menu_state.watching) {
+        DrawHint(m, menu::WatchHint());
+    } else if (menu_state.scene == menu::SceneTitle) {
+        char hint[128];
+        menu::TitleHint(menu_state, hint, sizeof hint);
+        DrawHint(m, hint);
+    }
 }
 
 void WindowToPicture(int wx, int wy, int& x, int& y) {

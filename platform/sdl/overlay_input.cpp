@@ -1,7 +1,6 @@
-// The overlay's input: the keys and pad buttons that open a page while the game runs, what each
-// key, button or mouse action means on an open page (the same on every page), and the loop that
-// drives the pages while the game is frozen: on the real event queue, or tick by tick from the
-// simulator's scripts.
+// The overlay's input: SDL's events translated into the menus' model (keys by their scancodes,
+// which are the USB numbers the model names keys by), and the loop that drives the pages while
+// the game is frozen: on the real event queue, or tick by tick from the simulator's scripts.
 #include <cstdio>
 
 #include "platform/sdl/sdl_kit_internal.h"
@@ -9,62 +8,11 @@
 namespace sdl_kit {
 namespace {
 
-// A DirectInput code of the scripts' keyboard, and the pages it opens.
-constexpr int kCodeF1 = 59;
-constexpr int kCodeP = 25;
-constexpr int kCodePause = 197;
-constexpr int kCodeR = 19;
 // The first-start card waits for the title to be seen: its black cover clears in a second.
 constexpr int kFirstCardFrame = 60;
 
 OverlayState& O() { return Kit().overlay; }
-
-bool QuitAsks() { return Kit().desktop.settings.escape == EscapeMode::AsksFirst; }
-
-OverlayPage Top() { return O().pages[O().depth - 1]; }
-
-// One input on the open pages.
-void Feed(const OverlayInput& input) {
-    OverlayState& o = O();
-    if (o.depth == 0) return;
-    // The quit key keeps its rule on every page, waiting for a binding or not.
-    const bool quit_key = input.kind == OverlayInput::Key && input.scancode == Kit().desktop.settings.keys[GameKeyQuit];
-    if (o.binding && !quit_key) {
-        if (input.kind == OverlayInput::Key || input.kind == OverlayInput::PadButton ||
-            input.kind == OverlayInput::MouseClick)
-            BindPressed(input);
-        return;
-    }
-    const int row = input.kind == OverlayInput::Key || input.kind == OverlayInput::PadButton
-                        ? -1
-                        : RowAt(input.x, input.y);
-    const bool pointable = PageHasCursor(Top()) && row >= 0;
-    if (input.kind == OverlayInput::MouseMove || input.kind == OverlayInput::MouseClick) {
-        o.pointer_x = input.x;
-        o.pointer_y = input.y;
-    }
-    switch (input.kind) {
-        case OverlayInput::MouseMove:
-            if (pointable) o.cursor[o.depth - 1] = row;
-            return;
-        case OverlayInput::MouseClick:
-            // Clicking anywhere closes the card; on a list it chooses the row under the pointer.
-            if (input.button == SDL_BUTTON_LEFT && PageHasCursor(Top())) {
-                if (!pointable) return;
-                o.cursor[o.depth - 1] = row;
-            }
-            break;
-        case OverlayInput::Wheel:
-            if (!pointable) return;
-            o.cursor[o.depth - 1] = row;
-            break;
-        default: break;
-    }
-    RunCommand(CommandOf(input));
-}
-
-void FeedKey(int scancode) { Feed(OverlayInput{OverlayInput::Key, scancode, 0, 0, 0, 0}); }
-void FeedPad(int button) { Feed(OverlayInput{OverlayInput::PadButton, 0, button, 0, 0, 0}); }
+menu::Menu& M() { return Kit().overlay.menu; }
 
 bool IsFullscreenKey(const SDL_KeyboardEvent& key) {
     const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
@@ -74,19 +22,20 @@ bool IsFullscreenKey(const SDL_KeyboardEvent& key) {
 
 // One event while a page is open. Mouse events are all the scripted loop takes from the queue.
 void OverlayEvent(const SDL_Event& event, bool mouse_only) {
+    menu::Menu& m = M();
     int x = 0, y = 0;
     switch (event.type) {
         case SDL_MOUSEMOTION:
             WindowToPicture(event.motion.x, event.motion.y, x, y);
-            Feed(OverlayInput{OverlayInput::MouseMove, 0, 0, x, y, 0});
+            menu::Feed(m, menu::MouseMoveInput(x, y));
             return;
         case SDL_MOUSEBUTTONDOWN:
             WindowToPicture(event.button.x, event.button.y, x, y);
-            Feed(OverlayInput{OverlayInput::MouseClick, 0, event.button.button, x, y, 0});
+            menu::Feed(m, menu::ClickInput(x, y, event.button.button));
             return;
         case SDL_MOUSEWHEEL: {
             const int wheel = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-            if (wheel != 0) Feed(OverlayInput{OverlayInput::Wheel, 0, 0, O().pointer_x, O().pointer_y, wheel});
+            if (wheel != 0) menu::Feed(m, menu::WheelInput(m.pointer_x, m.pointer_y, wheel));
             return;
         }
         default: break;
@@ -96,11 +45,11 @@ void OverlayEvent(const SDL_Event& event, bool mouse_only) {
         case SDL_KEYDOWN:
             if (event.key.repeat) return;
             if (IsFullscreenKey(event.key)) ToggleFullscreen();
-            else FeedKey(event.key.keysym.scancode);
+            else menu::Feed(m, menu::KeyInput(event.key.keysym.scancode));
             return;
         case SDL_CONTROLLERBUTTONDOWN: {
             const int button = PadButtonOf(event.cbutton.button);
-            if (button >= 0) FeedPad(button);
+            if (button >= 0) menu::Feed(m, menu::PadInput(button));
             return;
         }
         case SDL_KEYUP:
@@ -116,10 +65,10 @@ void WaitOnPages(int) {
     KitState& k = Kit();
     ShowFrame(false);
     SDL_Event event;
-    while (O().depth > 0 && !k.quit_seen && !k.quit_requested) {
+    while (M().depth > 0 && !k.quit_seen && !k.quit_requested) {
         if (!WaitForEvent(event)) break;
         do OverlayEvent(event, false);
-        while (O().depth > 0 && SDL_PollEvent(&event));
+        while (M().depth > 0 && SDL_PollEvent(&event));
         ShowFrame(false);
     }
 }
@@ -130,19 +79,20 @@ void WaitOnPages(int) {
 void ScriptedPages(int) {
     KitState& k = Kit();
     OverlayState& o = O();
+    menu::Menu& m = M();
     const int frame = k.presented_frames + 1;
     for (auto& key : o.script_keys) key = 0;
     for (bool& button : o.script_pad) button = false;
-    for (int tick = 1; o.depth > 0 && !k.quit_requested; ++tick) {
+    for (int tick = 1; m.depth > 0 && !k.quit_requested; ++tick) {
         std::uint8_t keys[256] = {};
         sim_hooks::PadInput pad{};
         const bool more = k.sim.overlay_source && k.sim.overlay_source(frame, tick, keys, pad);
-        for (int code = 0; code < 256 && o.depth > 0; ++code) {
-            if (keys[code] && !o.script_keys[code]) FeedKey(ScancodeFromDirectInput(code));
+        for (int code = 0; code < 256 && m.depth > 0; ++code) {
+            if (keys[code] && !o.script_keys[code]) menu::Feed(m, menu::KeyInput(ScancodeFromDirectInput(code)));
             o.script_keys[code] = keys[code] ? 1 : 0;
         }
-        for (int b = 0; b < kPadButtonCount && o.depth > 0; ++b) {
-            if (pad.buttons[b] && !o.script_pad[b]) FeedPad(b);
+        for (int b = 0; b < kPadButtonCount && m.depth > 0; ++b) {
+            if (pad.buttons[b] && !o.script_pad[b]) menu::Feed(m, menu::PadInput(b));
             o.script_pad[b] = pad.buttons[b];
         }
         SDL_Event event;
@@ -150,11 +100,11 @@ void ScriptedPages(int) {
         ++o.ticks;
         ShowFrame(true);
         if (k.sim.pause_hook) k.sim.pause_hook(tick);
-        if (!more && o.depth > 0) {
+        if (!more && m.depth > 0) {
             std::fprintf(stderr, "blazewick: the scripts leave the %s page open before frame %d; it is closed\n",
-                         PageTitle(Top()), frame);
-            o.depth = 0;
-            o.binding = false;
+                         menu::PageTitle(m, menu::TopPage(m)), frame);
+            m.depth = 0;
+            m.binding = false;
         }
     }
     k.captured = false;
@@ -169,45 +119,27 @@ void ScriptedPadPresses(const sim_hooks::PadInput& pad) {
     }
 }
 
+// The scripts' keys that may open a page, by the keyboard's own scancodes; the quit key by
+// the game's code for it, which the scripts press whatever key it is bound to.
+constexpr SDL_Scancode kScriptedOpeners[] = {SDL_SCANCODE_F1, SDL_SCANCODE_P, SDL_SCANCODE_PAUSE, SDL_SCANCODE_R,
+                                             SDL_SCANCODE_RETURN};
+
 }  // namespace
 
-bool OverlayTakesKey(int scancode) {
-    const Settings& s = Kit().desktop.settings;
-    // While a run is watched P is the watch's pause, not the menu's.
-    const bool pause_key = (scancode == SDL_SCANCODE_P || scancode == SDL_SCANCODE_PAUSE) && !WatchShowing();
-    if (scancode == SDL_SCANCODE_F1) OpenPage(PageCard);
-    else if (pause_key) OpenPage(PagePause);
-    else if (OpensReplayList(scancode)) OpenPage(PageReplays);
-    else if (scancode == s.keys[GameKeyQuit] && QuitAsks()) OpenPage(PageQuitAsk);
-    else return false;
-    return true;
-}
+bool OverlayTakesKey(int scancode) { return menu::TakesKey(M(), scancode); }
+
+bool OverlayTakesClick(int button) { return menu::TakesClick(M(), button); }
 
 bool OverlayTakesPadButton(int button, bool down) {
-    OverlayState& o = O();
-    if (button == PadBack) {
-        if (down) o.back_alone = true;
-        else if (o.back_alone) OpenPage(PageCard);
-        if (!down) o.back_alone = false;
-        return false;  // Back may stand for a key, and with Start it quits
-    }
-    if (!down) return false;
-    const bool back_held = o.back_alone || o.frame_pad[PadBack];
-    o.back_alone = false;
-    // On the title and the result screen Start stands for its key; Back + Start quits.
-    if (button == PadStart && o.shown_scene == ShownPlay && !back_held && !WatchShowing()) {
-        OpenPage(PagePause);
-        return true;
-    }
-    return false;
+    return menu::TakesPadButton(M(), button, down, O().frame_pad[PadBack]);
 }
 
 void CheckOpeners() {
     KitState& k = Kit();
     OverlayState& o = O();
-    if (o.first_start && o.shown_scene == ShownTitle && k.presented_frames >= kFirstCardFrame) {
-        o.first_start = false;
-        OpenPage(PageCard);
+    menu::Menu& m = M();
+    if (m.first_start && m.scene == menu::SceneTitle && k.presented_frames >= kFirstCardFrame) {
+        menu::OpenFirstStartCard(m);
     }
     if (!k.sim.key_source && !k.sim.pad_source) return;
     std::uint8_t held[256];
@@ -215,10 +147,9 @@ void CheckOpeners() {
     if (k.sim.key_source) {
         const std::uint8_t* keys = k.scripted_keys;
         auto pressed = [&](int code) { return keys[code] && !o.frame_keys[code]; };
-        if (pressed(kCodeF1)) OpenPage(PageCard);
-        if ((pressed(kCodeP) || pressed(kCodePause)) && !WatchShowing()) OpenPage(PagePause);
-        if (pressed(kCodeR) && OpensReplayList(SDL_SCANCODE_R)) OpenPage(PageReplays);
-        if (pressed(kGameKeys[GameKeyQuit].code) && QuitAsks()) OpenPage(PageQuitAsk);
+        for (const SDL_Scancode opener : kScriptedOpeners)
+            if (pressed(DirectInputFromScancode(opener))) menu::TakesKey(m, opener);
+        if (pressed(kGameKeys[GameKeyQuit].code)) menu::TakesKey(m, SDL_SCANCODE_ESCAPE);
         for (int i = 0; i < 256; ++i) o.frame_keys[i] = keys[i];
     }
     if (k.sim.pad_source) ScriptedPadPresses(k.desktop.scripted_pad);
@@ -226,52 +157,24 @@ void CheckOpeners() {
 
 void RunOverlays() {
     KitState& k = Kit();
-    if (O().depth == 0) return;
+    menu::Menu& m = M();
+    if (m.depth == 0) return;
     RunFrozen(k.sim_driven ? ScriptedPages : WaitOnPages, 0);
-    if (O().quit) k.quit_requested = true;
-}
-
-OverlayCommand CommandOf(const OverlayInput& input) {
-    const Settings& s = Kit().desktop.settings;
-    const bool card = O().depth > 0 && Top() == PageCard;
-    switch (input.kind) {
-        case OverlayInput::Key: {
-            const int key = input.scancode;
-            if (key == s.keys[GameKeyQuit]) return OverlayCommand::Quit;
-            if (key == SDL_SCANCODE_F1) return OverlayCommand::Card;
-            if (key == SDL_SCANCODE_P || key == SDL_SCANCODE_PAUSE) return OverlayCommand::Close;
-            if (card) return OverlayCommand::Back;  // any other key puts the card away
-            if (key == SDL_SCANCODE_UP || key == s.keys[GameKeyUp]) return OverlayCommand::Up;
-            if (key == SDL_SCANCODE_DOWN || key == s.keys[GameKeyDown]) return OverlayCommand::Down;
-            if (key == SDL_SCANCODE_LEFT || key == s.keys[GameKeyLeft]) return OverlayCommand::Left;
-            if (key == SDL_SCANCODE_RIGHT || key == s.keys[GameKeyRight]) return OverlayCommand::Right;
-            if (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER || key == s.keys[GameKeyFire])
-                return OverlayCommand::Choose;
-            if (key == SDL_SCANCODE_BACKSPACE || key == s.keys[GameKeyWeapon])
-                return OverlayCommand::Back;
-            return OverlayCommand::None;
-        }
-        case OverlayInput::PadButton:
-            switch (input.button) {
-                case PadStart: return OverlayCommand::Close;
-                case PadBack: return OverlayCommand::Card;
-                default: break;
+    // The scripts' keyboard is one keyboard: a key still down at the last tick (the one that
+    // closed the page) is down for the rest of the frame too, and is the pages': the game reads
+    // it as up until it is let go, and it opens nothing.
+    if (k.sim_driven && k.sim.key_source && k.key_frame == k.presented_frames + 1)
+        for (int code = 0; code < 256; ++code)
+            if (O().script_keys[code]) {
+                k.scripted_keys[code] = 1;
+                O().frame_keys[code] = 1;
+                k.desktop.released[code] = 1;
             }
-            if (card) return OverlayCommand::Back;
-            switch (input.button) {
-                case PadUp: return OverlayCommand::Up;
-                case PadDown: return OverlayCommand::Down;
-                case PadLeft: return OverlayCommand::Left;
-                case PadRight: return OverlayCommand::Right;
-                case PadA: return OverlayCommand::Choose;
-                case PadB: return OverlayCommand::Back;
-                default: return OverlayCommand::None;
-            }
-        case OverlayInput::MouseClick:
-            if (input.button == SDL_BUTTON_RIGHT || card) return OverlayCommand::Back;
-            return input.button == SDL_BUTTON_LEFT ? OverlayCommand::Choose : OverlayCommand::None;
-        case OverlayInput::Wheel: return input.wheel > 0 ? OverlayCommand::Right : OverlayCommand::Left;
-        default: return OverlayCommand::None;
+    if (m.quit) k.quit_requested = true;
+    if (m.start_run) {
+        // Start in the title's menu: one tap of the start key for the game's next snapshot.
+        m.start_run = false;
+        k.desktop.latched[kGameKeys[GameKeyStart].code] = 1;
     }
 }
 

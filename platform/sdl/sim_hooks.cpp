@@ -42,21 +42,21 @@ std::string RendererName() {
 std::string ReplacedGLRenderer() { return sdl_kit::Kit().replaced_gl_renderer; }
 
 std::string OverlayPageShown() {
-    const sdl_kit::OverlayState& o = sdl_kit::Kit().overlay;
-    return o.depth > 0 ? sdl_kit::PageTitle(o.pages[o.depth - 1]) : "";
+    const menu::Menu& m = sdl_kit::Kit().overlay.menu;
+    return m.depth > 0 ? menu::PageTitle(m, menu::TopPage(m)) : "";
 }
 int OverlayCursor() {
-    const sdl_kit::OverlayState& o = sdl_kit::Kit().overlay;
-    return o.depth > 0 ? o.cursor[o.depth - 1] : -1;
+    const menu::Menu& m = sdl_kit::Kit().overlay.menu;
+    return m.depth > 0 ? m.cursor[m.depth - 1] : -1;
 }
 std::vector<std::string> OverlayRows() {
-    const sdl_kit::OverlayState& o = sdl_kit::Kit().overlay;
+    const menu::Menu& m = sdl_kit::Kit().overlay.menu;
     std::vector<std::string> rows;
-    if (o.depth == 0) return rows;
-    const sdl_kit::OverlayPage page = o.pages[o.depth - 1];
-    for (int row = 0; row < sdl_kit::PageRowCount(page); ++row) {
-        sdl_kit::RowText t;
-        sdl_kit::PageRow(page, row, t);
+    if (m.depth == 0) return rows;
+    const menu::Page page = menu::TopPage(m);
+    for (int row = 0; row < menu::PageRowCount(m, page); ++row) {
+        menu::RowText t;
+        menu::PageRow(m, page, row, t);
         std::string line = t.label;
         for (const char* column : {t.value, t.extra})
             if (column[0]) line += std::string(" | ") + column;

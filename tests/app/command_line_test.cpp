@@ -163,7 +163,8 @@ TEST(CommandLineTest, TheUsageNamesTheFilesAndTheKeysInEightyColumns) {
              "  Escape            Back + Start, 1 s   quit at once",
              "  F11, Alt+Enter                        full screen and back",
              "  F1                Back                the controls card",
-             "  P, Pause          Start (in play)     pause: options, keys and pad",
+             "  P, Pause          Start (in play)     the menu; in a run it pauses",
+             "  Return, arrows                        on the title: its menu, also by a click",
              "  R (on the title)                      the kept runs, to watch",
          })
         EXPECT_TRUE(HasLine(usage, line)) << line;

@@ -76,6 +76,8 @@ quit_game() {
 
 start_game "$tmp/prefix/usr/bin/blazewick" "$tmp/prefix.log"
 see_title "the game installed into a prefix"
+press Escape          # puts away the controls card a first start shows: it never quits
+sleep 0.5
 quit_game "the game installed into a prefix" "$tmp/prefix.log"
 rm -rf "$tmp/data" "$tmp/config"
 

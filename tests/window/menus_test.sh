@@ -2,8 +2,8 @@
 # The controls card, the pause menu and the options in the real game, tried as a player would
 # with xdotool under Xvfb and openbox: a first start shows the card over the title, a key puts
 # it away and F1 brings it back (window dumps checked for it); P opens the pause menu and the
-# game then sleeps (at most 2 % of a core over 3 s); P, Down, Return, Left three times and
-# BackSpace twice leave `music = 70` in the settings file; Escape quits. Then, on a 1366 x 768
+# game then sleeps (at most 2 % of a core over 3 s); P, Down twice to Options, Return, Left
+# three times and BackSpace twice leave `music = 70` in the settings file; Escape quits. Then, on a 1366 x 768
 # screen in full screen, the picture is more than 700 pixels tall.
 # Fails when Xvfb, openbox, xdotool or xwd is missing: the install list brings them all.
 #   menus_test.sh GAME ASSET_DIR XWD_CHECK
@@ -94,8 +94,8 @@ if (( used * 100 <= ticks_per_second * 3 * 2 )); then ok "the pause menu sleeps 
 else fail "with the pause menu open the game used $used clock ticks in 3 s (at most $(( ticks_per_second * 6 / 100 )))"; fi
 press p
 
-# From the title: the pause menu, Options, music down three steps, back twice.
-for key in p Down Return Left Left Left BackSpace BackSpace; do press "$key"; done
+# From the title: its menu, Options (below Start and Replays), music down three steps, back twice.
+for key in p Down Down Return Left Left Left BackSpace BackSpace; do press "$key"; done
 sleep 0.3
 if grep -qx 'music = 70' "$settings" 2>/dev/null; then ok "the options leave music = 70 in the settings file"
 else fail "$settings does not hold music = 70: $(grep music "$settings" 2>/dev/null || echo 'no file')"; fi

@@ -49,6 +49,9 @@ fail() { echo "FAIL: $*"; exit 1; }
 start_game "$work/play.log"
 [[ -n $window ]] || { cat "$work/play.log"; fail "no window"; }
 sleep 1.5
+# The first start's card, put away: the key that closes it is never the game's.
+xdotool keydown Return sleep 0.1 keyup Return
+sleep 0.3
 xdotool keydown space sleep 0.1 keyup space
 sleep 3.5            # the white cover, then the run
 xdotool keydown z

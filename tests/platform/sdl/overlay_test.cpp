@@ -136,4 +136,29 @@ TEST_F(OverlayKit, TheCardIsDrawnInTheWindowAndTheGamesPictureIsLeftAlone) {
     EXPECT_TRUE(Near(Pixel(2, 2), Rgb{255, 255, 255}, 0));
 }
 
+TEST_F(OverlayKit, WatchingARunShowsItsKeysAlongTheBottom) {
+    // In play, black: the strip at the bottom edge is lit only while the REPLAY label shows.
+    SetShownScene(ShownPlay);
+    auto lit_at_bottom = [this]() {
+        int lit = 0;
+        for (int y = 462; y < 478; ++y)
+            for (int x = 40; x < 600; ++x) lit += Pixel(x, y).r > 128 ? 1 : 0;
+        return lit;
+    };
+    auto frame = [this]() {
+        ASSERT_EQ(ProcessMessage(), 0);
+        SetBlendMode(BlendNone, 0);
+        DrawRectangle(0, 0, 640, 480, MakeColor(0, 0, 0), 1);
+        Present();
+    };
+    frame();
+    EXPECT_EQ(lit_at_bottom(), 0);
+    SetWatchOverlay("REPLAY 1x", nullptr);
+    frame();
+    EXPECT_GT(lit_at_bottom(), 200);
+    SetWatchOverlay(nullptr, nullptr);
+    frame();
+    EXPECT_EQ(lit_at_bottom(), 0);
+}
+
 }  // namespace

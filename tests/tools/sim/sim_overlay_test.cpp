@@ -49,31 +49,31 @@ protected:
 struct OptionCase {
     const char* what;
     const char* file_before;  // the settings file the run starts from; "": the first start's
-    const char* words;        // after P opens the pause menu
+    const char* words;        // after P opens the title's menu
     std::vector<const char*> lines;  // the settings file then holds each
 };
 
 TEST_F(SimOverlay, EveryOptionIsChangedFromThePagesAndSaved) {
     const OptionCase cases[] = {
-        {"music down three steps", "", "Down Return Left Left Left Backspace Backspace", {"music = 70"}},
-        {"the same with the pad", "", "pad:down pad:a pad:left pad:left pad:left pad:b pad:b", {"music = 70"}},
-        {"the arrows are the bound keys too", "[keys]\nleft = A\n", "Down Return 30 30", {"music = 80"}},
-        {"music stops at 0", "[sound]\nmusic = 20\n", "Down Return Left Left Left", {"music = 0"}},
-        {"music stops at 100", "", "Down Return Right", {"music = 100"}},
-        {"effects", "", "Down Return Down Left Left", {"effects = 80", "music = 100"}},
-        {"full screen", "", "Down Return Down Down Return", {"fullscreen = true"}},
-        {"scale up", "", "Down Return Down Down Down Right", {"scale = whole"}},
-        {"scale round", "", "Down Return Down Down Down Left", {"scale = fit"}},
-        {"escape asks", "", "Down Return Down Down Down Down Return", {"escape = asks"}},
-        {"bind fire to A", "", "Down Return Down Down Down Down Down Return Return 30", {"fire = A", "weapon = X"}},
-        {"a taken key swaps", "", "Down Return Down Down Down Down Down Return Return X", {"fire = X", "weapon = Z"}},
+        {"music down three steps", "", "Down Down Return Left Left Left Backspace Backspace", {"music = 70"}},
+        {"the same with the pad", "", "pad:down pad:down pad:a pad:left pad:left pad:left pad:b pad:b", {"music = 70"}},
+        {"the arrows are the bound keys too", "[keys]\nleft = A\n", "Down Down Return 30 30", {"music = 80"}},
+        {"music stops at 0", "[sound]\nmusic = 20\n", "Down Down Return Left Left Left", {"music = 0"}},
+        {"music stops at 100", "", "Down Down Return Right", {"music = 100"}},
+        {"effects", "", "Down Down Return Down Left Left", {"effects = 80", "music = 100"}},
+        {"full screen", "", "Down Down Return Down Down Return", {"fullscreen = true"}},
+        {"scale up", "", "Down Down Return Down Down Down Right", {"scale = whole"}},
+        {"scale round", "", "Down Down Return Down Down Down Left", {"scale = fit"}},
+        {"escape asks", "", "Down Down Return Down Down Down Down Return", {"escape = asks"}},
+        {"bind fire to A", "", "Down Down Return Down Down Down Down Down Return Return 30", {"fire = A", "weapon = X"}},
+        {"a taken key swaps", "", "Down Down Return Down Down Down Down Down Return Return X", {"fire = X", "weapon = Z"}},
         {"the game's own keys are refused", "[keys]\nfire = Z\n",
-         "Down Return Down Down Down Down Down Return Return F1 P Backspace", {"fire = Z"}},
-        {"refused, the next key binds", "", "Down Return Down Down Down Down Down Return Return F1 30", {"fire = A"}},
-        {"bind a pad button", "", "Down Return Down Down Down Down Down Down Return Return pad:y",
+         "Down Down Return Down Down Down Down Down Return Return F1 P Backspace", {"fire = Z"}},
+        {"refused, the next key binds", "", "Down Down Return Down Down Down Down Down Return Return F1 30", {"fire = A"}},
+        {"bind a pad button", "", "Down Down Return Down Down Down Down Down Down Return Return pad:y",
          {"y = fire", "a = none"}},
         {"defaults", "[sound]\nmusic = 30\n[keys]\nfire = A\n",
-         "Down Return Down Down Down Down Down Down Down Return", {"music = 100", "fire = Z"}},
+         "Down Down Return Down Down Down Down Down Down Down Return", {"music = 100", "fire = Z"}},
     };
     for (const OptionCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -93,7 +93,7 @@ TEST_F(SimOverlay, ChangingTheEffectsVolumePlaysItsToneAndNothingElseDoes) {
     // In this process, to count the tones: each change of the effects volume plays one, a step
     // past the top included (the player hears where it stands); the music's changes play none.
     WriteFile(kSettings, "");
-    WriteSession(10, "Down Return Left Right Down Right Left Left");
+    WriteSession(10, "Down Down Return Left Right Down Right Left Left");
     SimConfig config;
     config.frames = 12;
     config.keys_path = Path("keys.txt");
@@ -122,7 +122,8 @@ TEST_F(SimOverlay, WhatOpensAPageAndWhichPage) {
     };
     const Case cases[] = {
         {"F1 on the title", "10 10 F1\n", "", "", "Controls", 10, 0},
-        {"the Pause key", "10 10 Pause\n", "", "", "Paused", 10, 0},
+        {"the Pause key on the title opens its menu", "10 10 Pause\n", "", "", "Menu", 10, 0},
+        {"Return on the title", "10 10 Return\n", "", "", "Menu", 10, 0},
         {"P in play", "40 40 Space\n300 300 P\n", "", "", "Paused", 300, 1},
         {"the pad's Start in play", "40 40 Space\n", "300 300 start\n", "", "Paused", 300, 1},
         {"the pad's Start on the title is the start key", "", "40 40 start\n", "", "", 0, 1},
@@ -171,7 +172,11 @@ TEST_F(SimOverlay, QuittingFromAPageEndsTheRunAndKeepsTheBestScore) {
         {"the question starts on no", "Escape", "Return", "[menu]\nescape = asks\n", false},
         {"Escape at once, as by default", "Escape", "", "", true},
         {"Escape on a page quits at once too", "P", "Down Return Escape", "", true},
-        {"while a key is awaited", "P", "Down Return Down Down Down Down Down Return Return Escape", "", true},
+        // A newcomer's Escape at "press a key" keeps the key; the next one quits.
+        {"while a key is awaited it cancels", "P",
+         "Down Return Down Down Down Down Down Return Return Escape Backspace Backspace Backspace", "", false},
+        {"then it quits", "P", "Down Return Down Down Down Down Down Return Return Escape Escape", "", true},
+        {"Escape on a card the player opened quits as anywhere", "P", "Down Down Return Escape", "", true},
         {"Escape on a page asks when it asks", "P", "Down Escape Up Return", "[menu]\nescape = asks\n", true},
         {"asked twice, it is a no", "P", "Down Escape Escape Backspace", "[menu]\nescape = asks\n", false},
     };

@@ -113,9 +113,9 @@ TEST_F(SimReplayList, ShowsTheKeptRunsNewestFirstWithTheirFigures) {
     WriteFile("work/replays/notes.txt", "not a run: left out\n");
     const Seen seen = Run("10 10 R\n10.2 10.2 Backspace\n", 12);
     const std::vector<std::string> expected = {
-        "2026-03-04 05:06 | score 1200 | level 3  1:02",
-        "2026-03-04 05:06 | score 0 | level 1  0:00",
-        "2025-12-31 23:59 | score 987654 | level 12  12:00",
+        "2026-03-04 05:06 | score 1200 | level 3    1:02",
+        "2026-03-04 05:06 | score 0 | level 1    0:00",
+        "2025-12-31 23:59 | score 987654 | level 12    12:00",
     };
     EXPECT_EQ(seen.list, expected);
     EXPECT_FALSE(Showed(seen, "Replays", 10)) << "Backspace leaves the list";
@@ -131,8 +131,9 @@ TEST_F(SimReplayList, NoneKeptAndAFileThatCannotBeRead) {
     const Case cases[] = {
         {"no folder yet", false, nullptr, {"No replays kept yet"}},
         {"an empty folder", true, nullptr, {"No replays kept yet"}},
-        {"a file that is no replay", true, "garbage", {std::string(kRun) + " | cannot be read"}},
-        {"a header cut short", true, "BZWKRUN\n\x01", {std::string(kRun) + " | cannot be read"}},
+        // The date from the file's name: its header cannot be trusted.
+        {"a file that is no replay", true, "garbage", {"2026-01-01 00:00 | cannot be watched"}},
+        {"a header cut short", true, "BZWKRUN\n\x01", {"2026-01-01 00:00 | cannot be watched"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -152,11 +153,37 @@ TEST_F(SimReplayList, NoneKeptAndAFileThatCannotBeRead) {
         const std::size_t said = err.find(kRun);
         if (c.broken) {
             ASSERT_NE(said, std::string::npos) << err;
-            EXPECT_NE(err.find("cannot read the replay"), std::string::npos) << err;
+            EXPECT_NE(err.find("cannot watch the kept run"), std::string::npos) << err;
             EXPECT_EQ(err.find(kRun, said + 1), std::string::npos) << "said once only:\n" << err;
         } else {
             EXPECT_EQ(err, "");
         }
+    }
+}
+
+TEST_F(SimReplayList, AFileWithAGoodHeaderIsCheckedWholeBeforeItIsListedAsARun) {
+    // A real run cut short, one byte flipped in its keys, and grown past what a run can be:
+    // each header reads right, and each is listed as damaged, never as a run to watch.
+    Recorded(kRun);
+    const std::string whole = ReadFile(Path(std::string("work/replays/") + kRun));
+    ASSERT_GT(whole.size(), kReplayHeaderBytes + 16);
+    std::string flipped = whole;
+    flipped[kReplayHeaderBytes + 4] = static_cast<char>(flipped[kReplayHeaderBytes + 4] ^ 0x5A);
+    const std::string cases[] = {whole.substr(0, whole.size() - 9), flipped,
+                                 whole + std::string(kMaxReplayBytes, '\0')};
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(bytes.size());
+        WriteFile(std::string("work/replays/") + kRun, bytes);
+        ReplayHeader header;
+        std::string reason;
+        ASSERT_TRUE(DecodeReplayHeader(bytes, header, reason)) << reason;
+        testing::internal::CaptureStderr();
+        const Seen seen = Run("10 10 R\n10.2 10.2 Return\n10.4 10.4 Backspace\n", 12);
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(seen.list.size(), 1u);
+        EXPECT_EQ(seen.list[0], "2026-01-01 00:00 | cannot be watched");
+        EXPECT_TRUE(seen.watched_frames.empty());
+        EXPECT_NE(err.find("cannot watch the kept run"), std::string::npos) << err;
     }
 }
 
@@ -174,10 +201,10 @@ TEST_F(SimReplayList, AChosenRunIsWatchedAndTheListShowsAgain) {
     };
     const Case cases[] = {
         {"R on the title, to the run's end", "10 10 R\n10.2 10.2 Return\n" + after_end, back, ""},
-        {"from the title's pause menu, stopped by Backspace",
-         "10 10 P\n10.2 10.2 Down\n10.4 10.4 Down\n10.6 10.6 Down\n10.8 10.8 Return\n10.10 10.10 Return\n"
+        {"from the title's menu, stopped by Backspace",
+         "10 10 P\n10.2 10.2 Down\n10.4 10.4 Return\n10.6 10.6 Return\n"
          "40 40 Backspace\n40.2 40.2 Backspace\n",
-         stop, "Paused"},
+         stop, "Menu"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -221,7 +248,7 @@ TEST_F(SimReplayList, TheReplaysItemIsOfferedOffTheRunOnly) {
         std::vector<std::string> rows;
     };
     const Case cases[] = {
-        {"on the title", "10 10 P\n", {"Resume", "Options", "Controls", "Replays", "Quit"}},
+        {"on the title, its menu", "10 10 P\n", {"Start", "Replays", "Options", "Controls", "Quit"}},
         {"in a run", "40 40 Space\n300 300 P\n", {"Resume", "Options", "Controls", "Quit"}},
     };
     for (const Case& c : cases) {

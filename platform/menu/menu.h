@@ -1,0 +1,170 @@
+// The menus' model: the pages over the game's picture (the title's menu, the pause menu,
+// options, key and pad binding, the quit question, the controls card, the kept runs), the
+// pages open, the cursor, what each input means and what it changes in the settings. Plain
+// records and functions with no SDL: keys come as keys::Scancode, pad buttons as PadButton,
+// and the host (the SDL kit, or the fake kit in tests) translates its events into Input,
+// draws what the pages say, and answers the few questions of MenuHost.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/keys/scancodes.h"
+#include "platform/settings/pad_buttons.h"
+#include "platform/settings/settings.h"
+
+namespace menu {
+
+using sdl_kit::PadButton;
+using sdl_kit::Settings;
+
+// One kind of page, a row of the page table (menu_pages.cpp).
+enum Page {
+    PageCard, PageMenu, PageOptions, PageKeys, PagePad, PageQuitAsk, PageReplays, kPageCount
+};
+
+// What one input asks of the page showing.
+enum class Command { None, Up, Down, Left, Right, Choose, Back, Close, Card, Quit };
+
+// Mouse buttons by the numbers SDL gives them.
+enum MouseButton { MouseLeft = 1, MouseMiddle = 2, MouseRight = 3 };
+
+// One input while a page is open, from the keyboard, a pad or the mouse.
+struct Input {
+    enum Kind { Key, Pad, MouseMove, MouseClick, Wheel } kind;
+    int scancode;  // Key: keys::Scancode
+    int button;    // Pad: PadButton; MouseClick: MouseButton
+    int x, y;      // mouse: in the 640 x 480 picture's pixels
+    int wheel;     // Wheel: positive away from the player
+};
+Input KeyInput(int scancode);
+Input PadInput(int button);
+Input MouseMoveInput(int x, int y);
+Input ClickInput(int x, int y, int button);
+Input WheelInput(int x, int y, int wheel);
+
+// The deepest real path: Menu or Paused › Options › Keys (or Pad) › the card › Quit?. The card
+// and the question each open once: asked for again, the pages above them close.
+constexpr int kMaxDepth = 5;
+
+// A row of a page as shown: up to three columns ("" for none).
+struct RowText {
+    char label[48];
+    char value[64];
+    char extra[40];
+};
+
+// The list of kept runs, read from the replays folder each time it opens: newest first. Each
+// file is read whole and checked as the watch reads it, the answer kept by its size and time.
+constexpr int kMaxListedReplays = 64;  // the keep rule leaves 40; a folder filled by hand is cut
+constexpr int kReplayNameBytes = 64;   // a kept run's name is 38 characters
+constexpr int kReplayPathBytes = 96;   // "replays/" and the name
+constexpr int kReasonBytes = 72;       // why a file cannot be watched, as the page says it
+constexpr int kMaxReportedReplays = 256;  // unreadable files said once each, up to this many
+struct ListedReplay {
+    char path[kReplayPathBytes];  // from the working folder, where the replays folder lies
+    RowText text;
+    bool readable;
+    char reason[kReasonBytes];  // "" when readable
+};
+struct ReplayList {
+    ListedReplay rows[kMaxListedReplays];
+    int count;                      // 0: the page says the folder holds none
+    char chosen[kReplayPathBytes];  // the run the player chose to watch, "" none
+    // The pages open when a run was chosen, shown again when watching it is over.
+    Page return_pages[kMaxDepth];
+    int return_cursor[kMaxDepth];
+    int return_depth;
+    int return_scene;  // Scene: the watch leaves for where the list was opened
+    char reported[kMaxReportedReplays][kReplayNameBytes];  // unreadable files already said
+    int reported_count;
+};
+
+// Where the program is, as the kit is told (ShownScene): what the menu page offers.
+enum Scene { SceneUnknown = -1, SceneTitle = 0, ScenePlay = 1, SceneResult = 2 };
+
+// What the model asks of its host.
+struct MenuHost {
+    void (*settings_changed)();             // apply the settings changed, and save them
+    void (*play_tone)();                    // the effects volume's sample, so the level is heard
+    bool (*pad_connected)();                // whether any pad is plugged in
+    // How wide a text is in the picture's pixels at `size`, in the font the pages are drawn
+    // with; nullptr: texts are never cut to fit.
+    int (*text_width)(int size, const char* text);
+};
+
+constexpr int kNoteBytes = 96;
+
+struct Menu {
+    Settings* settings;  // the player's, changed by the pages
+    MenuHost host;
+    Page pages[kMaxDepth];  // bottom first; the top one shows
+    int cursor[kMaxDepth];  // the highlighted row of each
+    int depth;              // 0: none open, the game runs
+    bool binding;           // the top page waits for a key or button for its highlighted row
+    char note[kNoteBytes];  // one line under the rows ("Weapon moved to Z"); "" none
+    int scene = SceneUnknown;
+    bool watching;          // a kept run is being watched: its keys are the watch's
+    bool first_start;       // no settings file at start-up: the card shows over the title once
+    bool first_card;        // the card showing is that one: Escape puts it away, never quits
+    bool quit;              // the player chose to quit
+    bool start_run;         // the player chose Start: the host gives the game one tap of it
+    bool back_alone;        // the pad's Back is down and no other button came since
+    int pointer_x, pointer_y;  // the mouse's last place in the picture, for its wheel
+    ReplayList replays;
+};
+
+// A menu with no page open, over `settings`.
+void ResetMenu(Menu& m, Settings* settings, const MenuHost& host);
+
+// --- the pages (menu_pages.cpp) ---
+void OpenPage(Menu& m, Page page);
+// The card a new player sees over the title once, at the first start.
+void OpenFirstStartCard(Menu& m);
+// Carries out one command on the top page (closing it, opening others, changing settings).
+void RunCommand(Menu& m, Command command);
+// The rows of `page` now: how many, and each one's text.
+int PageRowCount(const Menu& m, Page page);
+void PageRow(const Menu& m, Page page, int row, RowText& text);
+const char* PageTitle(const Menu& m, Page page);
+// What the keys do on the top page, or the note it holds.
+const char* Footer(const Menu& m);
+bool FooterIsNote(const Menu& m);
+// Whether the page's rows can be highlighted and chosen (the card's cannot, nor an empty list).
+bool PageHasCursor(const Menu& m, Page page);
+Page TopPage(const Menu& m);
+const char* PadButtonName(int button);
+// The title's hint line: Space starts, the player's own start key beside it when it differs.
+void TitleHint(const Menu& m, char* text, int size);
+// The watching keys, shown at the bottom while a kept run plays.
+const char* WatchHint();
+
+// A key or pad button pressed while the Keys or Pad page waits for one: bound (a swap said in
+// the note), or refused with its reason in the note.
+void BindKeyRowPressed(Menu& m, int scancode);
+void BindPadRowPressed(Menu& m, int button);
+
+// --- input (menu_input.cpp) ---
+// One input on the open pages.
+void Feed(Menu& m, const Input& input);
+// What one input asks of the top page.
+Command CommandOf(const Menu& m, const Input& input);
+// A key pressed while the game runs: whether it opens a page (and so is the menus').
+bool TakesKey(Menu& m, int scancode);
+// A click while the game runs: on the title it opens the menu.
+bool TakesClick(Menu& m, int button);
+// A pad button pressed or let go while the game runs: whether the menus take it.
+bool TakesPadButton(Menu& m, int button, bool down, bool back_held);
+
+// --- the kept runs (menu_replays.cpp) ---
+void LoadReplayList(Menu& m);
+int ReplayListRows(const Menu& m);
+void ReplayListRow(const Menu& m, int row, RowText& text);
+// Enter on a row: a readable run is chosen and every page closed, to be watched; an unreadable
+// one says why on the page.
+void ChooseListedReplay(Menu& m, int row);
+// 1 and the chosen run's path once after it was chosen; 0 when none.
+int TakeChosenReplay(Menu& m, char* path, int size);
+// Watching the chosen run is over: the list shows again, on the pages it was opened from.
+int ReturnToReplayList(Menu& m);
+
+}  // namespace menu

@@ -1,0 +1,84 @@
+// The pages' panels and rows in the picture's pixels.
+#include "platform/menu/menu_layout.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/kit.h"
+
+namespace menu {
+namespace {
+
+constexpr PageShape kShapes[kPageCount] = {
+    {608, 232, 432},  // card: what, keys, pad
+    {360, 0, 0},      // the menu: as wide as its footer
+    {400, 200, 0},    // options
+    {400, 200, 0},    // keys
+    {440, 200, 0},    // pad
+    {360, 0, 0},      // quit?: as wide as its footer
+    {560, 180, 380},  // replays: date, score, level and length
+};
+
+}  // namespace
+
+const PageShape& ShapeOf(Page page) { return kShapes[page]; }
+
+int ShownRows(const Menu& m, Page page) { return std::min(PageRowCount(m, page), kMaxShownRows); }
+
+int FirstShownRow(const Menu& m, Page page, int cursor) {
+    return std::clamp(cursor - kMaxShownRows + 1, 0, PageRowCount(m, page) - ShownRows(m, page));
+}
+
+Layout LayoutOf(const Menu& m, Page page) {
+    const int rows = ShownRows(m, page);
+    Layout l{};
+    l.w = kShapes[page].width;
+    l.h = kTitleHeight + rows * kRowHeight + kFooterHeight;
+    l.x = (kScreenWidth - l.w) / 2;
+    l.y = (kScreenHeight - l.h) / 2;
+    l.rows_top = l.y + kTitleHeight;
+    l.footer_y = l.rows_top + rows * kRowHeight + kTextDrop + 2;
+    return l;
+}
+
+int RowAt(const Menu& m, int x, int y) {
+    if (m.depth == 0) return -1;
+    const Page page = TopPage(m);
+    const Layout l = LayoutOf(m, page);
+    if (x < l.x || x >= l.x + l.w || y < l.rows_top) return -1;
+    const int shown = (y - l.rows_top) / kRowHeight;
+    return shown < ShownRows(m, page) ? FirstShownRow(m, page, m.cursor[m.depth - 1]) + shown : -1;
+}
+
+int ColumnRight(Page page, int column) {
+    const PageShape& s = kShapes[page];
+    const int edge = s.width - kMargin;
+    if (column == 0) return s.value_x ? s.value_x - kColumnGap : edge;
+    if (column == 1) return s.extra_x ? s.extra_x - kColumnGap : edge;
+    return edge;
+}
+
+void FitText(const Menu& m, char* text, std::size_t size, int text_size, int width) {
+    if (!m.host.text_width || size < 4) return;
+    std::size_t length = std::strlen(text);
+    if (m.host.text_width(text_size, text) <= width) return;
+    while (length > 0) {
+        --length;
+        if (length + 4 > size) continue;
+        std::memcpy(text + length, "...", 4);
+        if (m.host.text_width(text_size, text) <= width) return;
+    }
+}
+
+void FitRow(const Menu& m, Page page, RowText& t) {
+    const PageShape& s = kShapes[page];
+    FitText(m, t.label, sizeof t.label, kRowTextSize, ColumnRight(page, 0) - kMargin);
+    if (s.value_x) FitText(m, t.value, sizeof t.value, kRowTextSize, ColumnRight(page, 1) - s.value_x);
+    if (s.extra_x) FitText(m, t.extra, sizeof t.extra, kRowTextSize, ColumnRight(page, 2) - s.extra_x);
+}
+
+void FitFooter(const Menu& m, Page page, char* text, std::size_t size) {
+    FitText(m, text, size, kFooterTextSize, kShapes[page].width - 2 * kMargin);
+}
+
+}  // namespace menu

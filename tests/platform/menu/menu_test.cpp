@@ -1,0 +1,335 @@
+// The menus driven as a player drives them, on the fake kit hosting the real model: a table of
+// key sequences, each with the pages it leaves open, the highlighted row and what it saved.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/fake/fake_kit.h"
+#include "platform/kit.h"
+#include "platform/replay/replay_file.h"
+
+namespace {
+
+using sdl_kit::EscapeMode;
+using sdl_kit::Settings;
+using Pages = std::vector<std::string>;
+
+// Words of a sequence: key names, "pad:NAME" for a pad button, "click" for a left click on no
+// row (it chooses nothing; on the title with no page it opens the menu).
+int KeyCode(const std::string& word) {
+    static const std::map<std::string, int> kNames = {
+        {"Escape", keys::ScanEscape}, {"Backspace", keys::ScanBackspace}, {"Return", keys::ScanReturn},
+        {"Enter", keys::ScanKpEnter}, {"Space", keys::ScanSpace},         {"Up", keys::ScanUp},
+        {"Down", keys::ScanDown},     {"Left", keys::ScanLeft},           {"Right", keys::ScanRight},
+        {"F1", keys::ScanF1},         {"F11", keys::ScanF11},             {"Pause", keys::ScanPause},
+    };
+    if (auto it = kNames.find(word); it != kNames.end()) return it->second;
+    if (word.size() == 1 && word[0] >= 'A' && word[0] <= 'Z') return keys::ScanA + (word[0] - 'A');
+    ADD_FAILURE() << "no key named " << word;
+    return keys::ScanUnknown;
+}
+
+int PadCode(const std::string& name) {
+    for (int b = 0; b < sdl_kit::kPadButtonCount; ++b)
+        if (name == sdl_kit::kPadButtonNames[b]) return b;
+    ADD_FAILURE() << "no pad button named " << name;
+    return 0;
+}
+
+void Play(const std::string& words) {
+    std::istringstream in(words);
+    for (std::string word; in >> word;) {
+        if (word.rfind("pad:", 0) == 0) fake_kit::PressPad(PadCode(word.substr(4)));
+        else if (word == "click") fake_kit::Click(2, 2, menu::MouseLeft);
+        else fake_kit::PressKey(KeyCode(word));
+    }
+}
+
+struct Case {
+    std::string what;
+    int scene;                             // ShownScene
+    std::function<void(Settings&)> setup;  // before the keys; nullptr: the defaults
+    std::string keys;
+    Pages pages;     // open after it, bottom first
+    int cursor;      // on the top page, -1 none (or no page)
+    std::function<void(const Settings&)> saved;  // checks the settings last saved; nullptr: none saved
+    std::string footer = "";  // the top page's footer holds this ("" unchecked)
+    bool quits = false;
+    bool first_start = false;  // the first start's card shows before the keys
+    bool pad = true;           // a pad plugged in
+};
+
+void Asks(Settings& s) { s.escape = EscapeMode::AsksFirst; }
+
+void Check(const Case& c) {
+    SCOPED_TRACE(c.what + ": " + c.keys);
+    fake_kit::Reset();
+    SetShownScene(c.scene);
+    fake_kit::SetPadConnected(c.pad);
+    if (c.setup) c.setup(fake_kit::MenuSettings());
+    if (c.first_start) menu::OpenFirstStartCard(fake_kit::Menu());
+    Play(c.keys);
+    EXPECT_EQ(fake_kit::PagesOpen(), c.pages);
+    EXPECT_EQ(fake_kit::MenuCursor(), c.cursor);
+    EXPECT_EQ(fake_kit::MenuQuit(), c.quits);
+    if (c.saved) {
+        EXPECT_GT(fake_kit::SettingsSaves(), 0);
+        c.saved(fake_kit::SavedSettings());
+    } else {
+        EXPECT_EQ(fake_kit::SettingsSaves(), 0);
+    }
+    if (!c.footer.empty()) {
+        EXPECT_EQ(fake_kit::MenuFooter(), c.footer);
+    }
+}
+
+class MenuTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = std::filesystem::temp_directory_path() / (std::string("blazewick_menu_") + info->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        old_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_);  // the replays folder is looked for here
+    }
+    void TearDown() override {
+        std::filesystem::current_path(old_);
+        std::filesystem::remove_all(dir_);
+    }
+    std::filesystem::path dir_, old_;
+};
+
+// The keys from no page to each stack four deep, on the title (T) and in play (R).
+struct DeepPath {
+    const char* what;
+    int scene;
+    bool asks;
+    const char* keys;
+    Pages pages;
+};
+const DeepPath kDeepPaths[] = {
+    {"title: menu, options, keys, card", ShownTitle, false, "Return Down Down Return Down Down Down Down Down Return F1",
+     {"Menu", "Options", "Keys", "Controls"}},
+    {"title: menu, options, pad, card", ShownTitle, false,
+     "P Down Down Return Down Down Down Down Down Down Return F1", {"Menu", "Options", "Pad", "Controls"}},
+    {"play: paused, options, keys, card", ShownPlay, false, "P Down Return Down Down Down Down Down Return F1",
+     {"Paused", "Options", "Keys", "Controls"}},
+    {"play: paused, options, pad, card", ShownPlay, false, "pad:start Down Return Up Up Return pad:back",
+     {"Paused", "Options", "Pad", "Controls"}},
+    {"title: menu, options, keys, quit?", ShownTitle, true, "Return Down Down Return Up Up Up Return Escape",
+     {"Menu", "Options", "Keys", "Quit?"}},
+    {"play: paused, options, pad, quit?", ShownPlay, true, "P Down Return Up Up Return Escape",
+     {"Paused", "Options", "Pad", "Quit?"}},
+    {"title: menu, replays, card, quit?", ShownTitle, true, "Return Down Return F1 Escape",
+     {"Menu", "Replays", "Controls", "Quit?"}},
+    // The card opens once: F1 on the question over it shows it again.
+    {"title: menu, controls, quit?, F1", ShownTitle, true, "Return Down Down Down Return Escape F1",
+     {"Menu", "Controls"}},
+};
+
+TEST_F(MenuTest, EveryPathToDepthFourWithEscapeBackspacePAndF1) {
+    for (const DeepPath& path : kDeepPaths) {
+        const Pages& deep = path.pages;
+        const bool card_top = deep.back() == "Controls";
+        Pages below(deep.begin(), deep.end() - 1);
+        Pages with_quit = deep, with_card = deep;
+        with_quit.push_back("Quit?");
+        with_card.push_back("Controls");
+        auto setup = [asks = path.asks](Settings& s) { s.escape = asks ? EscapeMode::AsksFirst : EscapeMode::QuitsAtOnce; };
+        Check(Case{path.what, path.scene, setup, path.keys, deep, card_top ? -1 : 1, nullptr});
+        if (deep.size() < 4) continue;
+        Check(Case{"Backspace", path.scene, setup, std::string(path.keys) + " Backspace", below,
+                 below.back() == "Controls" ? -1 : 0, nullptr});
+        Check(Case{"P closes every page", path.scene, setup, std::string(path.keys) + " P", {}, -1, nullptr});
+        // F1 closes the card, or opens it over the question: a fifth page (or, with the card
+        // under the question, shows that one again).
+        const bool card_under = std::find(deep.begin(), deep.end(), "Controls") != deep.end();
+        const Pages after_f1 = card_top ? below : card_under ? Pages(deep.begin(), deep.end() - 1) : with_card;
+        Check(Case{"F1", path.scene, setup, std::string(path.keys) + " F1", after_f1,
+                 card_top ? 0 : card_under ? -1 : -1, nullptr});
+        // Escape that asks: the question over the card, a fifth page; on the question, the page below.
+        Check(Case{"Escape that asks", path.scene, Asks, std::string(path.keys) + " Escape",
+                 card_top ? with_quit : below, card_top ? 1 : (below.back() == "Controls" ? -1 : 0), nullptr});
+        Check(Case{"Escape at once", path.scene, [](Settings& s) { s.escape = EscapeMode::QuitsAtOnce; },
+                 std::string(path.keys) + " Escape", {}, -1, nullptr, "", true});
+        if (card_top) {
+            // At depth five, the question's three ways back all go to the page below it.
+            for (const char* back : {"Backspace", "Escape", "Return"})
+                Check(Case{std::string("from depth five: ") + back, path.scene, Asks,
+                         std::string(path.keys) + " Escape " + back, deep, -1, nullptr});
+            Check(Case{"F1 on the question at depth five shows the card again", path.scene, Asks,
+                     std::string(path.keys) + " Escape F1", deep, -1, nullptr});
+            Check(Case{"yes at depth five", path.scene, Asks, std::string(path.keys) + " Escape Up Return", {}, -1,
+                     nullptr, "", true});
+        }
+    }
+}
+
+TEST_F(MenuTest, TheFaultsANewPlayerMet) {
+    const Case cases[] = {
+        // The title's menu, and P there, which pauses nothing.
+        {"Return on the title opens its menu", ShownTitle, nullptr, "Return", {"Menu"}, 0, nullptr},
+        {"an arrow too", ShownTitle, nullptr, "Down", {"Menu"}, 0, nullptr},
+        {"a click too", ShownTitle, nullptr, "click", {"Menu"}, 0, nullptr},
+        {"P on the title is the menu", ShownTitle, nullptr, "P", {"Menu"}, 0, nullptr},
+        {"Space on the title is the game's", ShownTitle, nullptr, "Space", {}, -1, nullptr},
+        {"Return bound to start starts", ShownTitle, [](Settings& s) { s.keys[sdl_kit::GameKeyStart] = keys::ScanReturn; },
+         "Return", {}, -1, nullptr},
+        {"Return in play is the game's", ShownPlay, nullptr, "Return", {}, -1, nullptr},
+        {"P in play pauses", ShownPlay, nullptr, "P", {"Paused"}, 0, nullptr},
+        {"Start closes the menu", ShownTitle, nullptr, "Return Return", {}, -1, nullptr},
+        {"Quit in the title's menu", ShownTitle, nullptr, "Return Up Return", {}, -1, nullptr, "", true},
+        // "No, play on" and Back agree: the page below.
+        {"no, play on: the page below", ShownPlay, Asks, "P Escape Return", {"Paused"}, 0, nullptr},
+        {"Backspace on the question", ShownPlay, Asks, "P Escape Backspace", {"Paused"}, 0, nullptr},
+        {"Escape on the question", ShownPlay, Asks, "P Escape Escape", {"Paused"}, 0, nullptr},
+        {"no, from the game: back to it", ShownPlay, Asks, "Escape Return", {}, -1, nullptr},
+        // A bound key adds to a menu key's meaning, never takes it.
+        {"Up bound to Return: Return still chooses", ShownPlay,
+         [](Settings& s) { s.keys[sdl_kit::GameKeyUp] = keys::ScanReturn; }, "P Down Return", {"Paused", "Options"}, 0,
+         nullptr},
+        {"a bound key adds: A steers left", ShownPlay, [](Settings& s) { s.keys[sdl_kit::GameKeyUp] = keys::ScanA; },
+         "P A", {"Paused"}, 3, nullptr},
+        {"fire chooses and weapon goes back", ShownPlay, nullptr, "P Down Z X", {"Paused"}, 1, nullptr},
+        {"Backspace bound to fire still goes back", ShownPlay,
+         [](Settings& s) { s.keys[sdl_kit::GameKeyFire] = keys::ScanBackspace; }, "P Down Return Backspace",
+         {"Paused"}, 1, nullptr},
+        // A swap says what moved.
+        {"fire to X: weapon moved to Z", ShownPlay, nullptr, "P Down Return Down Down Down Down Down Return Return X",
+         {"Paused", "Options", "Keys"}, 0,
+         [](const Settings& s) {
+             EXPECT_EQ(s.keys[sdl_kit::GameKeyFire], keys::ScanX);
+             EXPECT_EQ(s.keys[sdl_kit::GameKeyWeapon], keys::ScanZ);
+         },
+         "Weapon moved to Z"},
+        {"bomb to Z: fire moved to C", ShownPlay, nullptr,
+         "P Down Return Down Down Down Down Down Return Down Down Return Z", {"Paused", "Options", "Keys"}, 2,
+         [](const Settings& s) { EXPECT_EQ(s.keys[sdl_kit::GameKeyFire], keys::ScanC); }, "Fire moved to C"},
+        {"a free key moves nothing", ShownPlay, nullptr, "P Down Return Down Down Down Down Down Return Return A",
+         {"Paused", "Options", "Keys"}, 0,
+         [](const Settings& s) { EXPECT_EQ(s.keys[sdl_kit::GameKeyFire], keys::ScanA); },
+         "Up/Down choose   Enter select   Backspace back"},
+        {"a pad swap says it too", ShownPlay, nullptr, "P Down Return Down Down Down Down Down Down Return Return pad:b",
+         {"Paused", "Options", "Pad"}, 0,
+         [](const Settings& s) {
+             EXPECT_EQ(s.pad[sdl_kit::PadB], sdl_kit::GameKeyFire);
+             EXPECT_EQ(s.pad[sdl_kit::PadA], sdl_kit::GameKeyBomb);
+         },
+         "Bomb moved to A"},
+        // The pad page with no pad.
+        {"no pad: it says so and waits for nothing", ShownPlay, nullptr,
+         "P Down Return Down Down Down Down Down Down Return Return", {"Paused", "Options", "Pad"}, 0, nullptr,
+         "No pad connected"},
+        {"no pad: Backspace leaves", ShownPlay, nullptr,
+         "P Down Return Down Down Down Down Down Down Return Return Backspace", {"Paused", "Options"}, 6, nullptr},
+        {"no pad: Escape leaves", ShownPlay, nullptr,
+         "P Down Return Down Down Down Down Down Down Return Return Escape", {"Paused", "Options"}, 6, nullptr},
+        // Space always starts and Escape always quits: bindings that would take them are refused.
+        {"start to Escape is refused", ShownPlay, nullptr, "P Down Return Down Down Down Down Down Return Down Down Down Return Escape",
+         {"Paused", "Options", "Keys"}, 3, nullptr},
+        {"a swap that would give quit Space is refused", ShownPlay,
+         [](Settings& s) { s.keys[sdl_kit::GameKeyQuit] = keys::ScanQ; },
+         "P Down Return Down Down Down Down Down Return Down Down Down Return Q", {"Paused", "Options", "Keys"}, 3,
+         nullptr, "Space always starts a run: quit cannot have it"},
+        {"the menus' own keys are refused", ShownPlay, nullptr, "P Down Return Down Down Down Down Down Return Return F1",
+         {"Paused", "Options", "Keys"}, 0, nullptr, "F1, F11 and P are the menus' own: choose another"},
+        // Escape on the first start's card and at "press a key" never quits.
+        {"Escape on the first card closes it", ShownTitle, nullptr, "Escape", {}, -1, nullptr, "", false, true},
+        {"Space on the first card closes it", ShownTitle, nullptr, "Space", {}, -1, nullptr, "", false, true},
+        {"Escape at press a key keeps the key", ShownPlay, nullptr,
+         "P Down Return Down Down Down Down Down Return Return Escape", {"Paused", "Options", "Keys"}, 0, nullptr,
+         "Up/Down choose   Enter select   Backspace back"},
+        {"and then quits", ShownPlay, nullptr, "P Down Return Down Down Down Down Down Return Return Escape Escape", {},
+         -1, nullptr, "", true},
+        // An empty list highlights nothing, and Enter there does nothing.
+        {"no replays: no row to choose", ShownTitle, nullptr, "R Down Return", {"Replays"}, -1, nullptr,
+         "Backspace back"},
+        {"options change and save", ShownPlay, nullptr, "P Down Return Left Down Left",
+         {"Paused", "Options"}, 1,
+         [](const Settings& s) {
+             EXPECT_EQ(s.music_percent, 90);
+             EXPECT_EQ(s.effects_percent, 90);
+         }},
+    };
+    for (const Case& c : cases) {
+        Case run = c;
+        if (c.what.rfind("no pad", 0) == 0) run.pad = false;
+        Check(run);
+    }
+}
+
+TEST_F(MenuTest, TheStartKeyIsAnExtraKeyShownBesideSpace) {
+    fake_kit::Reset();
+    SetShownScene(ShownTitle);
+    char hint[128];
+    menu::TitleHint(fake_kit::Menu(), hint, sizeof hint);
+    EXPECT_EQ(std::string(hint).rfind("Space  start", 0), 0u) << hint;
+    fake_kit::MenuSettings().keys[sdl_kit::GameKeyStart] = keys::ScanJ;
+    menu::TitleHint(fake_kit::Menu(), hint, sizeof hint);
+    EXPECT_EQ(std::string(hint).rfind("Space or J  start", 0), 0u) << hint;
+    // Start in the title's menu gives the game one tap of the start key.
+    Play("Return Return");
+    std::uint8_t keys[256];
+    ReadKeyboard(keys);
+    EXPECT_EQ(keys[KeySpace], 1);
+    ReadKeyboard(keys);
+    EXPECT_EQ(keys[KeySpace], 0);
+}
+
+TEST_F(MenuTest, TheCardSaysHowEnergyWorks) {
+    fake_kit::Reset();
+    Play("F1");
+    const std::vector<std::string> rows = fake_kit::MenuRows();
+    ASSERT_GT(rows.size(), 1u);
+    EXPECT_EQ(rows[1].rfind("Fire (let go to recharge) | Z", 0), 0u) << rows[1];
+}
+
+TEST_F(MenuTest, DamagedKeptRunsAreListedWithTheirReason) {
+    std::filesystem::create_directories("replays");
+    ReplayHeader h{};
+    h.date = 1767225599;
+    h.score = 99999999;  // the highest a run can hold: its row must still fit
+    h.level = 5;
+    h.frames = 51 * 60;
+    const std::vector<KeyRun> runs = {{0, h.frames}};
+    const std::vector<std::uint64_t> digests(h.frames / kReplayDigestEvery, 0);
+    const std::string whole = EncodeReplay(h, runs, digests);
+    auto write = [](const std::string& name, const std::string& bytes) {
+        std::ofstream(std::string("replays/") + name, std::ios::binary) << bytes;
+    };
+    write("run-20251231-235959-00-99999999.replay", whole);
+    write("run-20260101-000000-00-00000100.replay", whole.substr(0, whole.size() - 5));
+    fake_kit::Reset();
+    SetShownScene(ShownTitle);
+    Play("R");
+    const std::vector<std::string> rows = fake_kit::MenuRows();
+    const std::vector<std::string> expected = {"2026-01-01 00:00 | cannot be watched",
+                                               "2025-12-31 23:59 | score 99999999 | level 5    0:51"};
+    EXPECT_EQ(rows, expected);
+    // The damaged row highlighted says why; Enter on it keeps the list, with the reason.
+    const std::string reason = fake_kit::MenuFooter();
+    EXPECT_NE(reason.find("cut short"), std::string::npos) << reason;
+    Play("Return");
+    EXPECT_EQ(fake_kit::PagesOpen(), Pages{"Replays"});
+    EXPECT_EQ(fake_kit::MenuFooter(), reason);
+    char path[96];
+    EXPECT_EQ(TakeChosenReplay(path, sizeof path), 0);
+    // The good one is chosen, and every page closes to watch it.
+    Play("Down Return");
+    EXPECT_EQ(fake_kit::PagesOpen(), Pages{});
+    ASSERT_EQ(TakeChosenReplay(path, sizeof path), 1);
+    EXPECT_EQ(std::string(path), "replays/run-20251231-235959-00-99999999.replay");
+    // Mended in place with the same size, a file is read again: its time changed.
+    EXPECT_EQ(ReturnToReplayList(), 0);
+    EXPECT_EQ(fake_kit::PagesOpen(), Pages{"Replays"});
+}
+
+}  // namespace
