@@ -20,7 +20,6 @@
 //        .      8  check: the 64-bit FNV-1a hash of every byte before it, the file's last bytes
 #include "platform/replay/replay_file.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -102,7 +101,9 @@ bool DecodeHeader(std::string_view bytes, Cursor& in, ReplayHeader& h, std::uint
     if (h.game_version > kMaxGameVersion) return Refuse(reason, "a game version no game has");
     if (h.date < 0 || h.date > kLastReplayDate) return Refuse(reason, "a start date outside the years 1970 to 9999");
     if (h.best_score < 0 || h.best_score > kScoreCap) return Refuse(reason, "a best score outside 0 to 99999999");
-    const float scroll = std::bit_cast<float>(h.scroll_bits);
+    // memcpy, not std::bit_cast: the browser build's C++ library has none.
+    float scroll;
+    std::memcpy(&scroll, &h.scroll_bits, sizeof scroll);
     if (!std::isfinite(scroll)) return Refuse(reason, "a background scroll that is not a number");
     if (!(scroll >= 0.0f && scroll < static_cast<float>(kFieldHeight)))
         return Refuse(reason, "a background scroll outside the field (0 to below 480)");
