@@ -4,8 +4,6 @@
 // would make them, and the text is rewritten. Aborts unless the rewritten text reads back
 // exactly the settings written, every line other than the changed values and the added lines
 // is byte for byte as it was, and a second rewrite changes nothing.
-#include <SDL.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/keys/key_names.h"
 #include "platform/settings/ini_text.h"
 #include "platform/settings/settings.h"
 
@@ -87,10 +86,10 @@ void CheckLinesKept(std::string_view text, std::string_view patched) {
             Fail("a line at the end is neither an entry, a heading nor blank", text, patched);
 }
 
-// A key SDL names, whose name reads back as it.
+// A key with a name of its own, which reads back as it: every code but ScanUnknown.
 bool Nameable(int code) {
-    const char* name = SDL_GetScancodeName(static_cast<SDL_Scancode>(code));
-    return name[0] != '\0' && SDL_GetScancodeFromName(name) == code;
+    const char* name = keys::ScancodeName(code);
+    return name != nullptr && keys::ScancodeFromName(name) == code;
 }
 
 // Makes one change to `s`, as the options page would: keys swap and are refused as there.
