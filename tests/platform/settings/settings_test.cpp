@@ -11,6 +11,7 @@
 #include "platform/keys/key_names.h"
 #include "platform/keys/scancodes.h"
 #include "platform/settings/settings.h"
+#include "tests/platform/settings/players_file.h"
 
 namespace {
 
@@ -192,28 +193,6 @@ TEST(SettingsFile, WrittenTextReadsBackTheSame) {
 
 // Every field, as the file writes it: two settings are the same when their texts are.
 std::string Text(const Settings& s) { return sdl_kit::SettingsText(s); }
-
-// A file as a player leaves it: comments, odd spacing, a trailing comment, an entry given twice,
-// an empty value, unknown entries and sections, and no [pad] or [menu] at all.
-const std::string kPlayersFile =
-    "; my settings\n"
-    "[display]\n"
-    "fullscreen=false\n"
-    "  scale   :   whole    ; crisp please\n"
-    "\n"
-    "[keys]\n"
-    "# arrows are for the weak\n"
-    "up = W\n"
-    "left = A\n"
-    "fire = Z ; the usual\n"
-    "fire = J\n"
-    "wiggle = 3\n"
-    "\n"
-    "[mouse]\n"
-    "speed = 9\n"
-    "\n"
-    "[sound]\n"
-    "music =\n";
 
 TEST(SettingsFile, AChangeRewritesOnlyTheLinesItChanges) {
     struct Case {
