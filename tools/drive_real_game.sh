@@ -68,3 +68,12 @@ stop_display() {
   [[ -n ${xvfb_pid:-} ]] && kill "$xvfb_pid" 2>/dev/null || true
   game_pid= wm_pid= xvfb_pid=
 }
+
+# scratch_folder ASSET_DIR sets `work` to a new folder holding the game's two archives from
+# ASSET_DIR, and, at exit, stops the display (stop_display) and removes the folder.
+scratch_folder() {
+  work=$(mktemp -d)
+  game_pid= wm_pid= xvfb_pid=
+  trap 'stop_display; rm -rf "$work"' EXIT
+  cp "$1/Graphics.data" "$1/Sound.data" "$work/"
+}

@@ -11,14 +11,7 @@ game=$(realpath "$1") assets=$(realpath "$2")
 for tool in Xvfb openbox xdotool; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps.sh installs it)"; exit 1; }
 done
-work=$(mktemp -d)
-xvfb_pid= game_pid= wm_pid=
-cleanup() {
-  stop_display
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cp "$assets/Graphics.data" "$assets/Sound.data" "$work/"
+scratch_folder "$assets"
 mkdir -p "$work/home" "$work/config/blazewick"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
 printf '# mine\n' >"$work/config/blazewick/settings.ini"  # no controls card

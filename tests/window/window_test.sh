@@ -19,14 +19,7 @@ for tool in Xvfb openbox xdotool xwd; do
   fi
 done
 
-work=$(mktemp -d)
-xvfb_pid= game_pid= wm_pid=
-cleanup() {
-  stop_display
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cp "$assets/Graphics.data" "$assets/Sound.data" "$work/"
+scratch_folder "$assets"
 
 start_xvfb "$work" 1920x1080x24
 # The game's settings and openbox's files stay in the work folder, never the user's own.
