@@ -1,32 +1,30 @@
 // Writes the command-line fuzzer's seed corpus into the folder given: the words of each command
 // line, NUL between them, from every option of the program's table used rightly and wrongly,
 // and the usual mistakes.
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "seed_folder.h"
 
 namespace {
 
-void Write(const std::string& folder, int number, const std::vector<std::string>& words) {
+// The words of one command line, NUL between them.
+std::string Joined(const std::vector<std::string>& words) {
     std::string bytes;
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (i > 0) bytes += '\0';
         bytes += words[i];
     }
-    std::ofstream(folder + "/seed-" + std::to_string(number), std::ios::binary) << bytes;
+    return bytes;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: make_command_line_seeds FOLDER\n";
-        return 2;
-    }
-    const std::string folder = argv[1];
+    SeedFolder folder(argc, argv, "make_command_line_seeds");
+    if (!folder.Given()) return 2;
     std::vector<std::vector<std::string>> lines = {
         {}, {"--"}, {"stray"}, {"-"}, {""}, {"--", "--help"}, {"--bogus=3"}, {"-help"},
     };
@@ -47,7 +45,7 @@ int main(int argc, char** argv) {
         if (row.short_name != nullptr) lines.push_back({row.short_name});
     }
     int number = 0;
-    for (const auto& words : lines) Write(folder, number++, words);
-    std::cout << number << " seeds in " << folder << "\n";
-    return std::cout ? 0 : 1;
+    for (const auto& words : lines) folder.Write("seed-" + std::to_string(number++), Joined(words));
+    std::cout << number << " seeds in " << folder.Path() << "\n";
+    return std::cout ? folder.Status() : 1;
 }

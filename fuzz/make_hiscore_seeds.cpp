@@ -1,25 +1,12 @@
 // Writes the Hiscore.sav fuzzer's seed corpus into the folder given: files as the game writes
 // them and as players and other programs leave them.
-#include <cstdio>
 #include <string>
 
-namespace {
-
-bool Write(const std::string& path, const std::string& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
-}
-
-}  // namespace
+#include "seed_folder.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_hiscore_seeds FOLDER\n");
-        return 2;
-    }
-    const std::string folder = argv[1];
+    SeedFolder folder(argc, argv, "make_hiscore_seeds");
+    if (!folder.Given()) return 2;
     const struct {
         const char* name;
         std::string bytes;
@@ -34,8 +21,6 @@ int main(int argc, char** argv) {
         {"nul", std::string("12\0" "34", 5)},
         {"empty", ""},
     };
-    bool ok = true;
-    for (const auto& seed : seeds) ok &= Write(folder + "/" + seed.name + ".sav", seed.bytes);
-    if (!ok) std::fprintf(stderr, "make_hiscore_seeds: cannot write the seeds in %s\n", folder.c_str());
-    return ok ? 0 : 1;
+    for (const auto& seed : seeds) folder.Write(std::string(seed.name) + ".sav", seed.bytes);
+    return folder.Status();
 }

@@ -1,19 +1,12 @@
 // Writes the kept-runs name fuzzer's seed corpus into the folder given: a folder listing of
 // forty runs with other files among them, one of a clock set back, and an empty one.
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "platform/replay/replay_folder.h"
+#include "seed_folder.h"
 
 namespace {
-
-bool Write(const std::string& path, const std::string& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
-}
 
 // The 16 bytes of a name: date, count, score.
 std::string Front(std::int64_t date, std::uint32_t count, std::int32_t score) {
@@ -27,20 +20,16 @@ std::string Front(std::int64_t date, std::uint32_t count, std::int32_t score) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_name_seeds FOLDER\n");
-        return 2;
-    }
-    const std::string folder = argv[1];
+    SeedFolder folder(argc, argv, "make_name_seeds");
+    if (!folder.Given()) return 2;
     constexpr std::int64_t kStart = 1765850000;
     std::string forty = ReplayFileName(kStart + 6000, 0, 50);  // the run just played first
     for (int i = 0; i < 40; ++i) forty += "\n" + ReplayFileName(kStart + 60LL * i, i % 3, (i * 7919) % 5000);
     forty += "\nHiscore.sav\nsettings.ini\n" + ReplayFileName(kStart, 1, 3) + ".a1b2c3.tmp\n";
     std::string behind = ReplayFileName(kStart - 86400, 0, 1);
     for (int i = 0; i < 31; ++i) behind += "\n" + ReplayFileName(kStart + i, 0, 100 + i);
-    bool ok = Write(folder + "/forty.names", Front(kStart, 7, 123456) + forty);
-    ok &= Write(folder + "/clock_behind.names", Front(0, 99, 99999999) + behind);
-    ok &= Write(folder + "/empty.names", Front(-1, 0, -5));
-    if (!ok) std::fprintf(stderr, "make_name_seeds: cannot write the seeds in %s\n", folder.c_str());
-    return ok ? 0 : 1;
+    folder.Write("forty.names", Front(kStart, 7, 123456) + forty);
+    folder.Write("clock_behind.names", Front(0, 99, 99999999) + behind);
+    folder.Write("empty.names", Front(-1, 0, -5));
+    return folder.Status();
 }

@@ -1,36 +1,21 @@
 // Writes the replay fuzzer's seed corpus: a few small, valid replays into the folder given.
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/replay/replay_file.h"
-
-namespace {
-
-bool Write(const std::string& path, const std::string& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
-}
-
-}  // namespace
+#include "seed_folder.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_replay_seeds FOLDER\n");
-        return 2;
-    }
-    const std::string folder = argv[1];
+    SeedFolder folder(argc, argv, "make_replay_seeds");
+    if (!folder.Given()) return 2;
     ReplayHeader header{};
     header.game_version = 1 << 16;
     header.date = 1700000000;
     header.random_state = 0x0123456789abcdefULL;
     header.level = 1;
-    bool ok = true;
     // One frame; then a minute's worth of changing keys; then a run long enough to be split.
     header.frames = 1;
-    ok &= Write(folder + "/one_frame.replay", EncodeReplay(header, std::vector<KeyRun>{{0, 1}}, {}));
+    folder.Write("one_frame.replay", EncodeReplay(header, std::vector<KeyRun>{{0, 1}}, {}));
     std::vector<KeyRun> runs;
     for (std::uint32_t i = 0; i < 300; ++i) runs.push_back(KeyRun{static_cast<std::uint16_t>(i % 512), 12});
     std::vector<std::uint64_t> digests(60);
@@ -38,10 +23,9 @@ int main(int argc, char** argv) {
     header.frames = 3600;
     header.score = 12345;
     header.level = 3;
-    ok &= Write(folder + "/minute.replay", EncodeReplay(header, runs, digests));
+    folder.Write("minute.replay", EncodeReplay(header, runs, digests));
     header.frames = kMaxKeyRunFrames + 5;
     digests.assign(header.frames / kReplayDigestEvery, 7);
-    ok &= Write(folder + "/split_run.replay", EncodeReplay(header, std::vector<KeyRun>{{3, header.frames}}, digests));
-    if (!ok) std::fprintf(stderr, "make_replay_seeds: cannot write the seeds in %s\n", folder.c_str());
-    return ok ? 0 : 1;
+    folder.Write("split_run.replay", EncodeReplay(header, std::vector<KeyRun>{{3, header.frames}}, digests));
+    return folder.Status();
 }

@@ -6,6 +6,7 @@
 
 #include "tools/pack/archive_writer.h"
 #include "tools/pack/member_compressor.h"
+#include "seed_folder.h"
 
 namespace {
 
@@ -27,11 +28,8 @@ std::vector<std::uint8_t> Runs(std::size_t n) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: archive_fuzz_seeds DIR\n");
-        return 2;
-    }
-    const std::string dir = argv[1];
+    SeedFolder folder(argc, argv, "archive_fuzz_seeds");
+    if (!folder.Given()) return 2;
     // A hand-made block that uses an escaped escape byte and an overlapping match.
     std::vector<std::uint8_t> tokens{'x', 0x07, 0x07};
     EmitMatch(tokens, 10, 1, 0x07);
@@ -54,10 +52,11 @@ int main(int argc, char** argv) {
     for (const Seed& s : seeds) {
         std::vector<std::uint8_t> bytes;
         std::string error;
-        if (!BuildArchive(s.inputs, s.options, &bytes, &error) || !WriteArchiveFile(dir + "/" + s.name, bytes, &error)) {
-            std::fprintf(stderr, "%s: %s\n", s.name, error.c_str());
+        if (!BuildArchive(s.inputs, s.options, &bytes, &error)) {
+            std::fprintf(stderr, "archive_fuzz_seeds: %s: %s\n", s.name, error.c_str());
             return 1;
         }
+        if (!folder.Write(s.name, {reinterpret_cast<const char*>(bytes.data()), bytes.size()})) return 1;
     }
     return 0;
 }

@@ -1,18 +1,12 @@
 // Writes the settings fuzzer's seed corpus into the folder given: settings texts as players and
 // the game leave them, each after a few changes to make (see settings_fuzzer.cpp).
-#include <cstdio>
 #include <string>
+#include <utility>
 
 #include "platform/settings/settings.h"
+#include "seed_folder.h"
 
 namespace {
-
-bool Write(const std::string& path, const std::string& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
-}
 
 // Changes, each an entry's index in the table and a value, before the text.
 std::string Changes(std::initializer_list<std::pair<int, int>> changes) {
@@ -28,11 +22,8 @@ std::string Changes(std::initializer_list<std::pair<int, int>> changes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_settings_seeds FOLDER\n");
-        return 2;
-    }
-    const std::string folder = argv[1];
+    SeedFolder folder(argc, argv, "make_settings_seeds");
+    if (!folder.Given()) return 2;
     const std::string defaults = sdl_kit::SettingsText(sdl_kit::DefaultSettings());
     const std::string seeds[] = {
         Changes({}) + defaults,
@@ -45,9 +36,7 @@ int main(int argc, char** argv) {
             "\r\n[keys]\r\nup = W\r\nfire = Z ; the usual\r\nfire = J\r\n[mouse]\r\nspeed = 9\r\n",
         Changes({{5, 44}, {2, 41}}) + "\xEF\xBB\xBF[ keys ]\nquit = Space\nstart = Escape\n\x01junk\n[open\n",
     };
-    bool ok = true;
     int n = 0;
-    for (const std::string& seed : seeds) ok = Write(folder + "/seed" + std::to_string(n++) + ".ini", seed) && ok;
-    if (!ok) std::fprintf(stderr, "make_settings_seeds: cannot write the seeds in %s\n", folder.c_str());
-    return ok ? 0 : 1;
+    for (const std::string& seed : seeds) folder.Write("seed" + std::to_string(n++) + ".ini", seed);
+    return folder.Status();
 }

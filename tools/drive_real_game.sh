@@ -1,5 +1,6 @@
 # Sourced by the scripts that drive the real game in an X server of its own (the window and
-# install tests, the benchmarks).
+# install tests, the benchmarks): the X server, the window manager, the game's window, and the
+# game's end.
 #
 # start_xvfb FOLDER SCREEN starts Xvfb on a free display with one screen of SCREEN
 # (WxHxDEPTH), its log in FOLDER, and exports DISPLAY; xvfb_pid is then the server's process,
@@ -31,4 +32,48 @@ wait_for_exit() {
     fi
     sleep 0.1
   done
+}
+
+# start_openbox FOLDER starts the openbox window manager on DISPLAY, its log in FOLDER, and
+# sets wm_pid to it. Returns 1, the log printed, when it is not running a second later.
+start_openbox() {
+  local folder=$1
+  openbox --sm-disable >"$folder/openbox.log" 2>&1 &
+  wm_pid=$!
+  sleep 1
+  kill -0 "$wm_pid" 2>/dev/null || { echo "openbox did not start"; cat "$folder/openbox.log"; return 1; }
+}
+
+# find_game_window sets `window` to the game's window, found by its caption, or to "" when
+# none shows within ten seconds. SDL may make and drop a first window while it picks a
+# renderer, so a window counts only once it is mapped and is still the one found half a second
+# later.
+find_game_window() {
+  window=
+  local seen=
+  for _ in $(seq 40); do
+    seen=$(xdotool search --onlyvisible --name '^Blazewick!$' 2>/dev/null | head -n1 || true)
+    if [[ -n $seen && $seen == "$window" ]]; then return 0; fi
+    window=$seen
+    sleep 0.25
+  done
+  window=
+}
+
+# stop_display ends the game (game_pid), the window manager (wm_pid) and the X server
+# (xvfb_pid), those that are set, and clears them.
+stop_display() {
+  [[ -n ${game_pid:-} ]] && kill "$game_pid" 2>/dev/null || true
+  [[ -n ${wm_pid:-} ]] && kill "$wm_pid" 2>/dev/null || true
+  [[ -n ${xvfb_pid:-} ]] && kill "$xvfb_pid" 2>/dev/null || true
+  game_pid= wm_pid= xvfb_pid=
+}
+
+# scratch_folder ASSET_DIR sets `work` to a new folder holding the game's two archives from
+# ASSET_DIR, and, at exit, stops the display (stop_display) and removes the folder.
+scratch_folder() {
+  work=$(mktemp -d)
+  game_pid= wm_pid= xvfb_pid=
+  trap 'stop_display; rm -rf "$work"' EXIT
+  cp "$1/Graphics.data" "$1/Sound.data" "$work/"
 }

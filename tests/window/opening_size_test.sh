@@ -11,20 +11,7 @@ game=$(realpath "$1") assets=$(realpath "$2")
 for tool in Xvfb openbox xdotool; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps.sh installs it)"; exit 1; }
 done
-work=$(mktemp -d)
-xvfb_pid= game_pid= wm_pid=
-stop_display() {
-  [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
-  [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-  game_pid= wm_pid= xvfb_pid=
-}
-cleanup() {
-  stop_display
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cp "$assets/Graphics.data" "$assets/Sound.data" "$work/"
+scratch_folder "$assets"
 mkdir -p "$work/home" "$work/config/blazewick"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
 printf '# mine\n' >"$work/config/blazewick/settings.ini"  # no controls card
@@ -32,21 +19,13 @@ status=0
 
 # opens_at SCREEN SIZE: on a screen of SCREEN (WxH) the window opens at SIZE (WxH).
 opens_at() {
-  local screen=$1 want=$2 window= seen= got=
+  local screen=$1 want=$2 window= got=
   rm -f "$work/display"
   start_xvfb "$work" "${screen}x24"
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  wm_pid=$!
-  sleep 1
+  start_openbox "$work"
   (cd "$work" && SDL_AUDIODRIVER=dummy exec "$game") >"$work/game.log" 2>&1 &
   game_pid=$!
-  # The window once it is mapped and the same half a second later (as window_test.sh).
-  for _ in $(seq 40); do
-    seen=$(xdotool search --onlyvisible --name '^Blazewick!$' 2>/dev/null | head -n1 || true)
-    if [[ -n $seen && $seen == "$window" ]]; then break; fi
-    window=$seen
-    sleep 0.25
-  done
+  find_game_window
   if [[ -z $window ]]; then
     echo "FAIL: $screen: no window captioned \"Blazewick!\""; cat "$work/game.log"; status=1
   else

@@ -35,24 +35,14 @@ pass() { echo "ok  : $1"; }
 fail() { echo "FAIL: $1"; status=1; }
 
 start_xvfb "$work" 1920x1080x24
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-sleep 1
-kill -0 "$wm_pid" 2>/dev/null || { echo "openbox did not start"; cat "$work/openbox.log"; exit 1; }
+start_openbox "$work"
 
 # Starts the game from FOLDER in a session of its own (setsid execs in place: the game's
 # process id is its session's), and sets `window` once it is mapped and steady.
 start_game() {
   (cd "$1" && SDL_AUDIODRIVER=dummy exec setsid "$2") >"$work/game.log" 2>&1 &
   game_pid=$!
-  window=
-  local seen=
-  for _ in $(seq 40); do
-    seen=$(xdotool search --onlyvisible --name '^Blazewick!$' 2>/dev/null | head -n1 || true)
-    if [[ -n $seen && $seen == "$window" ]]; then break; fi
-    window=$seen
-    sleep 0.25
-  done
+  find_game_window
   [[ -n $window ]] && xdotool windowactivate --sync "$window" 2>/dev/null || true
 }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$game_pid/stat"; }

@@ -19,16 +19,7 @@ for tool in Xvfb openbox xdotool xwd; do
   fi
 done
 
-work=$(mktemp -d)
-xvfb_pid= game_pid= wm_pid=
-cleanup() {
-  [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
-  [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cp "$assets/Graphics.data" "$assets/Sound.data" "$work/"
+scratch_folder "$assets"
 
 start_xvfb "$work" 1920x1080x24
 # The game's settings and openbox's files stay in the work folder, never the user's own.
@@ -38,27 +29,14 @@ settings="$work/config/blazewick/settings.ini"
 # A player's file already: no controls card over the title (menus_test.sh sees that one).
 printf '# mine\n' >"$settings"
 
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-sleep 1
-kill -0 "$wm_pid" 2>/dev/null || { echo "openbox did not start"; cat "$work/openbox.log"; exit 1; }
+start_openbox "$work"
 
 # Starts the game in the scratch folder with its output in LOG, and sets `window` to its
-# window (empty when none shows within ten seconds). SDL may make and drop a first window
-# while it picks a renderer, so a window counts only once it is mapped and is still the one
-# found half a second later.
+# window (empty when none shows within ten seconds).
 start_game() {
   (cd "$work" && SDL_AUDIODRIVER=dummy exec "$game") >"$1" 2>&1 &
   game_pid=$!
-  window=
-  local seen=
-  for _ in $(seq 40); do
-    seen=$(xdotool search --onlyvisible --name '^Blazewick!$' 2>/dev/null | head -n1 || true)
-    if [[ -n $seen && $seen == "$window" ]]; then return; fi
-    window=$seen
-    sleep 0.25
-  done
-  window=
+  find_game_window
 }
 
 start_game "$work/game.log"

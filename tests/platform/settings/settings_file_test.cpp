@@ -14,6 +14,7 @@
 
 #include "platform/settings/settings_file.h"
 #include "tests/platform/file_faults.h"
+#include "tests/platform/settings/players_file.h"
 
 namespace {
 
@@ -23,28 +24,6 @@ using sdl_kit::Settings;
 void ExpectDefaults(const Settings& s) {
     EXPECT_EQ(sdl_kit::SettingsText(s), sdl_kit::SettingsText(DefaultSettings()));
 }
-
-// A file as a player leaves it: comments, odd spacing, a trailing comment, an entry given twice,
-// an empty value, unknown entries and sections, and no [pad] or [menu] at all.
-const std::string kPlayersFile =
-    "; my settings\n"
-    "[display]\n"
-    "fullscreen=false\n"
-    "  scale   :   whole    ; crisp please\n"
-    "\n"
-    "[keys]\n"
-    "# arrows are for the weak\n"
-    "up = W\n"
-    "left = A\n"
-    "fire = Z ; the usual\n"
-    "fire = J\n"
-    "wiggle = 3\n"
-    "\n"
-    "[mouse]\n"
-    "speed = 9\n"
-    "\n"
-    "[sound]\n"
-    "music =\n";
 
 // Points XDG_CONFIG_HOME and HOME at a temporary folder for one test, so the player's own
 // settings are never read or written.

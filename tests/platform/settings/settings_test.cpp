@@ -11,6 +11,7 @@
 #include "platform/keys/key_names.h"
 #include "platform/keys/scancodes.h"
 #include "platform/settings/settings.h"
+#include "tests/platform/settings/players_file.h"
 
 namespace {
 
@@ -193,28 +194,6 @@ TEST(SettingsFile, WrittenTextReadsBackTheSame) {
 // Every field, as the file writes it: two settings are the same when their texts are.
 std::string Text(const Settings& s) { return sdl_kit::SettingsText(s); }
 
-// A file as a player leaves it: comments, odd spacing, a trailing comment, an entry given twice,
-// an empty value, unknown entries and sections, and no [pad] or [menu] at all.
-const std::string kPlayersFile =
-    "; my settings\n"
-    "[display]\n"
-    "fullscreen=false\n"
-    "  scale   :   whole    ; crisp please\n"
-    "\n"
-    "[keys]\n"
-    "# arrows are for the weak\n"
-    "up = W\n"
-    "left = A\n"
-    "fire = Z ; the usual\n"
-    "fire = J\n"
-    "wiggle = 3\n"
-    "\n"
-    "[mouse]\n"
-    "speed = 9\n"
-    "\n"
-    "[sound]\n"
-    "music =\n";
-
 TEST(SettingsFile, AChangeRewritesOnlyTheLinesItChanges) {
     struct Case {
         const char* what;
@@ -349,17 +328,31 @@ TEST(SettingsFile, ASaveAfterAClashOrARefusalLeavesAFileWithoutOne) {
     }
 }
 
+// A [keys] section as a file gives it, and what its settling leaves.
+struct SettlingCase {
+    const char* what;
+    std::string keys;                                               // the section's lines
+    std::vector<std::pair<sdl_kit::GameKey, keys::Scancode>> want;  // actions and their keys
+    std::string complaints;                                         // all that is said
+};
+
+// Reads the section: the actions named have their keys, every action keeps a key of its own,
+// and what is said is exactly the complaints.
+void ExpectSettled(const SettlingCase& c) {
+    using namespace sdl_kit;
+    const Parsed p = Parse("[keys]\n" + c.keys);
+    for (const auto& [action, code] : c.want)
+        EXPECT_EQ(p.settings.keys[action], code) << c.what << ": " << kGameKeys[action].name;
+    for (int i = 0; i < kGameKeyCount; ++i)
+        for (int j = 0; j < i; ++j) EXPECT_NE(p.settings.keys[i], p.settings.keys[j]) << c.what;
+    EXPECT_EQ(p.complaints, c.complaints) << c.what;
+}
+
 // Keys the file gives to two actions: the later line keeps the key, and the action it was
 // taken from gets the one the later line's action had, as on the options screen.
 TEST(Binding, ClashingKeysInTheFileAreSaidAndSettledSoEveryActionKeepsOne) {
-    struct Case {
-        const char* what;
-        std::string keys;                      // the [keys] section's lines
-        std::vector<std::pair<sdl_kit::GameKey, keys::Scancode>> want;
-        std::string complaints;
-    };
     using namespace sdl_kit;
-    const Case cases[] = {
+    const SettlingCase cases[] = {
         {"a key on another's default key", "fire = X\n",
          {{GameKeyFire, keys::ScanX}, {GameKeyWeapon, keys::ScanZ}},
          "settings.ini:2: fire = X takes weapon's default key; weapon gets Z\n"},
@@ -386,14 +379,7 @@ TEST(Binding, ClashingKeysInTheFileAreSaidAndSettledSoEveryActionKeepsOne) {
          "settings.ini:2: fire = X clashes with up = X on line 5, the later line, which keeps it; "
          "fire gets Up\n"},
     };
-    for (const Case& c : cases) {
-        const Parsed p = Parse("[keys]\n" + c.keys);
-        for (const auto& [action, code] : c.want)
-            EXPECT_EQ(p.settings.keys[action], code) << c.what << ": " << kGameKeys[action].name;
-        for (int i = 0; i < kGameKeyCount; ++i)
-            for (int j = 0; j < i; ++j) EXPECT_NE(p.settings.keys[i], p.settings.keys[j]) << c.what;
-        EXPECT_EQ(p.complaints, c.complaints) << c.what;
-    }
+    for (const SettlingCase& c : cases) ExpectSettled(c);
 }
 
 // Each action bound once on the options screen, in some order, or written in that order in the
@@ -424,14 +410,8 @@ TEST(Binding, TheFileSettlesAsTheOptionsScreenBindsKeys) {
 // Space always starts and Escape always quits: a line that would take either from that meaning
 // keeps the key the action would otherwise have, and is said.
 TEST(Binding, ALineThatWouldTakeSpaceOrEscapeAwayIsRefusedAndSaid) {
-    struct Case {
-        const char* what;
-        std::string keys;  // the [keys] section's lines
-        std::vector<std::pair<sdl_kit::GameKey, keys::Scancode>> want;
-        std::string complaints;
-    };
     using namespace sdl_kit;
-    const Case cases[] = {
+    const SettlingCase cases[] = {
         {"quit on Space", "quit = Space\n",
          {{GameKeyQuit, keys::ScanEscape}, {GameKeyStart, keys::ScanSpace}},
          "settings.ini:2: quit = Space is refused (Space always starts a run: quit cannot have it); "
@@ -461,12 +441,7 @@ TEST(Binding, ALineThatWouldTakeSpaceOrEscapeAwayIsRefusedAndSaid) {
          {{GameKeyQuit, keys::ScanX}, {GameKeyWeapon, keys::ScanC}, {GameKeyBomb, keys::ScanV}},
          ""},
     };
-    for (const Case& c : cases) {
-        const Parsed p = Parse("[keys]\n" + c.keys);
-        for (const auto& [action, code] : c.want)
-            EXPECT_EQ(p.settings.keys[action], code) << c.what << ": " << kGameKeys[action].name;
-        EXPECT_EQ(p.complaints, c.complaints) << c.what;
-    }
+    for (const SettlingCase& c : cases) ExpectSettled(c);
 }
 
 // However two lines of the file clash, the settling never gives quit Space, nor another action
