@@ -1,6 +1,14 @@
-// The game kit: every operation the game asks of the platform, and nothing else.
-// Game code includes this header only; the SDL2 implementation (platform/sdl) or the
-// recording fake (platform/fake) is chosen at link time.
+// The game kit: every operation the game asks of the platform (window and loop, keyboard,
+// sound, pictures, randomness), and the few calls by which the program meets the kit's own
+// menus and its list of kept runs. The SDL2 implementation (platform/sdl, hosting the menus of
+// platform/menu) or the recording fake (platform/fake, hosting the same menus) is chosen at
+// link time.
+// This is the game's one way to the kit, but not its only platform header, none of which knows
+// SDL: game/hiscore.cpp keeps the best score through the atomic writer (platform/save_file.h);
+// the shell's replays (shell/run_replay.cpp) read and keep runs through platform/replay and
+// platform/save_file.h and take the snapshot's keys from platform/keys/game_keys.h; the
+// program's entry (app/main.cpp) settles its folders through platform/files, platform/replay
+// and platform/save_file.h.
 #pragma once
 
 #include <cstdint>
