@@ -12,7 +12,6 @@
 constexpr int kWindowed = 1;
 static_assert(int{SceneTitle} == int{ShownTitle} && int{SceneGame} == int{ShownPlay} &&
               int{SceneResult} == int{ShownResult});
-constexpr int kChosenPathBytes = 256;  // "replays/" and a kept run's name
 
 int RunProgram() {
     ChangeWindowMode(kWindowed);
@@ -26,24 +25,16 @@ int RunProgram() {
 
     // One pass is one shown frame; PresentFrame waits for the display and so paces the game.
     // A watched run may take several scene frames a pass, or none while paused.
-    bool watching_from_list = false;
     for (;;) {
         if (ProcessMessage() != 0) break;
         // Escape is asked of the kit directly: it quits from any scene at once, without a fade.
         if (IsKeyDown(KeyEscape)) break;
-        char chosen[kChosenPathBytes];
-        if (TakeChosenReplay(chosen, sizeof chosen) == 1) {
-            watching_from_list = StartWatching(chosen, WatchMode::Show);
-            if (!watching_from_list) ReturnToReplayList();  // said on standard error
-        }
+        // A run chosen in the kit's list is watched from this pass; a watch that is over goes
+        // back to the list, or, watched from the command line, ends the program.
+        WatchChosenRun();
         const int scene_frames = WatchFramesThisPass();
         if (scene_frames < 0) {
-            // A run watched from the command line ends the program; one from the list goes
-            // back to it, over the title.
-            if (!watching_from_list) break;
-            watching_from_list = false;
-            LeaveWatchForTitle();
-            ReturnToReplayList();
+            if (!LeaveWatch()) break;
             continue;
         }
         for (int i = 0; i < scene_frames && WatchGoesOn(); ++i) {

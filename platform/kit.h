@@ -1,6 +1,14 @@
-// The game kit: every operation the game asks of the platform, and nothing else.
-// Game code includes this header only; the SDL2 implementation (platform/sdl) or the
-// recording fake (platform/fake) is chosen at link time.
+// The game kit: every operation the game asks of the platform (window and loop, keyboard,
+// sound, pictures, randomness), and the few calls by which the program meets the kit's own
+// menus and its list of kept runs. The SDL2 implementation (platform/sdl, hosting the menus of
+// platform/menu) or the recording fake (platform/fake, hosting the same menus) is chosen at
+// link time.
+// This is the game's one way to the kit, but not its only platform header, none of which knows
+// SDL: game/hiscore.cpp keeps the best score through the atomic writer (platform/save_file.h);
+// the shell's replays (shell/run_replay.cpp) read and keep runs through platform/replay and
+// platform/save_file.h and take the snapshot's keys from platform/keys/game_keys.h; the
+// program's entry (app/main.cpp) settles its folders through platform/files, platform/replay
+// and platform/save_file.h.
 #pragma once
 
 #include <cstdint>
@@ -92,8 +100,13 @@ int RandomUpTo(int n);
 std::uint64_t GetRandomState();
 int SetRandomState(std::uint64_t state);
 
-// --- the watching overlay: drawn over the shown picture until changed ---
-// A label at the top left ("REPLAY 2x") and a message across the middle; nullptr or "" for none.
+// --- watching a kept run: told by the shell's watch (shell/run_replay.h), which owns it ---
+// 1 from the watched run's first shown frame until watching it is over, 0 after. While it is 1
+// P, the pad's Start and the title's keys and clicks open no page (P is the watch's pause), and
+// the watching keys are shown along the bottom.
+int SetWatching(int watching);
+// A label at the top left ("REPLAY 2x") and a message across the middle, drawn over the shown
+// picture until changed; nullptr or "" for none. Only drawn: it tells the kit nothing more.
 int SetWatchOverlay(const char* label, const char* message);
 
 // --- the kit's own menus over the picture: where the program is, so they know what to offer ---
@@ -101,9 +114,10 @@ int SetWatchOverlay(const char* label, const char* message);
 enum ShownScene : int { ShownTitle = 0, ShownPlay = 1, ShownResult = 2 };
 int SetShownScene(int scene);  // before each frame's scene runs
 
-// --- the list of kept runs (R on the title, Replays in the pause menu) ---
+// --- the list of kept runs (R on the title; Replays in the menu on the title and the result) ---
 // 1 when the player chose a run in the list since the last call, the path of its file (from the
 // working folder) in path[0..size-1]; 0 when none was chosen.
 int TakeChosenReplay(char* path, int size);
-// Watching the chosen run is over: the list shows again, on the pages it was opened from.
+// Watching the chosen run is over, or it could not be read: the list shows again, on the pages
+// it was opened from. -1 when no run was chosen from the list.
 int ReturnToReplayList();

@@ -143,25 +143,47 @@ void StopRecordingRuns() {
 bool RecordedRunKept() { return recorder.kept; }
 const ReplayHeader& LastRecordedRun() { return recorder.header; }
 
-bool StartWatching(const char* path, WatchMode mode) {
-    Replay replay;
+namespace {
+
+bool ReadToWatch(const char* path, Replay& replay) {
     std::string error;
-    if (!ReadReplay(path, replay, error)) {
-        std::fprintf(stderr, "blazewick: %s\n", error.c_str());
-        return false;
-    }
-    StartWatching(std::move(replay), mode);
-    return true;
+    if (ReadReplay(path, replay, error)) return true;
+    std::fprintf(stderr, "blazewick: %s\n", error.c_str());
+    return false;
 }
 
-void StartWatching(Replay replay, WatchMode mode) {
+void AskToWatch(Replay replay, WatchMode mode, WatchFrom from) {
     watch = Watch{};
     watch.replay = std::move(replay);
     watch.status = WatchStatus::Asked;
     watch.mode = mode;
+    watch.from = from;
     watch.speed = 1;
     // Keys already held when watching starts are not presses.
     for (int i = 0; i < kWatchKeyCount; ++i) watch.controls_held[i] = mode == WatchMode::Show;
+}
+
+}  // namespace
+
+bool StartWatching(const char* path, WatchMode mode) {
+    Replay replay;
+    if (!ReadToWatch(path, replay)) return false;
+    AskToWatch(std::move(replay), mode, WatchFrom::CommandLine);
+    return true;
+}
+
+void StartWatching(Replay replay, WatchMode mode) { AskToWatch(std::move(replay), mode, WatchFrom::CommandLine); }
+
+void WatchChosenRun() {
+    char path[kMaxPathBytes];
+    if (TakeChosenReplay(path, sizeof path) != 1) return;
+    Replay replay;
+    // The list checked the file, but it may have changed since.
+    if (!ReadToWatch(path, replay)) {
+        ReturnToReplayList();
+        return;
+    }
+    AskToWatch(std::move(replay), WatchMode::Show, WatchFrom::List);
 }
 
 bool Watching() { return watch.status == WatchStatus::Asked || watch.status == WatchStatus::Playing; }
@@ -169,6 +191,8 @@ bool Watching() { return watch.status == WatchStatus::Asked || watch.status == W
 int WatchFramesThisPass() {
     if (watch.status == WatchStatus::None) return 1;
     if (watch.mode == WatchMode::Check) return Watching() ? 1 : -1;
+    // Told at the first pass, not when asked: --replay asks before the kit has started.
+    if (watch.status == WatchStatus::Asked) SetWatching(1);
     bool pressed[kWatchKeyCount];
     for (int i = 0; i < kWatchKeyCount; ++i) {
         const bool held = IsKeyDown(kWatchKeyCodes[i]) != 0;
@@ -194,33 +218,20 @@ int WatchFramesThisPass() {
 
 bool WatchGoesOn() { return watch.status == WatchStatus::None || Watching(); }
 
-namespace {
-
-// The current scene is finished (a run in it ends as runs do) and `scene` set up next frame.
-void SwitchSceneTo(SceneId scene) {
-    if (!scene_manager.init_pending) {
-        const bool in_run = scene_manager.current_scene == SceneGame;
-        if (in_run) BeforeRunFinish();
-        scene_manager.scenes[scene_manager.current_scene]->finish();
-        if (in_run) EndRun();
-    }
-    scene_manager.current_scene = scene;
-    scene_manager.next_scene = scene;
-    scene_manager.init_pending = true;
-}
-
-}  // namespace
-
 void BeginAskedWatch() {
     if (watch.status != WatchStatus::Asked || !recorder.has_facts) return;
-    SwitchSceneTo(SceneGame);
+    SwitchScene(SceneGame);
 }
 
-void LeaveWatchForTitle() {
-    if (watch.status == WatchStatus::None) return;
-    SwitchSceneTo(SceneTitle);
+bool LeaveWatch() {
+    if (watch.status == WatchStatus::None) return true;
+    if (watch.from == WatchFrom::CommandLine) return false;
+    SwitchScene(SceneTitle);
     watch = Watch{};
+    SetWatching(0);
     SetWatchOverlay(nullptr, nullptr);
+    ReturnToReplayList();
+    return true;
 }
 
 void BeginRun() {

@@ -49,10 +49,16 @@ enum class WatchMode : std::int32_t {
     Show,   // in the window: label, speed, pause, frame step, stop
     Check,  // headless: at full speed, nothing shown
 };
+// Where watching goes when it is over.
+enum class WatchFrom : std::int32_t {
+    CommandLine,  // --replay, the game's or the simulator's: the program ends with it
+    List,         // chosen in the kit's list of kept runs: the list shows again, over the title
+};
 
 struct Watch {
     WatchStatus status;
     WatchMode mode;
+    WatchFrom from;
     Replay replay;
     std::uint32_t frame;            // frames of the run played so far
     std::size_t run_index;          // the key run holding the next frame
@@ -68,11 +74,20 @@ struct Watch {
 
 extern Watch watch;
 
+// The program's loop asks, each pass: WatchChosenRun, then WatchFramesThisPass, and when that
+// says watching is over, LeaveWatch. In Show mode the watch tells the kit (SetWatching, the
+// overlay, the list shown again); in Check mode it tells it nothing.
+
 // Reads the replay at `path` and asks for its run to start at the next scene frame, leaving
-// whatever scene is current. False, with one line on standard error, when it cannot be read.
+// whatever scene is current; the program ends with it. False, with one line on standard
+// error, when it cannot be read.
 bool StartWatching(const char* path, WatchMode mode);
 // The same with a replay already read.
 void StartWatching(Replay replay, WatchMode mode);
+// The run the player chose in the kit's list, if any since the last pass: watched in the
+// window from the next scene frame, or, when it cannot be read, said on standard error and the
+// list shown again.
+void WatchChosenRun();
 // True while a run is being watched, from the ask to its end or stop.
 bool Watching();
 
@@ -80,9 +95,11 @@ bool Watching();
 // 0 while paused or stopped on a mismatch (1 on a frame step); -1 once watching is over. Reads
 // the watching keys (Left, Right, P, period, Backspace) in Show mode and sets the overlay.
 int WatchFramesThisPass();
-// Watching is over and the program goes on: a run still under way is left (the player's best
-// score put back), the title is set up at the next frame and nothing is watched any more.
-void LeaveWatchForTitle();
+// Watching is over: whether the program goes on. A run chosen in the list is left (the
+// player's best score put back), the title set up at the next frame and the list shown again
+// over it: true. A run from the command line ends the program: false, and the watch stays as
+// it ended, for the simulator to read.
+bool LeaveWatch();
 // False once a frame of this pass has ended or stopped the watched run.
 bool WatchGoesOn();
 

@@ -35,13 +35,7 @@ void RunSceneFrame() {
     if (in_run) EndRunFrame();
     // The switch waits for the end of the frame, so the old scene's last frame is shown with
     // its full cover and the new scene's init opens the next frame.
-    if (scene_manager.next_scene != scene_manager.current_scene) {
-        if (in_run) BeforeRunFinish();
-        scene->finish();
-        if (in_run) EndRun();
-        scene_manager.current_scene = scene_manager.next_scene;
-        scene_manager.init_pending = true;
-    }
+    if (scene_manager.next_scene != scene_manager.current_scene) SwitchScene(scene_manager.next_scene);
 }
 
 // A scene whose init never ran (quit right after a switch, or before the first frame) has
@@ -53,6 +47,13 @@ void FinishCurrentScene() {
     scene_manager.scenes[scene_manager.current_scene]->finish();
     // A run quit from (Escape, the window closed) is kept like any other.
     if (in_run) EndRun();
+}
+
+void SwitchScene(std::int32_t scene) {
+    FinishCurrentScene();
+    scene_manager.current_scene = scene;
+    scene_manager.next_scene = scene;
+    scene_manager.init_pending = true;
 }
 
 void StartFadeOut(Color color, std::int32_t frames) {

@@ -44,8 +44,13 @@ extern ScreenFade screen_fade;
 void StartSceneManager(const SceneTable& scenes);
 // One scene frame: keyboard, init once, update, draw, fade overlay, music fade, switch.
 void RunSceneFrame();
-// The finish of the current scene at shutdown; skipped when its init never ran.
+// The current scene's finish, with the edges of a run when it is the game scene's; skipped
+// when its init never ran. At shutdown, and at every switch.
 void FinishCurrentScene();
+// A switch carried out now: the current scene finished, `scene` current with its init at the
+// next frame. RunSceneFrame makes the switch a scene asked for at the end of its frame; the
+// watch of a kept run makes its own between frames.
+void SwitchScene(std::int32_t scene);
 
 void StartFadeOut(Color color, std::int32_t frames);
 void StartFadeIn(Color color, std::int32_t frames);

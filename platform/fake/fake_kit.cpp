@@ -233,7 +233,11 @@ int SetRandomState(std::uint64_t state) { Log("SetRandomState", {double(state)})
 int SetWatchOverlay(const char* label, const char* message) {
     const std::string text = std::string(label ? label : "") + "|" + (message ? message : "");
     Log("SetWatchOverlay", {}, text.c_str());
-    fake_kit::Menu().watching = label && label[0];
+    return 0;
+}
+int SetWatching(int watching) {
+    Log("SetWatching", {double(watching)});
+    fake_kit::Menu().watching = watching != 0;
     return 0;
 }
 

@@ -1,5 +1,7 @@
-// The watching overlay: the REPLAY label and a message laid over the shown picture, in the
-// window's own pixels, leaving the game's drawing state as it was.
+// The kit's side of watching a kept run: the REPLAY label and a message laid over the shown
+// picture, in the window's own pixels, leaving the game's drawing state as it was; the menus
+// told that a run is watched; the run chosen in the list handed over, and the list shown again
+// when watching it is over.
 #include <SDL.h>
 
 #include <cstdio>
@@ -59,7 +61,15 @@ int SetWatchOverlay(const char* label, const char* message) {
     sdl_kit::WatchOverlay& overlay = sdl_kit::Kit().watch_overlay;
     sdl_kit::CopyText(overlay.label, sdl_kit::kWatchLabelBytes, label);
     sdl_kit::CopyText(overlay.message, sdl_kit::kWatchMessageBytes, message);
-    // The label shows while a run is watched: the menus leave the watch its keys.
-    sdl_kit::Kit().overlay.menu.watching = overlay.label[0] != '\0';
     return 0;
 }
+
+// The menus leave the watch its keys, and draw its keys' hint, for as long as the watch says.
+int SetWatching(int watching) {
+    sdl_kit::Kit().overlay.menu.watching = watching != 0;
+    return 0;
+}
+
+int TakeChosenReplay(char* path, int size) { return menu::TakeChosenReplay(sdl_kit::Kit().overlay.menu, path, size); }
+
+int ReturnToReplayList() { return menu::ReturnToReplayList(sdl_kit::Kit().overlay.menu); }

@@ -142,6 +142,25 @@ TEST_F(SceneManagerTest, ShutdownFinishesOnlyASceneWhoseInitRan) {
     EXPECT_TRUE(fake_kit::Calls().empty());
 }
 
+TEST_F(SceneManagerTest, ASwitchBetweenFramesFinishesAtOnceAndTheNextFrameOpensWithInit) {
+    // As watching a kept run switches: no scene asked for it, and the finish is not left for
+    // the end of a frame.
+    Frame();
+    fake_kit::ClearCalls();
+    SwitchScene(SceneResult);
+    EXPECT_EQ(fake_kit::Calls().size(), 1u);
+    EXPECT_EQ(fake_kit::Calls()[0].text, "A.finish");
+    EXPECT_EQ(scene_manager.current_scene, SceneResult);
+    EXPECT_EQ(scene_manager.next_scene, SceneResult);
+    EXPECT_EQ(Frame(), (Names{"ReadKeyboard", "B.init", "B.update", "B.draw"}));
+    // Switched away again before its init ran, the scene has nothing to finish.
+    SwitchScene(SceneTitle);
+    fake_kit::ClearCalls();
+    SwitchScene(SceneGame);
+    EXPECT_TRUE(fake_kit::Calls().empty());
+    EXPECT_EQ(Frame(), (Names{"ReadKeyboard", "B.init", "B.update", "B.draw"}));
+}
+
 TEST_F(SceneManagerTest, TenFrameFadeInShowsTenOverlaysThenNone) {
     stand_in.fade_in_at = 1;
     stand_in.fade_frames = 10;

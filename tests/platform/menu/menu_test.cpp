@@ -266,6 +266,45 @@ TEST_F(MenuTest, TheFaultsANewPlayerMet) {
     }
 }
 
+TEST_F(MenuTest, WhileTheShellSaysARunIsWatchedItsKeysOpenNoPage) {
+    struct WatchCase {
+        const char* what;
+        int scene;
+        bool watching;      // SetWatching(1) first
+        const char* label;  // the REPLAY label shown, nullptr none
+        const char* keys;
+        Pages pages;
+    };
+    const WatchCase cases[] = {
+        {"P is the watch's pause", ShownPlay, true, nullptr, "P", {}},
+        {"and the pad's Start", ShownPlay, true, nullptr, "pad:start", {}},
+        {"R on the title lists nothing", ShownTitle, true, nullptr, "R", {}},
+        {"Return on the title opens no menu", ShownTitle, true, nullptr, "Return", {}},
+        {"nor a click", ShownTitle, true, nullptr, "click", {}},
+        {"F1 still shows the card", ShownPlay, true, nullptr, "F1", {"Controls"}},
+        // The label is only drawn: without the shell's word nothing is watched.
+        {"a label alone: P pauses", ShownPlay, false, "REPLAY 1x", "P", {"Paused"}},
+        {"a label alone: R lists", ShownTitle, false, "REPLAY 2x", "R", {"Replays"}},
+    };
+    for (const WatchCase& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ": " + c.keys);
+        fake_kit::Reset();
+        SetShownScene(c.scene);
+        if (c.watching) SetWatching(1);
+        SetWatchOverlay(c.label, nullptr);
+        Play(c.keys);
+        EXPECT_EQ(fake_kit::PagesOpen(), c.pages);
+    }
+    // Watching over, P is the menus' again, whatever the label still says.
+    fake_kit::Reset();
+    SetShownScene(ShownPlay);
+    SetWatching(1);
+    SetWatchOverlay("REPLAY 1x", nullptr);
+    SetWatching(0);
+    Play("P");
+    EXPECT_EQ(fake_kit::PagesOpen(), Pages{"Paused"});
+}
+
 TEST_F(MenuTest, TheStartKeyIsAnExtraKeyShownBesideSpace) {
     fake_kit::Reset();
     SetShownScene(ShownTitle);

@@ -137,7 +137,8 @@ TEST_F(OverlayKit, TheCardIsDrawnInTheWindowAndTheGamesPictureIsLeftAlone) {
 }
 
 TEST_F(OverlayKit, WatchingARunShowsItsKeysAlongTheBottom) {
-    // In play, black: the strip at the bottom edge is lit only while the REPLAY label shows.
+    // In play, black: the strip at the bottom edge is lit only while the kit is told a run is
+    // watched, whatever the label says.
     SetShownScene(ShownPlay);
     auto lit_at_bottom = [this]() {
         int lit = 0;
@@ -155,8 +156,12 @@ TEST_F(OverlayKit, WatchingARunShowsItsKeysAlongTheBottom) {
     EXPECT_EQ(lit_at_bottom(), 0);
     SetWatchOverlay("REPLAY 1x", nullptr);
     frame();
-    EXPECT_GT(lit_at_bottom(), 200);
+    EXPECT_EQ(lit_at_bottom(), 0) << "a label alone is not a watch";
     SetWatchOverlay(nullptr, nullptr);
+    SetWatching(1);
+    frame();
+    EXPECT_GT(lit_at_bottom(), 200) << "watched with no label shown";
+    SetWatching(0);
     frame();
     EXPECT_EQ(lit_at_bottom(), 0);
 }
