@@ -94,21 +94,7 @@ int MenuCursor() {
     return m.depth > 0 && menu::PageHasCursor(m, menu::TopPage(m)) ? m.cursor[m.depth - 1] : -1;
 }
 
-std::vector<std::string> MenuRows() {
-    const menu::Menu& m = F().menu;
-    std::vector<std::string> rows;
-    if (m.depth == 0) return rows;
-    const menu::Page page = menu::TopPage(m);
-    for (int row = 0; row < menu::PageRowCount(m, page); ++row) {
-        menu::RowText t;
-        menu::PageRow(m, page, row, t);
-        std::string line = t.label;
-        for (const char* column : {t.value, t.extra})
-            if (column[0]) line += std::string(" | ") + column;
-        rows.push_back(line);
-    }
-    return rows;
-}
+std::vector<std::string> MenuRows() { return menu::TopPageLines(F().menu); }
 
 std::string MenuFooter() { return menu::Footer(F().menu); }
 bool MenuQuit() { return F().menu.quit; }

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/keys/scancodes.h"
 #include "platform/settings/pad_buttons.h"
@@ -125,6 +127,9 @@ void RunCommand(Menu& m, Command command);
 // The rows of `page` now: how many, and each one's text.
 int PageRowCount(const Menu& m, Page page);
 void PageRow(const Menu& m, Page page, int row, RowText& text);
+// The top page's rows as "label | value | extra" (empty columns left out), none when no page is
+// open: what tests and the simulator's scripts read of the pages.
+std::vector<std::string> TopPageLines(const Menu& m);
 const char* PageTitle(const Menu& m, Page page);
 // What the keys do on the top page, or the note it holds.
 const char* Footer(const Menu& m);

@@ -3,6 +3,8 @@
 // them. Every change of a setting applies at once and is saved.
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/keys/key_names.h"
 #include "platform/menu/menu.h"
@@ -459,6 +461,21 @@ void RowOf(const Menu& m, Page page, int row, RowText& t) {
     }
 }
 }  // namespace
+
+std::vector<std::string> TopPageLines(const Menu& m) {
+    std::vector<std::string> lines;
+    if (m.depth == 0) return lines;
+    const Page page = TopPage(m);
+    for (int row = 0; row < PageRowCount(m, page); ++row) {
+        RowText t;
+        PageRow(m, page, row, t);
+        std::string line = t.label;
+        for (const char* column : {t.value, t.extra})
+            if (column[0]) line += std::string(" | ") + column;
+        lines.push_back(line);
+    }
+    return lines;
+}
 
 void PageRow(const Menu& m, Page page, int row, RowText& t) {
     t = RowText{};

@@ -49,21 +49,7 @@ int OverlayCursor() {
     const menu::Menu& m = sdl_kit::Kit().overlay.menu;
     return m.depth > 0 ? m.cursor[m.depth - 1] : -1;
 }
-std::vector<std::string> OverlayRows() {
-    const menu::Menu& m = sdl_kit::Kit().overlay.menu;
-    std::vector<std::string> rows;
-    if (m.depth == 0) return rows;
-    const menu::Page page = menu::TopPage(m);
-    for (int row = 0; row < menu::PageRowCount(m, page); ++row) {
-        menu::RowText t;
-        menu::PageRow(m, page, row, t);
-        std::string line = t.label;
-        for (const char* column : {t.value, t.extra})
-            if (column[0]) line += std::string(" | ") + column;
-        rows.push_back(line);
-    }
-    return rows;
-}
+std::vector<std::string> OverlayRows() { return menu::TopPageLines(sdl_kit::Kit().overlay.menu); }
 int OverlayTicks() { return sdl_kit::Kit().overlay.ticks; }
 int OverlayTonesPlayed() { return sdl_kit::Kit().overlay.blips_played; }
 std::string SettingsNow() { return sdl_kit::SettingsText(sdl_kit::Kit().desktop.settings); }
