@@ -156,7 +156,7 @@ TEST(CommandLineTest, TheUsageNamesTheFilesAndTheKeysInEightyColumns) {
         EXPECT_NE(usage.find(part), std::string::npos) << part;
     for (const char* line : {
              "  Arrow keys        d-pad, left stick   steer; press twice quickly to dash",
-             "  Z (hold)          A / Cross (hold)    fire the selected weapon",
+             "  Z                 A / Cross           fire; energy refills while it is up",
              "  X                 X / Square          switch weapon",
              "  C                 B / Circle          set off a bomb",
              "  Space             Start               start a run, leave the result screen",
