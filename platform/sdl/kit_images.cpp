@@ -104,6 +104,7 @@ void ShutdownImages() {
     ForgetPictureTextures();
     ForgetTintedCopy();
     ForgetTurnScratch();
+    ForgetBufferScratch();
 }
 
 namespace {

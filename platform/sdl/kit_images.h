@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/kit_buffer_pixels.h"
 #include "platform/sdl/kit_decoded_files.h"
 
 namespace sdl_kit {
@@ -64,6 +65,7 @@ struct ImageState {
     bool pictures_all_made;  // every picture decoded ahead has its texture: nothing more to do
     TintedCopy tinted;
     TurnScratch turn_scratch;
+    BufferScratch buffer_scratch;
 };
 
 // --- kit_images.cpp ---

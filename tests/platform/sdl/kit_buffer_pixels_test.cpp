@@ -1,0 +1,159 @@
+// The kit's own work on the back buffer's pixels against SDL's: every byte, alpha included.
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "platform/sdl/kit_buffer_pixels.h"
+#include "tests/platform/sdl/headless_kit.h"
+
+namespace {
+
+using Pixels = std::vector<std::uint32_t>;
+
+class BufferPixels : public HeadlessKit {
+protected:
+    void SetUp() override {
+        HeadlessKit::SetUp();
+        renderer_ = sdl_kit::Kit().renderer;
+        // The fast paths are the software renderer's; the comparison means nothing without it.
+        ASSERT_TRUE(sdl_kit::Kit().software_renderer);
+        ASSERT_EQ(SDL_GetRenderTarget(renderer_), sdl_kit::Kit().back_buffer);
+        source_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 480);
+        ASSERT_NE(source_, nullptr);
+        SDL_SetTextureBlendMode(source_, SDL_BLENDMODE_NONE);
+    }
+
+    void TearDown() override {
+        if (source_) SDL_DestroyTexture(source_);
+        HeadlessKit::TearDown();
+    }
+
+    // The back buffer set to `pixels` as they are, alpha included (a picture drawn unblended
+    // leaves its own alpha there).
+    void SetBuffer(const Pixels& pixels) {
+        ASSERT_EQ(SDL_UpdateTexture(source_, nullptr, pixels.data(), 640 * 4), 0);
+        ASSERT_EQ(SDL_RenderCopy(renderer_, source_, nullptr, nullptr), 0);
+    }
+
+    Pixels ReadBuffer() {
+        Pixels pixels(640 * 480);
+        EXPECT_EQ(SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 640 * 4), 0);
+        return pixels;
+    }
+
+    static Pixels Noise(unsigned seed) {
+        std::mt19937 random(seed);
+        Pixels pixels(640 * 480);
+        for (std::uint32_t& p : pixels) p = static_cast<std::uint32_t>(random());
+        return pixels;
+    }
+
+    // The rectangle filled as the kit filled it before it had a way of its own: SDL's fill,
+    // blended below full opacity.
+    void SdlFill(int x1, int y1, int x2, int y2, Color color, int alpha) {
+        SDL_SetRenderDrawBlendMode(renderer_, alpha < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
+                               static_cast<Uint8>(color), static_cast<Uint8>(alpha));
+        const SDL_Rect area{x1, y1, x2 - x1, y2 - y1};
+        ASSERT_EQ(SDL_RenderFillRect(renderer_, &area), 0);
+    }
+
+    static void KitFill(int x1, int y1, int x2, int y2, Color color, int alpha) {
+        SetBlendMode(BlendAlpha, alpha);
+        ASSERT_EQ(DrawRectangle(x1, y1, x2, y2, color, 1), 0);
+        SetBlendMode(BlendNone, 0);
+    }
+
+    // The index of the first pixel that differs, or -1.
+    static int FirstDifference(const Pixels& a, const Pixels& b) {
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) return static_cast<int>(i);
+        return -1;
+    }
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* source_ = nullptr;
+};
+
+struct Box {
+    int x1, y1, x2, y2;
+};
+
+TEST_F(BufferPixels, BlendedFillsGiveSdlsBytesAtEveryOpacityColourAndPlace) {
+    const int opacities[] = {0, 1, 2, 127, 128, 200, 254, 255};
+    const Color colours[] = {MakeColor(0, 0, 0), MakeColor(255, 255, 255), MakeColor(200, 17, 99),
+                             MakeColor(1, 254, 128)};
+    const Box boxes[] = {
+        {480, 0, 640, 480},                  // the panel's dimming
+        {0, 0, 640, 480},                    // a fade
+        {101, 33, 104, 40},                  // 3 wide: no whole block of pixels
+        {7, 9, 24, 10},                      // 17 wide, one row: a block and a tail
+        {300, 200, 301, 201},                // one pixel
+        {-5, -7, 20, 30},                    // over the top-left corner
+        {630, 470, 700, 500},                // over the bottom-right corner
+        {-100000, 5, 100000, 6},             // across, far past both sides
+        {-50, -50, -10, -10},                // wholly off the buffer
+        {700, 10, 800, 20},
+        {10, 480, 20, 490},                  // just below it
+    };
+    const Pixels before = Noise(1);
+    for (int alpha : opacities)
+        for (Color colour : colours)
+            for (const Box& b : boxes) {
+                SetBuffer(before);
+                SdlFill(b.x1, b.y1, b.x2, b.y2, colour, alpha);
+                const Pixels expected = ReadBuffer();
+                SetBuffer(before);
+                KitFill(b.x1, b.y1, b.x2, b.y2, colour, alpha);
+                const Pixels drawn = ReadBuffer();
+                const int at = FirstDifference(expected, drawn);
+                ASSERT_EQ(at, -1) << "opacity " << alpha << ", colour " << std::hex << colour << std::dec << ", box ("
+                                  << b.x1 << "," << b.y1 << ")-(" << b.x2 << "," << b.y2 << "): pixel (" << at % 640
+                                  << "," << at / 640 << ") is " << std::hex << drawn[at] << ", SDL's "
+                                  << expected[at];
+            }
+}
+
+TEST_F(BufferPixels, BlendedFillsGiveSdlsBytesForEveryChannelValueAtEveryOpacity) {
+    // Row y holds every value 0..255 in each channel (a different one in each, alpha included)
+    // and is filled at opacity y, in a colour that changes with it.
+    Pixels before(640 * 480, 0);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            before[y * 640 + x] = (static_cast<std::uint32_t>(x) << 24) | (static_cast<std::uint32_t>(255 - x) << 16) |
+                                  (static_cast<std::uint32_t>((x * 7) & 255) << 8) | static_cast<std::uint32_t>((x * 13 + 5) & 255);
+    auto colour = [](int y) { return MakeColor((y * 37) & 255, 255 - y, (y * 101) & 255); };
+    SetBuffer(before);
+    for (int y = 0; y < 256; ++y) SdlFill(0, y, 256, y + 1, colour(y), y);
+    const Pixels expected = ReadBuffer();
+    SetBuffer(before);
+    for (int y = 0; y < 256; ++y) KitFill(0, y, 256, y + 1, colour(y), y);
+    const Pixels drawn = ReadBuffer();
+    const int at = FirstDifference(expected, drawn);
+    ASSERT_EQ(at, -1) << "value " << at % 640 << " at opacity " << at / 640 << ": " << std::hex << drawn[at]
+                      << ", SDL's " << expected[at];
+}
+
+TEST_F(BufferPixels, AFillAtOpacityZeroLeavesEveryByteAndAFullOneCoversThem) {
+    const Pixels before = Noise(2);
+    SetBuffer(before);
+    KitFill(0, 0, 640, 480, MakeColor(255, 255, 255), 0);
+    EXPECT_EQ(FirstDifference(before, ReadBuffer()), -1);
+    KitFill(0, 0, 640, 480, MakeColor(255, 255, 255), 255);
+    EXPECT_EQ(FirstDifference(Pixels(640 * 480, 0xFFFFFFFFu), ReadBuffer()), -1);
+}
+
+TEST_F(BufferPixels, AFillOnTheFastPathComesBeforeLaterDrawsAndIntoTheFrame) {
+    // The fill's copy back is queued with SDL's own draws: a draw after it must land over it.
+    SetBuffer(Pixels(640 * 480, 0xFF000000u));
+    KitFill(0, 0, 640, 480, MakeColor(255, 0, 0), 128);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 255, 255);
+    const SDL_Rect over{10, 10, 5, 5};
+    SDL_RenderFillRect(renderer_, &over);
+    Present();
+    EXPECT_TRUE(Near(Pixel(12, 12), Rgb{0, 0, 255}, 0)) << Pixel(12, 12);
+    EXPECT_TRUE(Near(Pixel(100, 100), Rgb{128, 0, 0}, 0)) << Pixel(100, 100);
+}
+
+}  // namespace
