@@ -2,23 +2,20 @@
 #include "platform/sdl/kit_buffer_pixels.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "platform/sdl/sdl_kit_internal.h"
 
 namespace sdl_kit {
 namespace {
 
-// x / 255 rounded down for each of two channels held in the halves of `pair`, each below
-// 65,536: exact over that range, and no carry crosses from one half into the other.
-inline std::uint32_t PairOver255(std::uint32_t pair) {
-    return ((pair + 0x00010001u + ((pair >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-}
+constexpr int kBlock = 4;  // pixels a pass of the loop blends: one 16-byte vector
 
-inline std::uint32_t BlendPixel(std::uint32_t p, std::uint32_t keep, std::uint32_t add_rb, std::uint32_t add_ag) {
-    // Red and blue, then alpha and green, two channels at once; each product fits its half.
-    const std::uint32_t rb = PairOver255((p & 0x00FF00FFu) * keep) + add_rb;
-    const std::uint32_t ag = PairOver255(((p >> 8) & 0x00FF00FFu) * keep) + add_ag;
-    return rb | (ag << 8);
+// One channel byte c kept at `keep` / 255 of itself, plus the colour's part. In 16 bits the
+// product fits, and the compiler divides whole vectors of them exactly.
+inline std::uint8_t BlendByte(std::uint8_t c, std::uint16_t keep, std::uint8_t add) {
+    const auto kept = static_cast<std::uint16_t>(static_cast<std::uint16_t>(c * keep) / 255u);
+    return static_cast<std::uint8_t>(kept + add);
 }
 
 bool BufferScratchReady() {
@@ -35,19 +32,20 @@ bool BufferScratchReady() {
 
 void BlendFillRow(std::uint32_t* row, int count, Color color, int alpha) {
     const auto a = static_cast<std::uint32_t>(alpha);
-    const std::uint32_t keep = 255u - a;
-    // The colour as SDL premultiplies it, once for the whole fill.
-    const std::uint32_t r = ((color >> 16) & 0xFFu) * a / 255u;
-    const std::uint32_t g = ((color >> 8) & 0xFFu) * a / 255u;
-    const std::uint32_t b = (color & 0xFFu) * a / 255u;
-    const std::uint32_t add_rb = (r << 16) | b;
-    const std::uint32_t add_ag = (a << 16) | g;
-    int x = 0;
-    // Blocks of a fixed length, which the compiler turns into vector code at -O2.
-    constexpr int kBlock = 8;
-    for (; x + kBlock <= count; x += kBlock)
-        for (int i = 0; i < kBlock; ++i) row[x + i] = BlendPixel(row[x + i], keep, add_rb, add_ag);
-    for (; x < count; ++x) row[x] = BlendPixel(row[x], keep, add_rb, add_ag);
+    const auto keep = static_cast<std::uint16_t>(255u - a);
+    // The colour as SDL premultiplies it, once for the whole fill, laid out as a pixel's bytes
+    // are in memory, whatever the machine's byte order.
+    const std::uint32_t add_pixel = (a << 24) | ((((color >> 16) & 0xFFu) * a / 255u) << 16) |
+                                    ((((color >> 8) & 0xFFu) * a / 255u) << 8) | ((color & 0xFFu) * a / 255u);
+    std::uint8_t add[4 * kBlock];
+    for (int i = 0; i < kBlock; ++i) std::memcpy(add + 4 * i, &add_pixel, 4);
+    auto* bytes = reinterpret_cast<std::uint8_t*>(row);
+    const int whole = count / kBlock * kBlock;
+    for (int x = 0; x < whole; x += kBlock) {
+        std::uint8_t* block = bytes + 4 * x;
+        for (int i = 0; i < 4 * kBlock; ++i) block[i] = BlendByte(block[i], keep, add[i]);
+    }
+    for (int i = 4 * whole; i < 4 * count; ++i) bytes[i] = BlendByte(bytes[i], keep, add[i % 4]);
 }
 
 bool FillBlendedOnBuffer(const SDL_Rect& area, Color color, int alpha) {
