@@ -156,4 +156,70 @@ TEST_F(BufferPixels, AFillOnTheFastPathComesBeforeLaterDrawsAndIntoTheFrame) {
     EXPECT_TRUE(Near(Pixel(100, 100), Rgb{128, 0, 0}, 0)) << Pixel(100, 100);
 }
 
+// The back buffer into a window of this size, at this whole multiple.
+struct ShownCase {
+    const char* name;
+    int width, height;
+};
+
+class ShownPixels : public BufferPixels, public ::testing::WithParamInterface<ShownCase> {
+protected:
+    void Configure(sim_hooks::SimOptions& options) override {
+        options.window_width = GetParam().width;
+        options.window_height = GetParam().height;
+    }
+
+    // The window surface's rows under the picture, every byte as it is (the unused one too).
+    Pixels ReadWindow(const SDL_Rect& place) {
+        SDL_Surface* window = SDL_GetWindowSurface(sdl_kit::Kit().window);
+        EXPECT_NE(window, nullptr);
+        Pixels pixels;
+        if (!window) return pixels;
+        for (int y = place.y; y < place.y + place.h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(window->pixels) +
+                                                                    static_cast<std::ptrdiff_t>(y) * window->pitch);
+            pixels.insert(pixels.end(), row + place.x, row + place.x + place.w);
+        }
+        return pixels;
+    }
+};
+
+TEST_P(ShownPixels, TheKitsCopyIntoTheWindowGivesSdlsBytes) {
+    // The window's size, not the render target's.
+    int w = 0, h = 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    ASSERT_EQ(SDL_GetRendererOutputSize(renderer_, &w, &h), 0);
+    SDL_SetRenderTarget(renderer_, sdl_kit::Kit().back_buffer);
+    const SDL_Rect place = sdl_kit::PictureRect(w, h, sdl_kit::Kit().desktop.settings.scale);
+    ASSERT_EQ(place.w % 640, 0) << "not a whole multiple: " << place.w;
+    const Pixels noise = Noise(3);
+    // A frame shown first, so that the window is as the kit leaves it between frames.
+    SetBuffer(Noise(4));
+    sdl_kit::ShowFrame(false);
+    // SDL's own copy, as the kit made it before it had its own.
+    SetBuffer(noise);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetTextureScaleMode(sdl_kit::Kit().back_buffer, SDL_ScaleModeNearest);
+    ASSERT_EQ(SDL_RenderCopy(renderer_, sdl_kit::Kit().back_buffer, nullptr, &place), 0);
+    ASSERT_EQ(SDL_RenderFlush(renderer_), 0);
+    const Pixels expected = ReadWindow(place);
+    SDL_SetRenderTarget(renderer_, sdl_kit::Kit().back_buffer);
+    // Something else in the window first, so that nothing of SDL's copy is left to be found.
+    SetBuffer(Noise(4));
+    sdl_kit::ShowFrame(false);
+    SetBuffer(noise);
+    sdl_kit::ShowFrame(false);
+    const Pixels shown = ReadWindow(place);
+    ASSERT_EQ(shown.size(), expected.size());
+    const int at = FirstDifference(expected, shown);
+    ASSERT_EQ(at, -1) << "window pixel (" << at % place.w << "," << at / place.w << ") is " << std::hex << shown[at]
+                      << ", SDL's " << expected[at];
+}
+
+INSTANTIATE_TEST_SUITE_P(Multiples, ShownPixels,
+                         ::testing::Values(ShownCase{"Once", 640, 480}, ShownCase{"OnceWithBars", 651, 483},
+                                           ShownCase{"Twice", 1280, 960}, ShownCase{"ThreeTimes", 1923, 1440},
+                                           ShownCase{"FourTimes", 2560, 1920}, ShownCase{"FiveTimes", 3200, 2400}),
+                         [](const ::testing::TestParamInfo<ShownCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
