@@ -156,6 +156,174 @@ TEST_F(BufferPixels, AFillOnTheFastPathComesBeforeLaterDrawsAndIntoTheFrame) {
     EXPECT_TRUE(Near(Pixel(100, 100), Rgb{128, 0, 0}, 0)) << Pixel(100, 100);
 }
 
+// A picture of noise whose alpha is 0 or 255 about a quarter of the time each, as a
+// picture's edges and inside are, and any value between for the rest.
+SDL_Surface* NoisePicture(int w, int h, unsigned seed) {
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::mt19937 random(seed);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t p = static_cast<std::uint32_t>(random());
+            const std::uint32_t kind = p & 3u;
+            if (kind == 0) p &= 0x00FFFFFFu;
+            if (kind == 1) p |= 0xFF000000u;
+            static_cast<std::uint32_t*>(picture->pixels)[y * (picture->pitch / 4) + x] = p;
+        }
+    return picture;
+}
+
+TEST_F(BufferPixels, BlendedPicturesGiveSdlsBytesAtEveryOpacityAndPlace) {
+    // Where SDL blends by a picture's own alpha otherwise than the kit's row does, the kit
+    // leaves full opacity to SDL and says so; the other opacities are the same everywhere.
+    const bool full_by_kit = sdl_kit::SdlBlendsAsPixelAlphaRow();
+    SDL_Surface* picture = NoisePicture(300, 200, 5);
+    ASSERT_NE(picture, nullptr);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, picture);
+    ASSERT_NE(texture, nullptr);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    struct Place {
+        SDL_Rect part;
+        int x, y;
+    };
+    const Place places[] = {
+        {{0, 0, 300, 200}, 100, 50},   // the whole picture
+        {{13, 7, 101, 33}, 3, 401},    // a part, of odd size
+        {{0, 0, 1, 1}, 639, 479},      // one pixel in the corner
+        {{5, 5, 3, 2}, 17, 18},        // narrower than a block
+        {{0, 0, 300, 200}, -37, -11},  // over the top-left corner
+        {{0, 0, 300, 200}, 501, 333},  // over the bottom-right corner
+        {{0, 0, 300, 200}, 640, 10},   // wholly off the buffer
+        {{0, 0, 300, 200}, -300, -200},
+    };
+    const Pixels before = Noise(6);
+    for (int alpha : {0, 1, 77, 128, 254, 255}) {
+        if (alpha == 255 && !full_by_kit) {
+            std::printf("SDL blends by a picture's alpha another way here: full opacity is SDL's\n");
+            continue;
+        }
+        for (const Place& p : places) {
+            SetBuffer(before);
+            SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(alpha));
+            const SDL_Rect target{p.x, p.y, p.part.w, p.part.h};
+            ASSERT_EQ(SDL_RenderCopy(renderer_, texture, &p.part, &target), 0);
+            const Pixels expected = ReadBuffer();
+            SetBuffer(before);
+            ASSERT_TRUE(sdl_kit::BlendOntoBuffer(*picture, p.part, p.x, p.y, alpha));
+            const Pixels drawn = ReadBuffer();
+            const int at = FirstDifference(expected, drawn);
+            ASSERT_EQ(at, -1) << "opacity " << alpha << ", part at (" << p.x << "," << p.y << "): pixel ("
+                              << at % 640 << "," << at / 640 << ") is " << std::hex << drawn[at] << ", SDL's "
+                              << expected[at];
+        }
+    }
+    SDL_DestroyTexture(texture);
+    SDL_FreeSurface(picture);
+}
+
+TEST_F(BufferPixels, ALargePictureDrawnBlendedThroughTheKitGivesSdlsBytes) {
+    // The title's logo and prompt: whole pictures with a visible box, at full and part opacity.
+    const std::string path = WritePng("large.png", 200, 120, [](int x, int y) {
+        const std::uint32_t alpha = x < 10 || y < 6 ? 0u : (x * 37 + y * 11) % 3 == 0 ? 255u : static_cast<std::uint32_t>(x + y) & 255u;
+        return alpha << 24 | static_cast<std::uint32_t>(x * 5) << 16 | static_cast<std::uint32_t>(y * 7) << 8 | 99u;
+    });
+    const int image = LoadImageFile(path.c_str(), 0);
+    ASSERT_GT(image, 0);
+    SDL_Surface* picture = IMG_Load(path.c_str());
+    ASSERT_NE(picture, nullptr);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(picture);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, argb);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    const Pixels before = Noise(7);
+    for (int alpha : {255, 200, 3}) {
+        if (alpha == 255 && !sdl_kit::SdlBlendsAsPixelAlphaRow()) continue;
+        SetBuffer(before);
+        SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(alpha));
+        const SDL_Rect target{-20, 400, 200, 120};
+        ASSERT_EQ(SDL_RenderCopy(renderer_, texture, nullptr, &target), 0);
+        const Pixels expected = ReadBuffer();
+        SetBuffer(before);
+        SetBlendMode(alpha == 255 ? BlendNone : BlendAlpha, alpha);
+        ASSERT_EQ(DrawImage(-20, 400, image, 1), 0);
+        SetBlendMode(BlendNone, 0);
+        const Pixels drawn = ReadBuffer();
+        const int at = FirstDifference(expected, drawn);
+        ASSERT_EQ(at, -1) << "opacity " << alpha << ": pixel (" << at % 640 << "," << at / 640 << ") is " << std::hex
+                          << drawn[at] << ", SDL's " << expected[at];
+    }
+    SDL_DestroyTexture(texture);
+    SDL_FreeSurface(argb);
+}
+
+TEST_F(BufferPixels, StretchedBlendedDrawsGiveSdlsBytesOnAndAcrossTheEdges) {
+    // The bomb's ring: a turned picture enlarged and faded, whole on the buffer and over its
+    // edges, at sizes that cut to whole pixels in different ways.
+    SDL_Surface* picture = NoisePicture(60, 50, 8);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, picture);
+    ASSERT_NE(texture, nullptr);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    const SDL_Rect whole{0, 0, 60, 50};
+    const SDL_FRect targets[] = {
+        {100.0f, 80.0f, 150.0f, 125.0f},      // on the buffer, 2.5 times
+        {10.3f, 20.7f, 97.9f, 61.2f},         // fractions everywhere
+        {-400.5f, -300.25f, 1300.0f, 1100.0f},  // far over every edge, as a large ring is
+        {600.0f, 450.0f, 240.0f, 200.0f},     // over the bottom-right corner
+        {-130.6f, 100.0f, 120.0f, 100.0f},    // wholly off, to the left
+        {20.0f, 30.0f, 60.0f, 50.0f},         // its own size: SDL copies it, the kit leaves it so
+        {20.0f, 30.0f, 30.0f, 25.0f},         // smaller
+    };
+    const Pixels before = Noise(9);
+    for (int alpha : {1, 90, 254}) {
+        SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(alpha));
+        for (const SDL_FRect& t : targets) {
+            SetBuffer(before);
+            ASSERT_EQ(sdl_kit::StretchOntoBuffer(texture, whole, t), 0);
+            const Pixels expected = ReadBuffer();
+            SetBuffer(before);
+            ASSERT_EQ(sdl_kit::StretchOntoBuffer(texture, whole, t, picture), 0);
+            const Pixels drawn = ReadBuffer();
+            const int at = FirstDifference(expected, drawn);
+            ASSERT_EQ(at, -1) << "opacity " << alpha << ", target (" << t.x << "," << t.y << " " << t.w << "x" << t.h
+                              << "): pixel (" << at % 640 << "," << at / 640 << ") is " << std::hex << drawn[at]
+                              << ", SDL's " << expected[at];
+        }
+    }
+    SDL_DestroyTexture(texture);
+    SDL_FreeSurface(picture);
+}
+
+TEST_F(BufferPixels, TheBombsTurnedRingGivesTheSameBytesAsBefore) {
+    // Through the kit: a turned, enlarged, faded picture with SDL's blend and with the kit's.
+    const std::string path = WritePng("ring.png", 40, 40, [](int x, int y) {
+        const int dx = x - 20, dy = y - 20, r2 = dx * dx + dy * dy;
+        const std::uint32_t alpha = r2 > 400 ? 0u : r2 < 100 ? 40u : static_cast<std::uint32_t>(r2 * 255 / 400);
+        return alpha << 24 | 0x00FFC040u;
+    });
+    const int image = LoadImageFile(path.c_str(), 0);
+    ASSERT_GT(image, 0);
+    const Pixels before = Noise(10);
+    for (double scale : {3.3, 14.0}) {
+        SetBuffer(before);
+        SetBlendMode(BlendAlpha, 160);
+        ASSERT_EQ(DrawImageRotated(300, 200, scale, 0.7, image, 1, 0), 0);
+        const Pixels drawn = ReadBuffer();
+        // The same draw with the turned pixels withheld, which leaves the blend to SDL.
+        SetBuffer(before);
+        SDL_Surface* kept = sdl_kit::Kit().images.turn_scratch.pixels;
+        ASSERT_NE(kept, nullptr);
+        sdl_kit::Kit().images.turn_scratch.pixels = nullptr;
+        ASSERT_EQ(DrawImageRotated(300, 200, scale, 0.7, image, 1, 0), 0);
+        sdl_kit::Kit().images.turn_scratch.pixels = kept;
+        SetBlendMode(BlendNone, 0);
+        const Pixels expected = ReadBuffer();
+        ASSERT_NE(FirstDifference(before, drawn), -1) << "nothing was drawn";
+        const int at = FirstDifference(expected, drawn);
+        ASSERT_EQ(at, -1) << "scale " << scale << ": pixel (" << at % 640 << "," << at / 640 << ") is " << std::hex
+                          << drawn[at] << ", SDL's " << expected[at];
+    }
+}
+
 // The back buffer into a window of this size, at this whole multiple.
 struct ShownCase {
     const char* name;
