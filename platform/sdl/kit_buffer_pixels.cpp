@@ -32,35 +32,6 @@ bool BufferScratchReady() {
     return true;
 }
 
-// Reads `part` of the back buffer (which lies on it) into the scratch, lets `work` change each
-// row (its pixels and its y from the part's top), and copies the rows back plainly: the same
-// format, no blending, no modulation.
-template <typename Work>
-bool WorkOnBuffer(const SDL_Rect& part, Work work) {
-    KitState& k = Kit();
-    if (!BufferScratchReady()) return false;
-    SDL_Texture* scratch = k.images.buffer_scratch.texture;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(scratch, &part, &pixels, &pitch) != 0) return false;
-    // The buffer's own format, which SDL copies row by row without converting.
-    if (SDL_RenderReadPixels(k.renderer, &part, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) != 0) {
-        SDL_UnlockTexture(scratch);
-        return false;
-    }
-    for (int y = 0; y < part.h; ++y)
-        work(reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch), y);
-    SDL_UnlockTexture(scratch);
-    return SDL_RenderCopy(k.renderer, scratch, &part, &part) == 0;
-}
-
-// Whether the kit may draw on the back buffer's pixels itself: SDL's software renderer,
-// drawing to the back buffer unclipped.
-bool OnBuffer() {
-    KitState& k = Kit();
-    return k.software_renderer && SDL_GetRenderTarget(k.renderer) == k.back_buffer && !SDL_RenderIsClipEnabled(k.renderer);
-}
-
 inline std::uint32_t Over255(std::uint32_t x) { return x / 255u; }
 
 // The pixel BlendModulatedRow makes of one source pixel over one target pixel.
@@ -99,6 +70,33 @@ inline __m128i LanesOver255(__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x
 #endif
 
 }  // namespace
+
+bool OnBuffer() {
+    KitState& k = Kit();
+    return k.software_renderer && SDL_GetRenderTarget(k.renderer) == k.back_buffer && !SDL_RenderIsClipEnabled(k.renderer);
+}
+
+bool ReadBufferPart(const SDL_Rect& part, BufferRows& rows) {
+    KitState& k = Kit();
+    if (!BufferScratchReady()) return false;
+    SDL_Texture* scratch = k.images.buffer_scratch.texture;
+    void* pixels = nullptr;
+    if (SDL_LockTexture(scratch, &part, &pixels, &rows.pitch) != 0) return false;
+    rows.first = static_cast<std::uint8_t*>(pixels);
+    // The buffer's own format, which SDL copies row by row without converting.
+    if (SDL_RenderReadPixels(k.renderer, &part, SDL_PIXELFORMAT_ARGB8888, pixels, rows.pitch) != 0) {
+        SDL_UnlockTexture(scratch);
+        return false;
+    }
+    return true;
+}
+
+bool WriteBufferPart(const SDL_Rect& part) {
+    KitState& k = Kit();
+    SDL_Texture* scratch = k.images.buffer_scratch.texture;
+    SDL_UnlockTexture(scratch);
+    return SDL_RenderCopy(k.renderer, scratch, &part, &part) == 0;
+}
 
 void BlendModulatedRow(const std::uint32_t* from, std::uint32_t* to, int count, int alpha) {
     int x = 0;

@@ -59,10 +59,13 @@ int DrawImage(int x, int y, int handle, int transparent) {
         if (visible.w <= 0) return 0;
         const SDL_Rect source{image->source.x + visible.x, image->source.y + visible.y, visible.w, visible.h};
         const SDL_Rect target{x + visible.x, y + visible.y, visible.w, visible.h};
-        // A large one (the title's logo, the prompt) blended by the kit from its kept pixels.
-        if (visible.w * visible.h >= kOwnBlendMinPixels && image->kept_pixels && !Tinted() &&
-            BlendOntoBuffer(*image->kept_pixels, source, target.x, target.y, Opacity()))
-            return 0;
+        // A large one (the title's logo, the prompt) blended by the kit from its kept pixels:
+        // at full opacity from its blend worked out ahead.
+        if (visible.w * visible.h >= kOwnBlendMinPixels && image->kept_pixels && !Tinted()) {
+            if (Opacity() == 255 && BlendKeptPicture(handle, *image->kept_pixels, image->source, visible, x, y))
+                return 0;
+            if (BlendOntoBuffer(*image->kept_pixels, source, target.x, target.y, Opacity())) return 0;
+        }
         ApplyPictureState(image->texture, transparent);
         return SDL_RenderCopy(renderer, image->texture, &source, &target) == 0 ? 0 : -1;
     }

@@ -49,6 +49,7 @@ void FreeImage(int handle) {
     if (entry.owns_texture) SDL_DestroyTexture(entry.texture);
     entry = ImageEntry{};
     ForgetTintedPicture(handle);
+    ForgetKeptBlend(handle);
 }
 
 void FreeAllImages() {
@@ -105,6 +106,7 @@ void ShutdownImages() {
     ForgetTintedCopy();
     ForgetTurnScratch();
     ForgetBufferScratch();
+    ForgetKeptBlends();
 }
 
 namespace {

@@ -70,6 +70,7 @@ struct ImageState {
     TintedCopy tinted;
     TurnScratch turn_scratch;
     BufferScratch buffer_scratch;
+    KeptBlend kept_blend;
 };
 
 // --- kit_images.cpp ---

@@ -223,7 +223,9 @@ TEST_F(BufferPixels, BlendedPicturesGiveSdlsBytesAtEveryOpacityAndPlace) {
 TEST_F(BufferPixels, ALargePictureDrawnBlendedThroughTheKitGivesSdlsBytes) {
     // The title's logo and prompt: whole pictures with a visible box, at full and part opacity.
     const std::string path = WritePng("large.png", 200, 120, [](int x, int y) {
-        const std::uint32_t alpha = x < 10 || y < 6 ? 0u : (x * 37 + y * 11) % 3 == 0 ? 255u : static_cast<std::uint32_t>(x + y) & 255u;
+        // Clear columns and rows about it, and clear runs at the rows' ends and inside them.
+        const bool clear = x < 10 || y < 6 || x >= 190 - y / 2 || (x > 50 && x < 60);
+        const std::uint32_t alpha = clear ? 0u : (x * 37 + y * 11) % 3 == 0 ? 255u : static_cast<std::uint32_t>(x + y) & 255u;
         return alpha << 24 | static_cast<std::uint32_t>(x * 5) << 16 | static_cast<std::uint32_t>(y * 7) << 8 | 99u;
     });
     const int image = LoadImageFile(path.c_str(), 0);
@@ -235,21 +237,25 @@ TEST_F(BufferPixels, ALargePictureDrawnBlendedThroughTheKitGivesSdlsBytes) {
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, argb);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     const Pixels before = Noise(7);
-    for (int alpha : {255, 200, 3}) {
+    // Full opacity first and last, so that the blend the kit keeps for it is used again.
+    const SDL_Point places[] = {{100, 100}, {-20, 400}, {530, -50}, {-195, 10}};
+    for (int alpha : {255, 200, 3, 255}) {
         if (alpha == 255 && !sdl_kit::SdlBlendsAsPixelAlphaRow()) continue;
-        SetBuffer(before);
-        SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(alpha));
-        const SDL_Rect target{-20, 400, 200, 120};
-        ASSERT_EQ(SDL_RenderCopy(renderer_, texture, nullptr, &target), 0);
-        const Pixels expected = ReadBuffer();
-        SetBuffer(before);
-        SetBlendMode(alpha == 255 ? BlendNone : BlendAlpha, alpha);
-        ASSERT_EQ(DrawImage(-20, 400, image, 1), 0);
-        SetBlendMode(BlendNone, 0);
-        const Pixels drawn = ReadBuffer();
-        const int at = FirstDifference(expected, drawn);
-        ASSERT_EQ(at, -1) << "opacity " << alpha << ": pixel (" << at % 640 << "," << at / 640 << ") is " << std::hex
-                          << drawn[at] << ", SDL's " << expected[at];
+        for (const SDL_Point& p : places) {
+            SetBuffer(before);
+            SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(alpha));
+            const SDL_Rect target{p.x, p.y, 200, 120};
+            ASSERT_EQ(SDL_RenderCopy(renderer_, texture, nullptr, &target), 0);
+            const Pixels expected = ReadBuffer();
+            SetBuffer(before);
+            SetBlendMode(alpha == 255 ? BlendNone : BlendAlpha, alpha);
+            ASSERT_EQ(DrawImage(p.x, p.y, image, 1), 0);
+            SetBlendMode(BlendNone, 0);
+            const Pixels drawn = ReadBuffer();
+            const int at = FirstDifference(expected, drawn);
+            ASSERT_EQ(at, -1) << "opacity " << alpha << " at (" << p.x << "," << p.y << "): pixel (" << at % 640 << ","
+                              << at / 640 << ") is " << std::hex << drawn[at] << ", SDL's " << expected[at];
+        }
     }
     SDL_DestroyTexture(texture);
     SDL_FreeSurface(argb);
