@@ -80,13 +80,15 @@ void ForgetBufferScratch();
 // result, (from * a >> 8) for each channel (the pixel itself where it is opaque, 0 where it is
 // clear), and what the target is multiplied by, 255 - a (0 where opaque, 256 where clear, so that
 // the target stays). Each frame then costs one multiply a channel. Made at the picture's first
-// such draw and kept until its handle is freed; one picture at a time (the title's logo).
+// such draw and kept until its handle is freed; one picture at a time (the title's logo), and a
+// second one drawn beside it is left to BlendOntoBuffer.
 struct KeptBlend {
     int handle;                        // 0: none
     SDL_Rect box;                      // the visible box, from the picture's top-left corner
     std::vector<std::uint32_t> part;   // box.w x box.h, row by row
     std::vector<std::uint16_t> keep;   // the same
     std::vector<int> first, end;       // of each row, the columns that are not clear
+    int drawn_frame;                   // the frames presented before its latest draw
 };
 
 // Draws the handle's picture with its top-left corner at (x, y) as SDL blends it by its own

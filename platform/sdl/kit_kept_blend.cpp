@@ -92,7 +92,13 @@ bool BlendKeptPicture(int handle, const SDL_Surface& pixels, const SDL_Rect& sou
         visible.w <= 0)
         return false;
     KeptBlend& kept = Kit().images.kept_blend;
-    if (kept.handle != handle && !MakeKeptBlend(kept, handle, pixels, source, visible)) return false;
+    const int frame = Kit().presented_frames;
+    // A picture held and drawn this frame or the last keeps its place: two drawn by turns would
+    // otherwise be worked out anew every frame. The other one is blended without a kept copy.
+    if (kept.handle != handle &&
+        ((kept.handle != 0 && kept.drawn_frame >= frame - 1) || !MakeKeptBlend(kept, handle, pixels, source, visible)))
+        return false;
+    kept.drawn_frame = frame;
     const SDL_Rect buffer{0, 0, kScreenWidth, kScreenHeight};
     const SDL_Rect target{x + visible.x, y + visible.y, visible.w, visible.h};
     SDL_Rect landed;

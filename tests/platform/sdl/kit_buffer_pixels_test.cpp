@@ -257,6 +257,18 @@ TEST_F(BufferPixels, ALargePictureDrawnBlendedThroughTheKitGivesSdlsBytes) {
                               << at / 640 << ") is " << std::hex << drawn[at] << ", SDL's " << expected[at];
         }
     }
+    // A second large picture drawn in the same frames takes no turns with the first at being kept,
+    // and is drawn all the same.
+    const std::string other_path = WritePng("other.png", 100, 100, [](int x, int y) {
+        return static_cast<std::uint32_t>((x * y) & 255) << 24 | 0x00123456u;
+    });
+    const int other = LoadImageFile(other_path.c_str(), 0);
+    ASSERT_GT(other, 0);
+    SetBuffer(before);
+    ASSERT_EQ(DrawImage(0, 0, image, 1), 0);
+    ASSERT_EQ(DrawImage(300, 300, other, 1), 0);
+    EXPECT_EQ(sdl_kit::Kit().images.kept_blend.handle, image);
+    EXPECT_NE(FirstDifference(before, ReadBuffer()), -1);
     SDL_DestroyTexture(texture);
     SDL_FreeSurface(argb);
 }
