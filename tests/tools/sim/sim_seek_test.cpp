@@ -192,6 +192,25 @@ TEST_F(SimSeek, SeeksHeldThroughALevelChangeLandWherePlainPlayDoes) {
     EXPECT_EQ(ReadFile(Path("held.jsonl")), PlayTo(landed));
 }
 
+TEST_F(SimSeek, TheFramesASeekSkipsPlayNoSound) {
+    std::string error;
+    std::size_t before = 0, after = 0;
+    ASSERT_EQ(Watch("run.replay", 1000, "end.jsonl", [&](int shown) {
+        if (shown != 500) return;
+        before = sim_hooks::SoundsPlayedThisFrame().size();
+        // Twenty thousand frames of a boss fight and waves, with their shots and blasts.
+        ASSERT_TRUE(SeekWatch(25000));
+        ASSERT_TRUE(SeekWatch(400));
+        after = sim_hooks::SoundsPlayedThisFrame().size();
+    }, error), 0) << error;
+    EXPECT_EQ(after, before);
+    // Played, the same frames are far from silent.
+    std::size_t heard = 0;
+    ASSERT_EQ(Watch("run.replay", 25000, "end.jsonl", [&](int) { heard += sim_hooks::SoundsPlayedThisFrame().size(); },
+                    error), 0) << error;
+    EXPECT_GT(heard, 1000u);
+}
+
 TEST_F(SimSeek, NothingToTakeOverAtTheRunsEndOrBeforeItBegins) {
     std::string error;
     bool at_end = true;
