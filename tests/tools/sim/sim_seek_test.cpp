@@ -211,6 +211,44 @@ TEST_F(SimSeek, TheFramesASeekSkipsPlayNoSound) {
     EXPECT_GT(heard, 1000u);
 }
 
+TEST_F(SimSeek, APracticeRunTakenOverPastItsEndIsRefusedAndSoIsATakeOverThere) {
+    // A practice header naming a frame after the run's last, its check made good.
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(ReadReplay(Path("run.replay").c_str(), replay, error)) << error;
+    replay.header.take_over_frame = kBotRunFrames + 1;
+    replay.header.origin_date = replay.header.date;
+    replay.header.origin_score = 1;
+    WriteFile("past.replay", EncodeReplay(replay.header, replay.runs, replay.digests));
+    SimConfig c;
+    c.replay_path = Path("past.replay");
+    c.workdir = Path("work");
+    c.no_render = true;
+    EXPECT_EQ(RunSimulation(c, error), kExitBadUsage);
+    EXPECT_NE(error.find("past.replay"), std::string::npos) << error;
+    EXPECT_NE(error.find("a practice run taken over past its last frame"), std::string::npos) << error;
+    // --take-over at or past the run's last frame: said, and nothing kept.
+    WriteFile("keys.txt", "1 10 Z\n");
+    for (std::uint32_t at : {kBotRunFrames, kBotRunFrames + 50}) {
+        SimConfig t;
+        t.replay_path = Path("run.replay");
+        t.workdir = Path("work");
+        t.no_render = true;
+        t.frames = kMaxSimFrames;
+        t.keys_path = Path("keys.txt");
+        t.record_path = Path("never.replay");
+        t.practice.mode = SimPractice::Mode::TakeOver;
+        t.practice.take_over = at;
+        error.clear();
+        EXPECT_EQ(RunSimulation(t, error), 1) << at;
+        EXPECT_NE(error.find("the run ends at frame 34378: --take-over " + std::to_string(at) +
+                             " must come before its last frame"),
+                  std::string::npos)
+            << error;
+        EXPECT_FALSE(std::filesystem::exists(Path("never.replay")));
+    }
+}
+
 TEST_F(SimSeek, NothingToTakeOverAtTheRunsEndOrBeforeItBegins) {
     std::string error;
     bool at_end = true;
