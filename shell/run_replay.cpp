@@ -323,6 +323,12 @@ void EndRunFrame() {
     if (watch.in_run) {
         if (watch.status != WatchStatus::Playing) return;
         ++watch.frame;
+        // Only a replay made in memory can say fewer frames than its run plays (a file of no
+        // frames is refused): no digest is read past what it holds.
+        if (watch.frame > watch.replay.header.frames) {
+            Mismatch("the run goes on past the replay's last frame");
+            return;
+        }
         if (watch.frame % kReplayDigestEvery == 0 &&
             watch.replay.digests[watch.frame / kReplayDigestEvery - 1] != recorder.facts.digest()) {
             Mismatch("the state differs from the recorded run's");
