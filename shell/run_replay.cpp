@@ -403,6 +403,7 @@ bool TakeOverWatch() {
         h.level = 0;
         h.frames = from;
         h.take_over_frame = from;
+        h.take_over_level = practice.from_level;
         h.origin_date = origin.date;
         h.origin_score = origin.score;
         recorder.run_count = 0;

@@ -217,6 +217,7 @@ TEST_F(SimSeek, APracticeRunTakenOverPastItsEndIsRefusedAndSoIsATakeOverThere) {
     std::string error;
     ASSERT_TRUE(ReadReplay(Path("run.replay").c_str(), replay, error)) << error;
     replay.header.take_over_frame = kBotRunFrames + 1;
+    replay.header.take_over_level = 11;
     replay.header.origin_date = replay.header.date;
     replay.header.origin_score = 1;
     WriteFile("past.replay", EncodeReplay(replay.header, replay.runs, replay.digests));
