@@ -276,6 +276,12 @@ void BeginRun() {
         BeginWatchSnapshots();
         return;
     }
+    // Every run starts from the records of program start but for the scroll, as a watched run
+    // does: what an earlier run of the session left in them (a boss's hit points) would be in
+    // this run's digests and not in its replay, which would then never check.
+    const std::uint32_t scroll = facts.scroll_bits();
+    facts.clear_records();
+    facts.set_scroll_bits(scroll);
     if (recorder.target == RecordTarget::Off) return;
     recorder.recording = true;
     recorder.overflowed = false;
