@@ -109,6 +109,11 @@ int SetWatching(int watching);
 // picture until changed; nullptr or "" for none. Only drawn: it tells the kit nothing more.
 int SetWatchOverlay(const char* label, const char* message);
 
+// 1 while frames are played unseen (a seek in a watched run plays forward to its target): every
+// drawing call and every effect's play does nothing, until 0. Loading, the music's volume and
+// the generator carry on as ever.
+int SetUnseenFrames(int unseen);
+
 // --- the kit's own menus over the picture: where the program is, so they know what to offer ---
 // The pause menu opens from the pad's Start only in play, and the title carries a hint line.
 enum ShownScene : int { ShownTitle = 0, ShownPlay = 1, ShownResult = 2 };

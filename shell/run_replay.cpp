@@ -13,6 +13,7 @@
 #include "platform/save_file.h"
 #include "shell/keyboard.h"
 #include "shell/scene_manager.h"
+#include "shell/watch_seek.h"
 
 Watch watch;
 
@@ -45,6 +46,18 @@ struct RunRecorder {
 };
 
 RunRecorder recorder;
+
+// A run taken over from a watched one, from the take-over until the next run begins.
+struct PracticeRun {
+    bool last_run;                // the run under way, or the last one, is a practice run
+    bool under_way;
+    std::uint32_t from_frame;
+    std::int32_t from_level;
+    std::int32_t own_best_score;  // the player's best, put back before the run's finish
+};
+
+PracticeRun practice;
+bool seek_when_checking = false;
 
 enum WatchKey { WatchSlower, WatchFaster, WatchPause, WatchStep, WatchStop, kWatchKeyCount };
 constexpr int kWatchKeyCodes[kWatchKeyCount] = {KeyLeft, KeyRight, keys::DikP, keys::DikPeriod,
@@ -125,6 +138,10 @@ void SetRunFacts(const RunFacts& facts) {
     recorder.has_facts = true;
 }
 
+const RunFacts* CurrentRunFacts() { return recorder.has_facts ? &recorder.facts : nullptr; }
+
+void SeekWhenChecking(bool seek) { seek_when_checking = seek; }
+
 void RecordRunsInFolder(const char* folder) {
     recorder.target = RecordTarget::Folder;
     SetPath(folder);
@@ -153,12 +170,14 @@ bool ReadToWatch(const char* path, Replay& replay) {
 }
 
 void AskToWatch(Replay replay, WatchMode mode, WatchFrom from) {
+    EndWatchSnapshots();
     watch = Watch{};
     watch.replay = std::move(replay);
     watch.status = WatchStatus::Asked;
     watch.mode = mode;
     watch.from = from;
     watch.speed = 1;
+    watch.seekable = mode == WatchMode::Show || seek_when_checking;
     // Keys already held when watching starts are not presses.
     for (int i = 0; i < kWatchKeyCount; ++i) watch.controls_held[i] = mode == WatchMode::Show;
 }
@@ -227,6 +246,7 @@ bool LeaveWatch() {
     if (watch.status == WatchStatus::None) return true;
     if (watch.from == WatchFrom::CommandLine) return false;
     SwitchScene(SceneTitle);
+    EndWatchSnapshots();
     watch = Watch{};
     SetWatching(0);
     SetWatchOverlay(nullptr, nullptr);
@@ -237,6 +257,7 @@ bool LeaveWatch() {
 void BeginRun() {
     if (!recorder.has_facts) return;
     const RunFacts& facts = recorder.facts;
+    practice = PracticeRun{};
     if (watch.status == WatchStatus::Asked) {
         // The run starts as it did: the records as at program start but for what a run carries
         // over (the scroll), the generator, and the keys of the frame before.
@@ -251,8 +272,16 @@ void BeginRun() {
         for (std::int32_t& count : keyboard_state.frames_since_down) count = kMaxFramesSinceDown;
         for (int i = 0; i < kReplayKeyBits; ++i)
             keyboard_state.frames_since_down[kGameKeys[i].code] = h.frames_since_down[i];
+        // Set up with the run's pictures and sounds, at its first frame: none while it plays.
+        BeginWatchSnapshots();
         return;
     }
+    // Every run starts from the records of program start but for the scroll, as a watched run
+    // does: what an earlier run of the session left in them (a boss's hit points) would be in
+    // this run's digests and not in its replay, which would then never check.
+    const std::uint32_t scroll = facts.scroll_bits();
+    facts.clear_records();
+    facts.set_scroll_bits(scroll);
     if (recorder.target == RecordTarget::Off) return;
     recorder.recording = true;
     recorder.overflowed = false;
@@ -300,12 +329,19 @@ void EndRunFrame() {
     if (watch.in_run) {
         if (watch.status != WatchStatus::Playing) return;
         ++watch.frame;
+        // Only a replay made in memory can say fewer frames than its run plays (a file of no
+        // frames is refused): no digest is read past what it holds.
+        if (watch.frame > watch.replay.header.frames) {
+            Mismatch("the run goes on past the replay's last frame");
+            return;
+        }
         if (watch.frame % kReplayDigestEvery == 0 &&
             watch.replay.digests[watch.frame / kReplayDigestEvery - 1] != recorder.facts.digest()) {
             Mismatch("the state differs from the recorded run's");
             return;
         }
         if (watch.frame == watch.replay.header.frames) CheckRunEnd();
+        if (watch.status != WatchStatus::Mismatch) NoteWatchedFrame();
         return;
     }
     if (!recorder.recording) return;
@@ -322,14 +358,18 @@ void BeforeRunFinish() {
     // Watching never changes the player's best score: the set-up's reading goes back before
     // the finish saves it.
     if (watch.in_run) recorder.facts.set_best_score(watch.own_best_score);
+    // Nor does a practice run: the best score is kept for full runs.
+    if (practice.under_way) recorder.facts.set_best_score(practice.own_best_score);
 }
 
 void EndRun() {
     if (watch.in_run) {
         watch.in_run = false;
+        EndWatchSnapshots();
         if (watch.status == WatchStatus::Playing) Mismatch("the run ended before the replay's last frame");
         return;
     }
+    practice.under_way = false;
     if (!recorder.recording) return;
     recorder.recording = false;
     ReplayHeader& h = recorder.header;
@@ -344,5 +384,63 @@ void EndRun() {
     const std::string bytes = EncodeReplay(h, std::span(recorder.runs, recorder.run_count),
                                            std::span(recorder.digests, recorder.digest_count));
     recorder.kept = one_run ? WriteSavedFile(recorder.where, bytes, "the run's replay")
-                            : KeepReplay(recorder.where, h.date, h.score, bytes);
+                            : KeepReplay(recorder.where, h.date, h.score, bytes, IsPracticeRun(h));
 }
+
+bool TakeOverWatch() {
+    const ReplayHeader& origin = watch.replay.header;
+    if (!recorder.has_facts || !watch.in_run || watch.status != WatchStatus::Playing || watch.frame == 0 ||
+        watch.frame >= origin.frames)
+        return false;
+    const std::uint32_t from = watch.frame;
+    practice = PracticeRun{true, true, from, recorder.facts.level(), watch.own_best_score};
+    if (recorder.target == RecordTarget::Off) {
+        std::fprintf(stderr, "blazewick: the practice run from frame %u is not kept: no runs are being recorded\n", from);
+    } else {
+        // The origin's keys and digests up to here, as recorded and as checked on the way.
+        recorder.recording = true;
+        recorder.overflowed = false;
+        recorder.kept = false;
+        ReplayHeader& h = recorder.header;
+        h = origin;
+        h.game_version = recorder.facts.game_version;
+        h.date = static_cast<std::int64_t>(std::time(nullptr));
+        h.score = 0;
+        h.level = 0;
+        h.frames = from;
+        h.take_over_frame = from;
+        h.take_over_level = practice.from_level;
+        h.origin_date = origin.date;
+        h.origin_score = origin.score;
+        recorder.run_count = 0;
+        for (std::size_t i = 0; i <= watch.run_index && i < watch.replay.runs.size(); ++i) {
+            KeyRun run = watch.replay.runs[i];
+            if (i == watch.run_index) run.frames = watch.run_frames_used;
+            if (run.frames == 0) continue;
+            if (recorder.run_count == kMaxRecordedKeyRuns) {
+                recorder.overflowed = true;
+                break;
+            }
+            recorder.runs[recorder.run_count++] = run;
+        }
+        recorder.digest_count = from / kReplayDigestEvery;
+        if (recorder.digest_count > kMaxRecordedDigests) {
+            recorder.digest_count = 0;
+            recorder.overflowed = true;
+        }
+        std::memcpy(recorder.digests, watch.replay.digests.data(), recorder.digest_count * sizeof recorder.digests[0]);
+    }
+    // The run goes on as the player's: no longer watched, held or checked against the file.
+    EndWatchSnapshots();
+    const bool shown = watch.mode == WatchMode::Show;
+    watch = Watch{};
+    if (shown) {
+        SetWatching(0);
+        SetWatchOverlay(nullptr, nullptr);
+    }
+    return true;
+}
+
+bool InPracticeRun() { return practice.last_run; }
+std::uint32_t PracticeFromFrame() { return practice.from_frame; }
+std::int32_t PracticeFromLevel() { return practice.from_level; }
