@@ -108,6 +108,22 @@ int SetWatching(int watching);
 // A label at the top left ("REPLAY 2x") and a message across the middle, drawn over the shown
 // picture until changed; nullptr or "" for none. Only drawn: it tells the kit nothing more.
 int SetWatchOverlay(const char* label, const char* message);
+// The watched run's timeline, a thin bar along the bottom of the picture above the watching
+// keys: the part played so far, where the watch is, a mark at each level's start and each
+// boss, and one line of text over it ("2:05 / 20:13   1/2x   T take over"). The kit copies
+// what it needs (marks past kMaxTimelineMarks are left out); nullptr hides the timeline.
+constexpr int kMaxTimelineMarks = 64;
+struct WatchTimelineView {
+    std::uint32_t length;  // frames of the whole run; 0 draws no bar
+    std::uint32_t frame;   // where the watch is, 0..length
+    std::uint32_t known;   // frames played so far at least once, 0..length
+    const std::uint32_t* level_starts;  // frames, ascending
+    int level_count;
+    const std::uint32_t* boss_starts;   // frames, ascending
+    int boss_count;
+    const char* text;
+};
+int SetWatchTimeline(const WatchTimelineView* view);
 
 // --- the kit's own menus over the picture: where the program is, so they know what to offer ---
 // The pause menu opens from the pad's Start only in play, and the title carries a hint line.

@@ -1,5 +1,6 @@
 // The result scene: the run's score rising over the background; Space returns to the title.
-// `scroll` lives on from one visit to the next; `final_score` is written by the game scene.
+// `scroll` lives on from one visit to the next; `final_score` is written by the game scene, and
+// `practice` by the run's replay at the run's end (a run taken over from a kept one).
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@ struct ResultState {
     bool leaving;
     std::int32_t background_image;
     std::int32_t final_score;
+    bool practice;  // the run was practice: its score is not the player's best
 };
 
 extern ResultState result_state;
@@ -22,3 +24,6 @@ void InitResult();
 void UpdateResult();
 void DrawResult();
 void FinishResult();
+
+// Under the score after a practice run: the rule that its score is not kept as the best.
+constexpr const char* kPracticeResultLine = "practice: the best score is kept for full runs";
