@@ -167,7 +167,7 @@ const char* ActionName(int action) {
 }
 
 constexpr const char* kPadNames[sdl_kit::kPadButtonCount] = {
-    "A", "B", "X", "Y", "Back", "Start", "d-pad up", "d-pad down", "d-pad left", "d-pad right"};
+    "A", "B", "X", "Y", "Back", "Start", "d-pad up", "d-pad down", "d-pad left", "d-pad right", "LB", "RB"};
 
 // The pad buttons that stand for `action`, as "A, Y", or "none".
 void ButtonsFor(const Settings& s, int action, char* text, std::size_t size) {
