@@ -131,8 +131,9 @@ enum ShownScene : int { ShownTitle = 0, ShownPlay = 1, ShownResult = 2 };
 int SetShownScene(int scene);  // before each frame's scene runs
 
 // --- the list of kept runs (R on the title; Replays in the menu on the title and the result) ---
-// 1 when the player chose a run in the list since the last call, the path of its file (from the
-// working folder) in path[0..size-1]; 0 when none was chosen.
+// 1 when the player chose a run in the list since the last call to watch it, 2 to practise it
+// (Practice: it opens paused at its last level's start), the path of its file (from the working
+// folder) in path[0..size-1]; 0 when none was chosen.
 int TakeChosenReplay(char* path, int size);
 // Watching the chosen run is over, or it could not be read: the list shows again, on the pages
 // it was opened from. -1 when no run was chosen from the list.

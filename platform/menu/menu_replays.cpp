@@ -96,7 +96,7 @@ void ReplayListRow(const Menu& m, int row, RowText& t) {
     else if (row >= 0 && row < l.count) t = l.rows[row].text;
 }
 
-void ChooseListedReplay(Menu& m, int row) {
+void ChooseListedReplay(Menu& m, int row, ChosenTo to) {
     ReplayList& l = m.replays;
     if (row < 0 || row >= l.count) return;
     if (!l.rows[row].readable) {
@@ -104,6 +104,7 @@ void ChooseListedReplay(Menu& m, int row) {
         return;
     }
     CopyText(l.chosen, sizeof l.chosen, l.rows[row].path);
+    l.chosen_to_practise = to == ChosenTo::Practise;
     l.return_depth = m.depth;
     l.return_scene = m.scene;
     for (int i = 0; i < m.depth; ++i) {
@@ -120,7 +121,7 @@ int TakeChosenReplay(Menu& m, char* path, int size) {
     if (!path || size <= 0 || l.chosen[0] == '\0') return 0;
     std::snprintf(path, static_cast<std::size_t>(size), "%s", l.chosen);
     l.chosen[0] = '\0';
-    return 1;
+    return l.chosen_to_practise ? 2 : 1;
 }
 
 int ReturnToReplayList(Menu& m) {
