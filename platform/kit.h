@@ -111,8 +111,8 @@ int SetWatchOverlay(const char* label, const char* message);
 // The watched run's timeline, a thin bar along the bottom of the picture above the watching
 // keys: the part played so far, where the watch is, a mark at each level's start and each
 // boss, and one line of text over it ("2:05 / 20:13   1/2x   T take over"). The kit copies
-// what it needs (marks past kMaxTimelineMarks are left out); nullptr hides the timeline.
-constexpr int kMaxTimelineMarks = 64;
+// what it needs (marks past kMaxWatchTimelineMarks are left out); nullptr hides the timeline.
+constexpr int kMaxWatchTimelineMarks = 64;
 struct WatchTimelineView {
     std::uint32_t length;  // frames of the whole run; 0 draws no bar
     std::uint32_t frame;   // where the watch is, 0..length

@@ -89,7 +89,7 @@ namespace {
 
 int CopyMarks(const std::uint32_t* from, int count, std::uint32_t* to) {
     if (!from || count <= 0) return 0;
-    const int kept = count < kMaxTimelineMarks ? count : kMaxTimelineMarks;
+    const int kept = count < kMaxWatchTimelineMarks ? count : kMaxWatchTimelineMarks;
     for (int i = 0; i < kept; ++i) to[i] = from[i];
     return kept;
 }

@@ -13,9 +13,9 @@ constexpr int kTimelineTextBytes = 96;
 struct WatchTimeline {
     bool shown;
     std::uint32_t length, frame, known;  // frames
-    std::uint32_t level_starts[kMaxTimelineMarks];
+    std::uint32_t level_starts[kMaxWatchTimelineMarks];
     int level_count;
-    std::uint32_t boss_starts[kMaxTimelineMarks];
+    std::uint32_t boss_starts[kMaxWatchTimelineMarks];
     int boss_count;
     char text[kTimelineTextBytes];
 };
