@@ -33,11 +33,8 @@ int main(int argc, char** argv) {
     const std::string replay = FromStart(line.replay);
     SettleGameFolders();
     RememberSaveFolder();  // made again should the player remove it while the game runs
-    if (!replay.empty()) {
-        // Watching a run keeps no replay of its own.
-        if (!StartWatching(replay.c_str(), WatchMode::Show)) return kExitNoReplay;
-    } else {
-        RecordRunsInFolder(kReplayFolder);
-    }
+    // Watching a run keeps no replay of its own; a practice run taken over from it is kept.
+    RecordRunsInFolder(kReplayFolder);
+    if (!replay.empty() && !StartWatching(replay.c_str(), WatchMode::Show)) return kExitNoReplay;
     return RunProgram();
 }

@@ -30,9 +30,32 @@ void ClearRecordsButBest() {
     game_progress.high_score = best;
 }
 
+std::size_t PlayBytes() {
+    std::size_t bytes = 0;
+    ForEachPlayRecord([&bytes](const char*, const auto& records, const auto&) { bytes += sizeof records; });
+    return bytes;
+}
+
+void SavePlay(unsigned char* to) {
+    ForEachPlayRecord([&to](const char*, const auto& records, const auto&) {
+        std::memcpy(to, &records, sizeof records);
+        to += sizeof records;
+    });
+}
+
+void LoadPlay(const unsigned char* from) {
+    ForEachPlayRecord([&from](const char*, auto& records, const auto&) {
+        std::memcpy(&records, from, sizeof records);
+        from += sizeof records;
+    });
+}
+
+bool BossPresent() { return boss_state.active; }
+
 }  // namespace
 
 constinit const RunFacts kGameRunFacts = {
     GameRecordsDigest, Score, Level, BestScore, SetBestScore, ClearRecordsButBest, ScrollBits, SetScrollBits,
     BLAZEWICK_VERSION_MAJOR << 16 | BLAZEWICK_VERSION_MINOR << 8 | BLAZEWICK_VERSION_PATCH,
+    PlayBytes, SavePlay, LoadPlay, BossPresent,
 };

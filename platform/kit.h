@@ -112,7 +112,7 @@ int SetWatchOverlay(const char* label, const char* message);
 // keys: the part played so far, where the watch is, a mark at each level's start and each
 // boss, and one line of text over it ("2:05 / 20:13   1/2x   T take over"). The kit copies
 // what it needs (marks past kMaxWatchTimelineMarks are left out); nullptr hides the timeline.
-constexpr int kMaxWatchTimelineMarks = 64;
+constexpr int kMaxWatchTimelineMarks = 128;
 struct WatchTimelineView {
     std::uint32_t length;  // frames of the whole run; 0 draws no bar
     std::uint32_t frame;   // where the watch is, 0..length
@@ -124,6 +124,11 @@ struct WatchTimelineView {
     const char* text;
 };
 int SetWatchTimeline(const WatchTimelineView* view);
+
+// 1 while frames are played unseen (a seek in a watched run plays forward to its target): every
+// drawing call and every effect's play does nothing, until 0. Loading, the music's volume and
+// the generator carry on as ever.
+int SetUnseenFrames(int unseen);
 
 // --- the kit's own menus over the picture: where the program is, so they know what to offer ---
 // The pause menu opens from the pad's Start only in play, and the title carries a hint line.

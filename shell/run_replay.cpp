@@ -14,6 +14,7 @@
 #include "shell/keyboard.h"
 #include "shell/scene_manager.h"
 #include "shell/watch_keys.h"
+#include "shell/watch_seek.h"
 
 Watch watch;
 
@@ -46,6 +47,18 @@ struct RunRecorder {
 };
 
 RunRecorder recorder;
+
+// A run taken over from a watched one, from the take-over until the next run begins.
+struct PracticeRun {
+    bool last_run;                // the run under way, or the last one, is a practice run
+    bool under_way;
+    std::uint32_t from_frame;
+    std::int32_t from_level;
+    std::int32_t own_best_score;  // the player's best, put back before the run's finish
+};
+
+PracticeRun practice;
+bool seek_when_checking = false;
 
 void SetPath(const char* path) { std::snprintf(recorder.where, sizeof recorder.where, "%s", path); }
 
@@ -105,6 +118,10 @@ void SetRunFacts(const RunFacts& facts) {
     recorder.has_facts = true;
 }
 
+const RunFacts* CurrentRunFacts() { return recorder.has_facts ? &recorder.facts : nullptr; }
+
+void SeekWhenChecking(bool seek) { seek_when_checking = seek; }
+
 void RecordRunsInFolder(const char* folder) {
     recorder.target = RecordTarget::Folder;
     SetPath(folder);
@@ -133,11 +150,13 @@ bool ReadToWatch(const char* path, Replay& replay) {
 }
 
 void AskToWatch(Replay replay, WatchMode mode, WatchFrom from) {
+    EndWatchSnapshots();
     watch = Watch{};
     watch.replay = std::move(replay);
     watch.status = WatchStatus::Asked;
     watch.mode = mode;
     watch.from = from;
+    watch.seekable = mode == WatchMode::Show || seek_when_checking;
     // Keys already held when watching starts are not presses.
     ResetWatchKeys(mode == WatchMode::Show);
 }
@@ -181,6 +200,7 @@ bool LeaveWatch() {
     if (watch.status == WatchStatus::None) return true;
     if (watch.from == WatchFrom::CommandLine) return false;
     SwitchScene(SceneTitle);
+    EndWatchSnapshots();
     watch = Watch{};
     SetWatching(0);
     SetWatchOverlay(nullptr, nullptr);
@@ -192,6 +212,7 @@ bool LeaveWatch() {
 void BeginRun() {
     if (!recorder.has_facts) return;
     const RunFacts& facts = recorder.facts;
+    practice = PracticeRun{};
     if (watch.status == WatchStatus::Asked) {
         // The run starts as it did: the records as at program start but for what a run carries
         // over (the scroll), the generator, and the keys of the frame before.
@@ -206,6 +227,8 @@ void BeginRun() {
         for (std::int32_t& count : keyboard_state.frames_since_down) count = kMaxFramesSinceDown;
         for (int i = 0; i < kReplayKeyBits; ++i)
             keyboard_state.frames_since_down[kGameKeys[i].code] = h.frames_since_down[i];
+        // Set up with the run's pictures and sounds, at its first frame: none while it plays.
+        BeginWatchSnapshots();
         return;
     }
     if (recorder.target == RecordTarget::Off) return;
@@ -261,6 +284,7 @@ void EndRunFrame() {
             return;
         }
         if (watch.frame == watch.replay.header.frames) CheckRunEnd();
+        if (watch.status != WatchStatus::Mismatch) NoteWatchedFrame();
         return;
     }
     if (!recorder.recording) return;
@@ -277,14 +301,18 @@ void BeforeRunFinish() {
     // Watching never changes the player's best score: the set-up's reading goes back before
     // the finish saves it.
     if (watch.in_run) recorder.facts.set_best_score(watch.own_best_score);
+    // Nor does a practice run: the best score is kept for full runs.
+    if (practice.under_way) recorder.facts.set_best_score(practice.own_best_score);
 }
 
 void EndRun() {
     if (watch.in_run) {
         watch.in_run = false;
+        EndWatchSnapshots();
         if (watch.status == WatchStatus::Playing) Mismatch("the run ended before the replay's last frame");
         return;
     }
+    practice.under_way = false;
     if (!recorder.recording) return;
     recorder.recording = false;
     ReplayHeader& h = recorder.header;
@@ -299,5 +327,62 @@ void EndRun() {
     const std::string bytes = EncodeReplay(h, std::span(recorder.runs, recorder.run_count),
                                            std::span(recorder.digests, recorder.digest_count));
     recorder.kept = one_run ? WriteSavedFile(recorder.where, bytes, "the run's replay")
-                            : KeepReplay(recorder.where, h.date, h.score, bytes);
+                            : KeepReplay(recorder.where, h.date, h.score, bytes, IsPracticeRun(h));
 }
+
+bool TakeOverWatch() {
+    const ReplayHeader& origin = watch.replay.header;
+    if (!recorder.has_facts || !watch.in_run || watch.status != WatchStatus::Playing || watch.frame == 0 ||
+        watch.frame >= origin.frames)
+        return false;
+    const std::uint32_t from = watch.frame;
+    practice = PracticeRun{true, true, from, recorder.facts.level(), watch.own_best_score};
+    if (recorder.target == RecordTarget::Off) {
+        std::fprintf(stderr, "blazewick: the practice run from frame %u is not kept: no runs are being recorded\n", from);
+    } else {
+        // The origin's keys and digests up to here, as recorded and as checked on the way.
+        recorder.recording = true;
+        recorder.overflowed = false;
+        recorder.kept = false;
+        ReplayHeader& h = recorder.header;
+        h = origin;
+        h.game_version = recorder.facts.game_version;
+        h.date = static_cast<std::int64_t>(std::time(nullptr));
+        h.score = 0;
+        h.level = 0;
+        h.frames = from;
+        h.take_over_frame = from;
+        h.origin_date = origin.date;
+        h.origin_score = origin.score;
+        recorder.run_count = 0;
+        for (std::size_t i = 0; i <= watch.run_index && i < watch.replay.runs.size(); ++i) {
+            KeyRun run = watch.replay.runs[i];
+            if (i == watch.run_index) run.frames = watch.run_frames_used;
+            if (run.frames == 0) continue;
+            if (recorder.run_count == kMaxRecordedKeyRuns) {
+                recorder.overflowed = true;
+                break;
+            }
+            recorder.runs[recorder.run_count++] = run;
+        }
+        recorder.digest_count = from / kReplayDigestEvery;
+        if (recorder.digest_count > kMaxRecordedDigests) {
+            recorder.digest_count = 0;
+            recorder.overflowed = true;
+        }
+        std::memcpy(recorder.digests, watch.replay.digests.data(), recorder.digest_count * sizeof recorder.digests[0]);
+    }
+    // The run goes on as the player's: no longer watched, held or checked against the file.
+    EndWatchSnapshots();
+    const bool shown = watch.mode == WatchMode::Show;
+    watch = Watch{};
+    if (shown) {
+        SetWatching(0);
+        SetWatchOverlay(nullptr, nullptr);
+    }
+    return true;
+}
+
+bool InPracticeRun() { return practice.last_run; }
+std::uint32_t PracticeFromFrame() { return practice.from_frame; }
+std::int32_t PracticeFromLevel() { return practice.from_level; }

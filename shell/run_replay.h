@@ -5,6 +5,7 @@
 // nothing of the game's records.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -20,11 +21,18 @@ struct RunFacts {
     std::uint32_t (*scroll_bits)();      // the background's scroll, which the set-up leaves as it is
     void (*set_scroll_bits)(std::uint32_t bits);
     std::uint32_t game_version;          // major << 16 | minor << 8 | patch
+    // Every record of play as bytes, for a watched run's snapshots: play_bytes() of them.
+    std::size_t (*play_bytes)();
+    void (*save_play)(unsigned char* to);
+    void (*load_play)(const unsigned char* from);
+    bool (*boss_present)();              // a boss is in the field (the timeline's marks)
 };
 
 // The program hands these over before its first frame; without them runs are neither recorded
 // nor watched.
 void SetRunFacts(const RunFacts& facts);
+// The facts handed over, or nullptr before.
+const RunFacts* CurrentRunFacts();
 
 // --- recording ---
 // Every run from now on is kept in `folder` (the game's replays/, under the keep rule).
@@ -65,6 +73,8 @@ struct Watch {
     std::uint32_t run_frames_used;  // frames of that run already played
     bool paused;
     bool in_run;                    // the watched run has begun and not yet finished
+    bool seekable;                  // snapshots are kept (shell/watch_seek.h): always in Show
+                                    // mode, in Check mode when asked (SeekWhenChecking)
     std::int32_t own_best_score;    // the player's best, read by the run's set-up, put back after
     std::string mismatch;           // what differed, "frame N: ..." (empty while none)
 };
@@ -85,6 +95,9 @@ void StartWatching(Replay replay, WatchMode mode);
 // window from the next scene frame, or, when it cannot be read, said on standard error and the
 // list shown again.
 void WatchChosenRun();
+// Whether runs watched in Check mode from now on keep snapshots and hold at their last frame,
+// as Show mode always does: the simulator's seeking and take-over.
+void SeekWhenChecking(bool seek);
 // True while a run is being watched, from the ask to its end or stop.
 bool Watching();
 

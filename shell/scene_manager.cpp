@@ -4,6 +4,7 @@
 #include "shell/keyboard.h"
 #include "shell/run_replay.h"
 #include "shell/sound.h"
+#include "shell/watch_seek.h"
 
 SceneManager scene_manager;
 ScreenFade screen_fade;
@@ -35,7 +36,9 @@ void RunSceneFrame() {
     if (in_run) EndRunFrame();
     // The switch waits for the end of the frame, so the old scene's last frame is shown with
     // its full cover and the new scene's init opens the next frame.
-    if (scene_manager.next_scene != scene_manager.current_scene) SwitchScene(scene_manager.next_scene);
+    // A watched run that can be seeked waits at its last frame (shell/watch_seek.h).
+    if (scene_manager.next_scene != scene_manager.current_scene && !WatchHoldsScene())
+        SwitchScene(scene_manager.next_scene);
 }
 
 // A scene whose init never ran (quit right after a switch, or before the first frame) has

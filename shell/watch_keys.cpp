@@ -65,6 +65,11 @@ constexpr bool Repeats(WatchControl c) {
            c == ControlStepBack || c == ControlStepForward;
 }
 
+// Of each shown frame, spent playing the run ahead unseen so that seeks forward land on kept
+// moments; and at once, for Practice, on the way to the run's end.
+constexpr std::int32_t kScanBudgetUs = 3000;
+constexpr std::int32_t kScanAllBudgetUs = 100000;
+
 constexpr const char* kMismatchMessage = "this replay no longer matches this version";
 constexpr int kLabelBytes = 32;
 constexpr int kTimelineTextBytes = 96;
@@ -114,32 +119,32 @@ PassKeys ReadWatchKeys() {
     return keys;
 }
 
+// Seeks go from the run's first frame to its last but one: the last ends the watch.
 std::uint32_t Clamp(std::int64_t frame, std::uint32_t last) {
-    if (frame < 0) return 0;
+    if (frame < kFirstSeekFrame) return kFirstSeekFrame;
     return frame > last ? last : static_cast<std::uint32_t>(frame);
 }
 
 // The level's start a Page Up or Page Down goes to from `frame`; `frame` itself when there is
 // none that way (no level known past it).
-std::uint32_t LevelTarget(const WatchSeekTimeline& t, std::uint32_t frame, bool forward) {
+std::uint32_t LevelTarget(const WatchTimeline& t, std::uint32_t frame, bool forward) {
     if (forward) {
         for (int i = 0; i < t.level_count; ++i)
             if (t.level_starts[i] > frame) return t.level_starts[i];
         return frame;
     }
-    std::uint32_t target = 0;
+    std::uint32_t target = kFirstSeekFrame;
     for (int i = 0; i < t.level_count; ++i)
         if (t.level_starts[i] + kPreviousLevelGrace < frame) target = t.level_starts[i];
     return target;
 }
 
-// The seek the pass's keys ask for, or false for none. The last frame is the furthest a seek
-// goes: the run's end would end the watch.
-bool SeekTarget(const PassKeys& keys, const WatchSeekTimeline& t, std::uint32_t& target) {
-    if (t.length == 0) return false;
+// The seek the pass's keys ask for, or false for none.
+bool SeekTarget(const PassKeys& keys, const WatchTimeline& t, std::uint32_t& target) {
+    if (!t.seekable || t.length <= kFirstSeekFrame) return false;
     const std::uint32_t last = t.length - 1, frame = watch.frame;
     const std::int64_t step = keys.long_seek ? kLongSeekFrames : kShortSeekFrames;
-    if (keys.pressed[ControlStart]) target = 0;
+    if (keys.pressed[ControlStart]) target = kFirstSeekFrame;
     else if (keys.pressed[ControlEnd]) target = last;
     else if (keys.pressed[ControlLevelBack]) target = LevelTarget(t, frame, false);
     else if (keys.pressed[ControlLevelForward]) target = Clamp(LevelTarget(t, frame, true), last);
@@ -165,7 +170,7 @@ void ShowOverlay() {
         SetWatchTimeline(nullptr);
         return;
     }
-    const WatchSeekTimeline& t = WatchedTimeline();
+    const WatchTimeline& t = CurrentWatchTimeline();
     char now[kTimeBytes], length[kTimeBytes], text[kTimelineTextBytes];
     FormatWatchTime(watch.frame, now, sizeof now);
     FormatWatchTime(t.length, length, sizeof length);
@@ -173,6 +178,7 @@ void ShowOverlay() {
                   watch.paused ? "  paused" : "");
     const WatchTimelineView view{t.length,       watch.frame,   t.known,      t.level_starts,
                                  t.level_count,  t.boss_starts, t.boss_count, text};
+    static_assert(kMaxTimelineMarks == kMaxWatchTimelineMarks, "the kit keeps every mark the watch finds");
     SetWatchTimeline(&view);
 }
 
@@ -182,6 +188,19 @@ int SpeedFrames() {
     if (++watch_keys.shown_count < s.shown_per_scene) return 0;
     watch_keys.shown_count = 0;
     return s.scene_frames;
+}
+
+// Practice from the list: the whole run scanned for its levels, then the watch paused at the
+// last one's start (its first frame when it has no level marked).
+void OpenAtLastLevel() {
+    const WatchTimeline& t = CurrentWatchTimeline();
+    for (std::uint32_t known = t.known; t.seekable && !t.faulted && t.known < t.length;) {
+        ScanWatchAhead(kScanAllBudgetUs);
+        if (t.known == known) break;  // no further: the seek below plays on from there
+        known = t.known;
+    }
+    watch.paused = true;
+    if (t.level_count > 0) SeekWatch(t.level_starts[t.level_count - 1]);
 }
 
 }  // namespace
@@ -205,6 +224,10 @@ int WatchFramesThisPass() {
     const PassKeys keys = ReadWatchKeys();
     if (keys.pressed[ControlStop] && watch.status != WatchStatus::Ended) watch.status = WatchStatus::Stopped;
     bool step = false;
+    if (watch.status == WatchStatus::Playing && watch_keys.open_at_last_level) {
+        watch_keys.open_at_last_level = false;
+        OpenAtLastLevel();
+    }
     if (watch.status == WatchStatus::Playing) {
         if (keys.pressed[ControlTakeOver] && TakeOverWatch()) {
             SetWatching(0);
@@ -212,8 +235,9 @@ int WatchFramesThisPass() {
             SetWatchTimeline(nullptr);
             return 1;
         }
+        ScanWatchAhead(kScanBudgetUs);
         std::uint32_t target = 0;
-        if (SeekTarget(keys, WatchedTimeline(), target)) SeekWatch(target);
+        if (SeekTarget(keys, CurrentWatchTimeline(), target)) SeekWatch(target);
         if (keys.pressed[ControlEnd]) watch.paused = true;
         if (keys.pressed[ControlSlower] && watch_keys.speed > 0) --watch_keys.speed;
         if (keys.pressed[ControlFaster] && watch_keys.speed < kWatchSpeedCount - 1) ++watch_keys.speed;

@@ -15,6 +15,8 @@ namespace {
 struct FakeState {
     std::vector<Call> calls;
     bool recording = true;
+    bool unseen = false;             // SetUnseenFrames: drawing and effects' plays do nothing
+    std::uint64_t random_state = 0;  // what SetRandomState last put, for GetRandomState
     std::uint8_t keys[256] = {};
     std::deque<int> randoms;
     std::function<int(int)> generator;
@@ -38,6 +40,11 @@ FakeState& State() {
 void Log(const char* op, std::initializer_list<double> args, const char* text = nullptr) {
     FakeState& s = State();
     if (!s.recording) return;
+    // Unseen frames draw and play nothing, so nothing of theirs is logged.
+    static const std::set<std::string> kUnseenOps = {"ClearDrawTarget", "DrawImage", "DrawImageRotated",
+                                                      "DrawImageRegion", "DrawRectangle", "DrawText",
+                                                      "PlaySoundHandle"};
+    if (s.unseen && kUnseenOps.count(op)) return;
     s.calls.push_back(Call{op, std::vector<double>(args), text ? text : ""});
 }
 
@@ -227,9 +234,18 @@ int ReturnToReplayList() { return menu::ReturnToReplayList(fake_kit::Menu()); }
 
 std::uint64_t GetRandomState() {
     Log("GetRandomState", {});
+    return State().random_state;
+}
+int SetRandomState(std::uint64_t state) {
+    Log("SetRandomState", {double(state)});
+    State().random_state = state;
     return 0;
 }
-int SetRandomState(std::uint64_t state) { Log("SetRandomState", {double(state)}); return 0; }
+int SetUnseenFrames(int unseen) {
+    Log("SetUnseenFrames", {double(unseen)});
+    State().unseen = unseen != 0;
+    return 0;
+}
 int SetWatchOverlay(const char* label, const char* message) {
     const std::string text = std::string(label ? label : "") + "|" + (message ? message : "");
     Log("SetWatchOverlay", {}, text.c_str());

@@ -2,7 +2,7 @@
 //
 //   offset  bytes  field
 //        0      8  magic "BZWKRUN\n"
-//        8      2  format version (1)
+//        8      2  format version: 1 for a full run, 2 for a practice run
 //       10      4  game version: major << 16 | minor << 8 | patch
 //       14      8  date: seconds since 1970-01-01 UTC, signed
 //       22      8  random state before the first frame
@@ -15,9 +15,17 @@
 //       66      4  frame count
 //       70      4  key run count
 //       74      4  digest count: frame count / 60
-//       78      .  key runs, each a LEB128 number: frames << 9 | keys, frames >= 1
+//   version 2 only (a practice run, taken over from a kept run):
+//       78      4  take-over frame: the player took the ship after it, 1 .. frame count; the
+//                  key runs of frames 1 .. take-over are the origin's, its digests too
+//       82      8  the origin's date: seconds since 1970-01-01 UTC, signed
+//       90      4  the origin's final score, signed
+//   both versions, from 78 (version 1) or 94 (version 2) on:
+//        .      .  key runs, each a LEB128 number: frames << 9 | keys, frames >= 1
 //        .      .  digests, 8 bytes each
 //        .      8  check: the 64-bit FNV-1a hash of every byte before it, the file's last bytes
+// A version-2 file is read only by a game that knows version 2; a full run is still written as
+// version 1, so older games go on reading it.
 #include "platform/replay/replay_file.h"
 
 #include <cmath>
@@ -82,9 +90,11 @@ bool DecodeHeader(std::string_view bytes, Cursor& in, ReplayHeader& h, std::uint
         return Refuse(reason, "not a replay (no replay mark at its start)");
     in = Cursor{bytes, sizeof kReplayMagic};
     const std::uint64_t version = in.Take(2);
-    if (!in.short_read && version != kReplayFormatVersion)
+    if (!in.short_read && version != kReplayFormatVersion && version != kPracticeReplayFormatVersion)
         return Refuse(reason, "another version of the replay format");
-    if (bytes.size() < kReplayHeaderBytes) return Refuse(reason, "cut short in its header");
+    const bool practice = version == kPracticeReplayFormatVersion;
+    if (bytes.size() < (practice ? kPracticeReplayHeaderBytes : kReplayHeaderBytes))
+        return Refuse(reason, "cut short in its header");
     h.game_version = static_cast<std::uint32_t>(in.Take(4));
     h.date = static_cast<std::int64_t>(in.Take(8));
     h.random_state = in.Take(8);
@@ -97,6 +107,11 @@ bool DecodeHeader(std::string_view bytes, Cursor& in, ReplayHeader& h, std::uint
     h.frames = static_cast<std::uint32_t>(in.Take(4));
     run_count = in.Take(4);
     digest_count = in.Take(4);
+    if (practice) {
+        h.take_over_frame = static_cast<std::uint32_t>(in.Take(4));
+        h.origin_date = static_cast<std::int64_t>(in.Take(8));
+        h.origin_score = in.Signed32();
+    }
     // Every field within what a run of this game can hold: the board plays strangers' files.
     if (h.game_version > kMaxGameVersion) return Refuse(reason, "a game version no game has");
     if (h.date < 0 || h.date > kLastReplayDate) return Refuse(reason, "a start date outside the years 1970 to 9999");
@@ -116,6 +131,14 @@ bool DecodeHeader(std::string_view bytes, Cursor& in, ReplayHeader& h, std::uint
     if (digest_count != h.frames / kReplayDigestEvery)
         return Refuse(reason, "the digest count does not fit the frame count");
     if (run_count == 0 || run_count > h.frames) return Refuse(reason, "a key run count that does not fit the frame count");
+    if (practice) {
+        if (h.take_over_frame == 0) return Refuse(reason, "a practice run taken over at no frame");
+        if (h.take_over_frame > h.frames) return Refuse(reason, "a practice run taken over past its last frame");
+        if (h.origin_date < 0 || h.origin_date > kLastReplayDate)
+            return Refuse(reason, "an origin's date outside the years 1970 to 9999");
+        if (h.origin_score < 0 || h.origin_score > kScoreCap)
+            return Refuse(reason, "an origin's score outside 0 to 99999999");
+    }
     return true;
 }
 
@@ -132,8 +155,9 @@ std::string EncodeReplay(const ReplayHeader& header, std::span<const KeyRun> run
             left -= frames;
         }
     }
+    const bool practice = IsPracticeRun(header);
     std::string out(kReplayMagic, sizeof kReplayMagic);
-    Put(out, kReplayFormatVersion, 2);
+    Put(out, practice ? kPracticeReplayFormatVersion : kReplayFormatVersion, 2);
     Put(out, header.game_version, 4);
     Put(out, static_cast<std::uint64_t>(header.date), 8);
     Put(out, header.random_state, 8);
@@ -146,6 +170,11 @@ std::string EncodeReplay(const ReplayHeader& header, std::span<const KeyRun> run
     Put(out, header.frames, 4);
     Put(out, run_count, 4);
     Put(out, digests.size(), 4);
+    if (practice) {
+        Put(out, header.take_over_frame, 4);
+        Put(out, static_cast<std::uint64_t>(header.origin_date), 8);
+        Put(out, static_cast<std::uint32_t>(header.origin_score), 4);
+    }
     out += body;
     for (std::uint64_t digest : digests) Put(out, digest, 8);
     Put(out, Fnv1a64(out), 8);
@@ -224,7 +253,7 @@ bool DecodeReplayHeader(std::string_view bytes, ReplayHeader& header, std::strin
 
 bool ReadReplayHeader(const char* path, ReplayHeader& header, std::string& error) {
     std::string bytes, reason;
-    if (ReadFront(path, kReplayHeaderBytes, LongerFile::Cut, bytes, reason) &&
+    if (ReadFront(path, kMaxReplayHeaderBytes, LongerFile::Cut, bytes, reason) &&
         DecodeReplayHeader(bytes, header, reason))
         return true;
     error = "cannot read the replay " + PlaceOf(path) + ": " + reason;

@@ -10,14 +10,20 @@
 #include <vector>
 
 constexpr char kReplayMagic[8] = {'B', 'Z', 'W', 'K', 'R', 'U', 'N', '\n'};
+// Version 1: a run played from its start. Version 2: a practice run, taken over from a kept
+// run's frame; its header carries that frame and the origin's date and score. Full runs are
+// still written as version 1, and every version-1 file is still read.
 constexpr std::uint16_t kReplayFormatVersion = 1;
+constexpr std::uint16_t kPracticeReplayFormatVersion = 2;
 constexpr int kReplayDigestEvery = 60;               // frames between state digests
 constexpr std::size_t kMaxReplayBytes = 16u << 20;   // a larger file is refused unread
 constexpr int kReplayKeyBits = 9;                    // keys in a snapshot, one bit each
 constexpr std::uint32_t kReplayKeyMask = (1u << kReplayKeyBits) - 1;
 // A run of unchanged snapshots is stored as (frames << kReplayKeyBits | keys) in 32 bits.
 constexpr std::uint32_t kMaxKeyRunFrames = (1u << (32 - kReplayKeyBits)) - 1;
-constexpr std::size_t kReplayHeaderBytes = 78;
+constexpr std::size_t kReplayHeaderBytes = 78;          // version 1
+constexpr std::size_t kPracticeReplayHeaderBytes = 94;  // version 2: the practice fields after it
+constexpr std::size_t kMaxReplayHeaderBytes = kPracticeReplayHeaderBytes;
 
 // What a run started from and how it ended.
 struct ReplayHeader {
@@ -32,7 +38,15 @@ struct ReplayHeader {
     std::int32_t score;           // at the run's end
     std::int32_t level;           // at the run's end
     std::uint32_t frames;         // frames the run lasted, its first and last included
+    // A practice run (format version 2) only; all zero for a full run (version 1).
+    std::uint32_t take_over_frame;  // the player took the ship after this frame, 1..frames: the
+                                    // keys of frames 1..take_over_frame are the origin's
+    std::int64_t origin_date;       // the taken-over run's date (seconds since 1970, UTC)
+    std::int32_t origin_score;      // and its final score
 };
+
+// A practice run's header: written as format version 2.
+inline bool IsPracticeRun(const ReplayHeader& header) { return header.take_over_frame != 0; }
 
 // `frames` frames in a row with the same snapshot.
 struct KeyRun {

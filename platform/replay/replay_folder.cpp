@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::string_view kNameStart = "run-";
 constexpr std::string_view kNameEnd = ".replay";
+constexpr std::string_view kPracticeEnd = "-practice.replay";
 constexpr std::size_t kWhenLength = 18;   // "YYYYMMDD-HHMMSS-NN"
 constexpr std::size_t kScoreDigits = 8;
 
@@ -26,20 +27,23 @@ bool AllDigits(std::string_view text) {
 
 }  // namespace
 
-std::string ReplayFileName(std::int64_t date, int count, std::int32_t score) {
+std::string ReplayFileName(std::int64_t date, int count, std::int32_t score, bool practice) {
     const std::time_t seconds = static_cast<std::time_t>(date);
     std::tm utc{};
     if (gmtime_r(&seconds, &utc) == nullptr) utc = std::tm{};
     char name[64];
-    std::snprintf(name, sizeof name, "run-%04d%02d%02d-%02d%02d%02d-%02d-%08d.replay",
+    std::snprintf(name, sizeof name, "run-%04d%02d%02d-%02d%02d%02d-%02d-%08d%s",
                   (utc.tm_year + 1900) % 10000, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min,
-                  utc.tm_sec, count % kMaxRunsInOneSecond, score < 0 ? 0 : score % 100000000);
+                  utc.tm_sec, count % kMaxRunsInOneSecond, score < 0 ? 0 : score % 100000000,
+                  practice ? kPracticeEnd.data() : kNameEnd.data());
     return name;
 }
 
 std::optional<ReplayName> ParseReplayName(std::string_view name) {
     constexpr std::size_t kLength = kNameStart.size() + kWhenLength + 1 + kScoreDigits + kNameEnd.size();
-    if (name.size() != kLength || !name.starts_with(kNameStart) || !name.ends_with(kNameEnd)) return std::nullopt;
+    const bool practice = name.size() == kLength - kNameEnd.size() + kPracticeEnd.size() && name.ends_with(kPracticeEnd);
+    if ((name.size() != kLength && !practice) || !name.starts_with(kNameStart) || !name.ends_with(kNameEnd))
+        return std::nullopt;
     const std::string_view when = name.substr(kNameStart.size(), kWhenLength);
     const std::string_view score = name.substr(kNameStart.size() + kWhenLength + 1, kScoreDigits);
     if (!AllDigits(when.substr(0, 8)) || when[8] != '-' || !AllDigits(when.substr(9, 6)) || when[15] != '-' ||
@@ -47,7 +51,7 @@ std::optional<ReplayName> ParseReplayName(std::string_view name) {
         return std::nullopt;
     std::int32_t value = 0;
     for (char c : score) value = value * 10 + (c - '0');
-    return ReplayName{std::string(name), std::string(when), value};
+    return ReplayName{std::string(name), std::string(when), value, practice};
 }
 
 std::vector<std::string> ReplaysToDelete(const std::vector<std::string>& names, std::string_view just_kept) {
@@ -60,8 +64,9 @@ std::vector<std::string> ReplaysToDelete(const std::vector<std::string>& names, 
     });
     std::vector<bool> kept(runs.size(), false);
     for (std::size_t i = 0; i < runs.size() && i < kKeepLatestReplays; ++i) kept[i] = true;
-    std::vector<std::size_t> by_score(runs.size());
-    for (std::size_t i = 0; i < runs.size(); ++i) by_score[i] = i;
+    std::vector<std::size_t> by_score;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        if (!runs[i].practice) by_score.push_back(i);
     std::stable_sort(by_score.begin(), by_score.end(), [&runs](std::size_t a, std::size_t b) {
         return runs[a].score != runs[b].score ? runs[a].score > runs[b].score : a > b;
     });
@@ -74,7 +79,8 @@ std::vector<std::string> ReplaysToDelete(const std::vector<std::string>& names, 
     return doomed;
 }
 
-bool KeepReplay(const std::string& folder, std::int64_t date, std::int32_t score, std::string_view bytes) {
+bool KeepReplay(const std::string& folder, std::int64_t date, std::int32_t score, std::string_view bytes,
+                bool practice) {
     ReturnToSaveFolder();
     if (!MakeSavedFolder(folder)) {
         std::fprintf(stderr, "blazewick: cannot keep the run: cannot make the folder %s: %s\n",
@@ -99,7 +105,7 @@ bool KeepReplay(const std::string& folder, std::int64_t date, std::int32_t score
     // the run is put there (a copy of the game without the lock may have taken it since).
     std::string name;
     for (int count = 0; count < kMaxRunsInOneSecond && name.empty(); ++count) {
-        name = ReplayFileName(date, count, score);
+        name = ReplayFileName(date, count, score, practice);
         const std::string when = ParseReplayName(name)->when;
         for (const std::string& other : names)
             if (const auto parsed = ParseReplayName(other); parsed && parsed->when == when) name.clear();

@@ -212,11 +212,16 @@ int SetDrawTarget(int target) {
 int ClearDrawTarget() {
     KitState& k = Kit();
     if (!k.initialised) return -1;
-    if (k.sim.no_render) return 0;
+    if (k.sim.no_render || k.unseen) return 0;
     // Held back: a scene's first draw is mostly a background over the whole buffer, which makes
     // the clear needless where it lands.
     k.clear_pending = true;
     k.clear_kept_top = k.clear_kept_bottom = 0;
+    return 0;
+}
+
+int SetUnseenFrames(int unseen) {
+    Kit().unseen = unseen != 0;
     return 0;
 }
 

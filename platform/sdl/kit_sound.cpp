@@ -138,6 +138,7 @@ int PlaySoundHandle(int handle, int play_type, int) {
     KitState& k = Kit();
     SoundEntry* entry = Lookup(handle);
     if (!entry) return -1;
+    if (k.unseen) return 0;
     k.played.push_back(handle);
     ForgetFinishedPlays(*entry);
     int playing = 0;

@@ -102,6 +102,7 @@ struct KitState {
     int music_volume;  // 0..255
 
     sim_hooks::SimOptions sim;
+    bool unseen;  // SetUnseenFrames: nothing drawn, no effect played
     bool sim_driven;  // the simulator's options are set: nothing may wait for a player
     std::vector<std::uint8_t> capture;  // RGBA, capture_width x capture_height
     int capture_width;

@@ -113,7 +113,7 @@ TEST(ReplayFile, DamagedOrForeignFilesAreRefusedWithTheirReason) {
     const Case cases[] = {
         {"empty", "", "not a replay (no replay mark at its start)"},
         {"another kind of file", "PK\x03\x04" + good.substr(4), "not a replay (no replay mark at its start)"},
-        {"another format version", Patched(good, 8, 2, 2), "another version of the replay format"},
+        {"a format version after the practice runs'", Patched(good, 8, 3, 2), "another version of the replay format"},
         {"cut in the header", good.substr(0, 40), "cut short in its header"},
         {"cut in the check", good.substr(0, good.size() - 3), "cut short in its digests"},
         {"cut after the runs", good.substr(0, good.size() - 24), "cut short"},

@@ -50,7 +50,7 @@ TEST_F(SimReplay, DamagedCopiesAreRefusedWhateverByteChanged) {
     };
     std::vector<Case> cases = {
         {"cut.replay", good.substr(0, good.size() / 2), "cut short"},
-        {"version.replay", good.substr(0, 8) + '\x02' + good.substr(9), "another version of the replay format"},
+        {"version.replay", good.substr(0, 8) + '\x03' + good.substr(9), "another version of the replay format"},
     };
     // A byte changed anywhere past the mark and version, one at a time.
     for (std::size_t at = 10; at < good.size(); at += 3) {
