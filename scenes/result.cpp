@@ -1,11 +1,11 @@
-// Owns result_state: set by InitResult, except `scroll` (kept across visits), `final_score` (the
-// game's) and `practice` (the run's replay's).
+// Owns result_state: set by InitResult, except `scroll` (kept across visits) and `final_score` (the game's).
 #include "scenes/result.h"
 
 #include "platform/kit.h"
 #include "shell/keyboard.h"
 #include "shell/picture_files.h"
 #include "shell/sound.h"
+#include "shell/watch_seek.h"
 
 ResultState result_state;
 
@@ -39,6 +39,7 @@ void InitResult() {
     StartFadeIn(MakeColor(255, 255, 255), kFadeInFrames);
     result_state.slide = 0;
     result_state.leaving = false;
+    result_state.practice = InPracticeRun();
     music_fade.mode = MusicFadeIn;
 }
 

@@ -1,6 +1,5 @@
 // The result scene: the run's score rising over the background; Space returns to the title.
-// `scroll` lives on from one visit to the next; `final_score` is written by the game scene, and
-// `practice` by the run's replay at the run's end (a run taken over from a kept one).
+// `scroll` lives on from one visit to the next; `final_score` is written by the game scene.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +13,7 @@ struct ResultState {
     bool leaving;
     std::int32_t background_image;
     std::int32_t final_score;
-    bool practice;  // the run was practice: its score is not the player's best
+    bool practice;  // the run was a practice run (shell/watch_seek.h): its score is not the best
 };
 
 extern ResultState result_state;

@@ -180,7 +180,8 @@ TEST_F(ResultTest, FinishReleasesSheetThenBackgroundThenAudio) {
 }
 
 // After a practice run a line under the prompt says its score is not the best; after a full run
-// the screen draws exactly what it always did, no text at all.
+// the screen draws exactly what it always did, no text at all. (A real practice run's result,
+// set by the watch, is in tests/app/watch_keys_test.cpp.)
 TEST_F(ResultTest, APracticeRunSaysItsScoreIsNotKeptAsTheBest) {
     struct Case {
         bool practice;
@@ -188,15 +189,17 @@ TEST_F(ResultTest, APracticeRunSaysItsScoreIsNotKeptAsTheBest) {
         std::vector<std::vector<double>> texts;  // DrawText's x, y of each copy, grey first
     };
     const Case cases[] = {
-        {false, 1, {}},
+        {false, 2, {}},
         {false, 200, {}},
-        {true, 1, {{125, 834}, {124, 833}}},
+        {true, 2, {{125, 829}, {124, 828}}},
         {true, 200, {{125, 459}, {124, 458}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "practice " << c.practice << " frame " << c.frame);
         SetUp();
         frame_ = 0;
+        RunTo(1);
+        EXPECT_FALSE(result_state.practice) << "no run was taken over";
         result_state.practice = c.practice;
         RunTo(c.frame);
         const auto texts = fake_kit::CallsNamed("DrawText");
