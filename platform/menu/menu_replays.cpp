@@ -33,13 +33,21 @@ void ReportOnce(ReplayList& l, const char* name, const char* path, const char* r
     if (l.reported_count < kMaxReportedReplays) CopyText(l.reported[l.reported_count++], kReplayNameBytes, name);
 }
 
-// Date (UTC, as the file's name), score, level and length of a run.
+// Date (UTC, as the file's name), score, level and length of a run; for a practice run, in
+// place of the level and length, the moment of the run it was taken over from (the header
+// holds the frame, not the level there).
 void HeaderRow(const ReplayHeader& h, RowText& t) {
     const std::time_t when = static_cast<std::time_t>(h.date);
     std::tm utc{};
     if (gmtime_r(&when, &utc) == nullptr || std::strftime(t.label, sizeof t.label, "%Y-%m-%d %H:%M", &utc) == 0)
         CopyText(t.label, sizeof t.label, "(no date)");
     std::snprintf(t.value, sizeof t.value, "score %d", h.score);
+    if (IsPracticeRun(h)) {
+        const std::uint32_t from = h.take_over_frame / kFramesPerSecond;
+        std::snprintf(t.extra, sizeof t.extra, "practice from %u:%02u", from / kSecondsPerMinute,
+                      from % kSecondsPerMinute);
+        return;
+    }
     const std::uint32_t seconds = h.frames / kFramesPerSecond;
     std::snprintf(t.extra, sizeof t.extra, "level %d    %u:%02u", h.level, seconds / kSecondsPerMinute,
                   seconds % kSecondsPerMinute);
