@@ -109,8 +109,8 @@ int SetWatching(int watching);
 // picture until changed; nullptr or "" for none. Only drawn: it tells the kit nothing more.
 int SetWatchOverlay(const char* label, const char* message);
 // The watched run's timeline, a thin bar along the bottom of the picture above the watching
-// keys: the part played so far, where the watch is, a mark at each level's start and each
-// boss, and one line of text over it ("2:05 / 20:13   1/2x   T take over"). The kit copies
+// keys: the part played up to the watch, the part known beyond it, where the watch is, a mark
+// at each level's start and each boss, and one line of text over it ("2:05 / 20:13   1/2x   T take over"). The kit copies
 // what it needs (marks past kMaxWatchTimelineMarks are left out); nullptr hides the timeline.
 constexpr int kMaxWatchTimelineMarks = 128;
 struct WatchTimelineView {

@@ -19,14 +19,15 @@ constexpr int kMarkReach = 3;  // a mark stands this far above and below the bar
 constexpr int kTextSize = menu::kHintTextSize;
 constexpr int kTextTop = kBarBottom - kBarHeight - kMarkReach - kTextSize - 5;
 constexpr int kBandTop = kTextTop - 3;
-constexpr int kBandOpacity = 150;  // 0..255 of black under the timeline
+constexpr int kBandOpacity = 120;  // 0..255 of black under the timeline
 
 struct Rgba {
     Uint8 r, g, b, a;
 };
 constexpr Rgba kBand = {0, 0, 0, kBandOpacity};
 constexpr Rgba kTrack = {60, 64, 90, 255};
-constexpr Rgba kPlayed = {110, 150, 230, 255};
+constexpr Rgba kKnown = {78, 92, 140, 255};    // scanned ahead: its marks are found
+constexpr Rgba kPlayed = {120, 165, 245, 255};  // up to where the watch is
 constexpr Rgba kLevelMark = {255, 232, 144, 255};
 constexpr Rgba kBossMark = {255, 96, 80, 255};
 constexpr Rgba kHere = {255, 255, 255, 255};
@@ -73,7 +74,8 @@ void DrawWatchTimeline(const DrawnPlace& place) {
     Fill(m, 0, kBandTop, kScreenWidth, kBarBottom + kMarkReach + 2, kBand);
     if (t.length > 0) {
         Fill(m, kBarLeft, kBarBottom - kBarHeight, kBarRight, kBarBottom, kTrack);
-        Fill(m, kBarLeft, kBarBottom - kBarHeight, BarX(t.known, t.length), kBarBottom, kPlayed);
+        Fill(m, kBarLeft, kBarBottom - kBarHeight, BarX(t.known, t.length), kBarBottom, kKnown);
+        Fill(m, kBarLeft, kBarBottom - kBarHeight, BarX(t.frame, t.length), kBarBottom, kPlayed);
         Marks(m, t.level_starts, t.level_count, t.length, kLevelMark);
         Marks(m, t.boss_starts, t.boss_count, t.length, kBossMark);
         const int here = BarX(t.frame, t.length);
