@@ -191,17 +191,18 @@ struct WatchCardRow {
     int pad_action;
 };
 constexpr WatchCardRow kWatchCardRows[] = {
-    {"Watch: 5 s back, on", nullptr, "d-pad, stick", -1},
-    {"  30 s", "Shift held", "weapon held", -1},
+    {"Watch: 5 s, Shift: 30 s", nullptr, "d-pad; weapon: 30 s", -1},
     {"Watch: level back, on", "Page Up, Page Down", "d-pad up, down", -1},
-    {"Watch: start, end", "Home, End", "weapon + up, down", -1},
-    {"Watch: slower, faster", "-, =", "weapon + bomb, bomb", -1},
+    {"Watch: start, end", "Home, End", "weapon+up, down", -1},
+    {"Watch: faster, slower", "=, -", "bomb, +weapon", -1},
     {"Watch: pause", "P", "", sdl_kit::GameKeyFire},
-    {"  paused: frame back, on", ", and .", "weapon + bomb, bomb", -1},
+    {"  paused: frame on, back", ". and ,", "bomb, +weapon", -1},
     {"Watch: take over", "T, Space", "", sdl_kit::GameKeyStart},
 };
 constexpr int kWatchCardFirst = 8;
 constexpr int kCardRows = kWatchCardFirst + static_cast<int>(sizeof kWatchCardRows / sizeof kWatchCardRows[0]) + 1;
+// The card has no cursor to scroll it: every row is in sight at once.
+static_assert(kCardRows <= kMaxShownRows);
 
 void WatchRow(const Menu& m, const WatchCardRow& row, RowText& t) {
     const Settings& s = *m.settings;

@@ -332,6 +332,42 @@ TEST_F(MenuTest, TheCardSaysHowEnergyWorks) {
     EXPECT_EQ(rows[1].rfind("Fire (let go to recharge) | Z", 0), 0u) << rows[1];
 }
 
+// The card names the watching keys, and the pad's as they are bound: the take-over is the
+// start key's buttons, the pause the fire key's.
+TEST_F(MenuTest, TheCardNamesTheWatchingKeysWithThePadAsBound) {
+    const auto watch_rows = [] {
+        std::vector<std::string> rows;
+        for (const std::string& row : fake_kit::MenuRows())
+            if (row.find("Watch: ") == 0 || row.find("  ") == 0) rows.push_back(row);
+        return rows;
+    };
+    const std::vector<std::string> defaults = {
+        "Watch: 5 s, Shift: 30 s | Left Right | d-pad; weapon: 30 s",
+        "Watch: level back, on | Page Up, Page Down | d-pad up, down",
+        "Watch: start, end | Home, End | weapon+up, down",
+        "Watch: faster, slower | =, - | bomb, +weapon",
+        "Watch: pause | P | A",
+        "  paused: frame on, back | . and , | bomb, +weapon",
+        "Watch: take over | T, Space | Start",
+    };
+    fake_kit::Reset();
+    Play("F1");
+    EXPECT_EQ(watch_rows(), defaults);
+    const std::vector<std::string> rows = fake_kit::MenuRows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back().rfind("Quit at once", 0), 0u) << "the quit row stays the last";
+    EXPECT_EQ(rows[2], "Switch weapon | X | X, LB, RB") << "the shoulder buttons switch weapon";
+    // Rebound, the card follows.
+    fake_kit::Reset();
+    sdl_kit::BindPadButton(fake_kit::MenuSettings(), sdl_kit::PadY, sdl_kit::GameKeyStart);
+    sdl_kit::BindKey(fake_kit::MenuSettings(), sdl_kit::GameKeyLeft, keys::ScanA);
+    Play("F1");
+    const std::vector<std::string> rebound = watch_rows();
+    ASSERT_EQ(rebound.size(), defaults.size());
+    EXPECT_EQ(rebound.front(), "Watch: 5 s, Shift: 30 s | A Right | d-pad; weapon: 30 s");
+    EXPECT_EQ(rebound.back(), "Watch: take over | T, Space | Y");
+}
+
 TEST_F(MenuTest, DamagedKeptRunsAreListedWithTheirReason) {
     std::filesystem::create_directories("replays");
     ReplayHeader h{};
