@@ -43,9 +43,13 @@ async function tap(page, key) {
   await page.waitForTimeout(kKeyHoldMs);
 }
 
-// Escape ends the game; the page then says so, and a key loads it again.
+// Escape ends the game and keeps the run, which goes to IndexedDB; the page then says so, and
+// a key loads it again.
 async function endAndReload(page) {
+  const syncedBefore = await page.evaluate(() => Module.savesSynced || 0);
   await page.keyboard.press('Escape');
+  await waitFor('the kept run saved to IndexedDB', () =>
+    page.evaluate((n) => (Module.savesSynced || 0) > n, syncedBefore), kPatience);
   await waitFor('the page saying the game has ended', () => page.evaluate(() => Module.gameEnded === true), kPatience);
   await Promise.all([page.waitForEvent('load'), page.keyboard.press('Space')]);
   return titleDrawn(page);
@@ -73,12 +77,23 @@ async function main() {
     const page = await openPage(context, server.url);
     const title = await titleDrawn(page);
 
-    // A first visit shows the controls card: Space puts it away, the next starts the run.
-    await waitFor('the play field on screen', async () => {
+    // A first visit shows the controls card: Space puts it away, the next starts the run, which
+    // then reads the best score.
+    await page.evaluate(() => {
+      window.opened = [];
+      const open = Module.FS.open;
+      Module.FS.open = function(p) {
+        window.opened.push(String(p));
+        return open.apply(this, arguments);
+      };
+    });
+    await waitFor('the run reading the best score', async () => {
       await tap(page, 'Space');
-      await page.waitForTimeout(1500);
-      return pictureDifference(await samplePicture(page), title) > kRunDifference;
+      await page.waitForTimeout(1000);
+      return page.evaluate(() => window.opened.some((o) => o.endsWith('Hiscore.sav')));
     }, kPatience);
+    await waitFor('the play field on screen', async () =>
+      pictureDifference(await samplePicture(page), title) > kRunDifference, kPatience);
     await page.keyboard.down('z');
     for (let played = 0, side = 'ArrowLeft'; played < kPlayMs; played += 700) {
       await page.keyboard.down(side);
@@ -116,6 +131,8 @@ async function main() {
     await page.click('#replays-button');
     const links = page.locator('#replays a');
     assert.strictEqual(await links.count(), 2);
+    const line = await links.first().textContent();
+    assert.ok(line.endsWith('  practice'), `the list's newest line '${line}' says practice`);
     const [download] = await Promise.all([page.waitForEvent('download'), links.first().click()]);
     assert.strictEqual(download.suggestedFilename(), practice);
     const checked = checkNatively(fs.readFileSync(await download.path()));
