@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
     constexpr std::int64_t kStart = 1765850000;
     std::string forty = ReplayFileName(kStart + 6000, 0, 50);  // the run just played first
     for (int i = 0; i < 40; ++i) forty += "\n" + ReplayFileName(kStart + 60LL * i, i % 3, (i * 7919) % 5000);
+    // Practice runs among them, one far better than every full run.
+    forty += "\n" + ReplayFileName(kStart + 30, 1, 9999999, true) + "\n" + ReplayFileName(kStart + 6001, 0, 20, true);
     forty += "\nHiscore.sav\nsettings.ini\n" + ReplayFileName(kStart, 1, 3) + ".a1b2c3.tmp\n";
     std::string behind = ReplayFileName(kStart - 86400, 0, 1);
     for (int i = 0; i < 31; ++i) behind += "\n" + ReplayFileName(kStart + i, 0, 100 + i);

@@ -1,5 +1,6 @@
 // Writes the replay fuzzer's seed corpus: a few small, valid replays into the folder given.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/replay/replay_file.h"
@@ -24,6 +25,16 @@ int main(int argc, char** argv) {
     header.score = 12345;
     header.level = 3;
     folder.Write("minute.replay", EncodeReplay(header, runs, digests));
+    // The same minute as practice runs (format version 2): taken over halfway, at the first
+    // frame and at the last, so the fuzzer starts from each edge of the take-over field.
+    for (const auto& [name, frame] : {std::pair{"practice_half.replay", 1800u}, std::pair{"practice_first.replay", 1u},
+                                      std::pair{"practice_last.replay", 3600u}}) {
+        ReplayHeader practice = header;
+        practice.take_over_frame = frame;
+        practice.origin_date = header.date - 86400;
+        practice.origin_score = 99999999;
+        folder.Write(name, EncodeReplay(practice, runs, digests));
+    }
     header.frames = kMaxKeyRunFrames + 5;
     digests.assign(header.frames / kReplayDigestEvery, 7);
     folder.Write("split_run.replay", EncodeReplay(header, std::vector<KeyRun>{{3, header.frames}}, digests));

@@ -16,7 +16,8 @@ bool SameReplay(const Replay& a, const Replay& b) {
     bool same = x.game_version == y.game_version && x.date == y.date && x.random_state == y.random_state &&
                 x.best_score == y.best_score && x.scroll_bits == y.scroll_bits &&
                 x.keys_before == y.keys_before && x.score == y.score && x.level == y.level &&
-                x.frames == y.frames && a.digests == b.digests;
+                x.frames == y.frames && x.take_over_frame == y.take_over_frame &&
+                x.origin_date == y.origin_date && x.origin_score == y.origin_score && a.digests == b.digests;
     for (int i = 0; i < kReplayKeyBits; ++i) same = same && x.frames_since_down[i] == y.frames_since_down[i];
     // Adjacent runs of the same keys may be stored apart or together: compare frame by frame.
     std::uint64_t frames_a = 0, frames_b = 0;
@@ -47,6 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (frames != replay.header.frames || replay.digests.size() != replay.header.frames / kReplayDigestEvery)
         std::abort();
+    // A practice run is taken over within its frames.
+    if (IsPracticeRun(replay.header) && replay.header.take_over_frame > replay.header.frames) std::abort();
     Replay again;
     if (!DecodeReplay(EncodeReplay(replay.header, replay.runs, replay.digests), again, reason) ||
         !SameReplay(replay, again))

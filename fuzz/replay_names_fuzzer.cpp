@@ -1,7 +1,8 @@
 // Fuzzes the kept runs' names and the keep rule. The input's first 16 bytes make a name (date,
-// count, score) that must read back as written; the rest is a folder listing, one name a line,
-// its first line the run just played. What the rule deletes must be kept runs of the listing,
-// never the run just played, and never one of the 30 latest or the 10 best.
+// count, score, and whether a practice run) that must read back as written; the rest is a folder
+// listing, one name a line, its first line the run just played. What the rule deletes must be
+// kept runs of the listing, never the run just played, and never one of the 30 latest or the
+// 10 best full runs (a practice run is never among the best).
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -26,9 +27,10 @@ void CheckOneName(const std::uint8_t* data) {
     std::memcpy(&score, data + 12, 4);
     date = static_cast<std::int64_t>(static_cast<std::uint64_t>(date) % static_cast<std::uint64_t>(kLastDate + 1));
     const int runs_count = static_cast<int>(count % kMaxRunsInOneSecond);
-    const std::string name = ReplayFileName(date, runs_count, score);
+    const bool practice = (count >> 16 & 1) != 0;
+    const std::string name = ReplayFileName(date, runs_count, score, practice);
     const auto parsed = ParseReplayName(name);
-    if (!parsed || parsed->name != name) std::abort();
+    if (!parsed || parsed->name != name || parsed->practice != practice) std::abort();
     if (parsed->score != (score < 0 ? 0 : score % 100000000)) std::abort();
     if (parsed->when.substr(16) != (runs_count < 10 ? "0" : "") + std::to_string(runs_count)) std::abort();
     // A later second sorts after: the rule's "latest" is the names' order.
@@ -68,10 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const ReplayName& r : runs) {
             if (doomed_set.count(r.name)) continue;
             if (r.when > d.when || (r.when == d.when && r.name > d.name)) ++later;
-            if (r.score >= d.score) ++better;
+            if (!r.practice && r.score >= d.score) ++better;
         }
-        // Deleted only when 30 later runs and 10 at least as good stay.
-        if (later < kKeepLatestReplays || better < kKeepBestReplays) std::abort();
+        // Deleted only when 30 later runs stay, and for a full run 10 full runs at least as good.
+        if (later < kKeepLatestReplays || (!d.practice && better < kKeepBestReplays)) std::abort();
     }
     if (runs.size() - doomed.size() < std::min<std::size_t>(runs.size(), kKeepLatestReplays)) std::abort();
     return 0;

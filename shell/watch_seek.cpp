@@ -15,8 +15,6 @@
 
 namespace {
 
-// Two seconds of play between snapshots: the longest a seek plays forward unseen.
-constexpr std::uint32_t kSnapshotEvery = 120;
 // What every snapshot of one run may take together; a longer run spaces them further apart.
 constexpr std::size_t kSnapshotBudgetBytes = 64u << 20;
 // How often the scan ahead looks at the clock, in frames.
@@ -53,6 +51,23 @@ struct Snapshots {
 };
 
 Snapshots snaps;
+// Two seconds of play between snapshots: the longest a seek plays forward unseen.
+std::uint32_t snapshot_every = kDefaultSnapshotEvery;
+
+// A slot: the ShellPlay and the records of play, its size rounded up for the ShellPlay's
+// alignment at the front of the next.
+std::size_t SlotBytes(std::size_t play_bytes) { return (sizeof(ShellPlay) + play_bytes + 15) / 16 * 16; }
+
+// The spacing for a run of `frames`: snapshot_every, or wider so its slots fit the budget
+// beside the scratch and the frontier.
+std::uint32_t Spacing(std::uint32_t frames, std::size_t slot_bytes, std::size_t& slot_count) {
+    const std::size_t most_slots = kSnapshotBudgetBytes / slot_bytes - 2;
+    std::uint32_t every = snapshot_every;
+    if (frames / every + 1 > most_slots)
+        every = static_cast<std::uint32_t>((frames + most_slots - 2) / (most_slots - 1));
+    slot_count = frames / every + 1;
+    return every;
+}
 
 unsigned char* Slot(std::size_t index) { return snaps.bytes.data() + index * snaps.slot_bytes; }
 unsigned char* Scratch() { return Slot(snaps.slot_count); }
@@ -136,6 +151,24 @@ void MarkFault() {
 
 }  // namespace
 
+void SetWatchSnapshotEvery(std::uint32_t frames) { snapshot_every = frames > 0 ? frames : kDefaultSnapshotEvery; }
+
+std::size_t WatchSnapshotBytes(std::uint32_t frames) {
+    const RunFacts* facts = CurrentRunFacts();
+    if (facts == nullptr || facts->play_bytes == nullptr) return 0;
+    const std::size_t slot_bytes = SlotBytes(facts->play_bytes());
+    std::size_t slot_count = 0;
+    Spacing(frames, slot_bytes, slot_count);
+    return (slot_count + 2) * slot_bytes;
+}
+
+std::uint32_t WatchSnapshotSpacing(std::uint32_t frames) {
+    const RunFacts* facts = CurrentRunFacts();
+    if (facts == nullptr || facts->play_bytes == nullptr) return 0;
+    std::size_t slot_count = 0;
+    return Spacing(frames, SlotBytes(facts->play_bytes()), slot_count);
+}
+
 const WatchTimeline& CurrentWatchTimeline() {
     if (snaps.timeline.seekable) snaps.timeline.frame = watch.frame;
     return snaps.timeline;
@@ -148,13 +181,8 @@ void BeginWatchSnapshots() {
     const std::uint32_t length = watch.replay.header.frames;
     snaps.facts = facts;
     snaps.play_bytes = facts->play_bytes();
-    // Slots aligned for the ShellPlay at their front.
-    snaps.slot_bytes = (sizeof(ShellPlay) + snaps.play_bytes + 15) / 16 * 16;
-    const std::size_t most_slots = kSnapshotBudgetBytes / snaps.slot_bytes - 2;
-    snaps.every = kSnapshotEvery;
-    if (length / snaps.every + 1 > most_slots)
-        snaps.every = static_cast<std::uint32_t>((length + most_slots - 2) / (most_slots - 1));
-    snaps.slot_count = length / snaps.every + 1;
+    snaps.slot_bytes = SlotBytes(snaps.play_bytes);
+    snaps.every = Spacing(length, snaps.slot_bytes, snaps.slot_count);
     snaps.bytes.assign((snaps.slot_count + 2) * snaps.slot_bytes, 0);
     snaps.slot_frame.assign(snaps.slot_count, 0);
     snaps.frontier_frame = 0;

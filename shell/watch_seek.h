@@ -56,6 +56,14 @@ bool InPracticeRun();
 std::uint32_t PracticeFromFrame();
 std::int32_t PracticeFromLevel();
 
+// --- the snapshots' spacing and cost, for the benchmark and tests ---
+constexpr std::uint32_t kDefaultSnapshotEvery = 120;
+// Frames between snapshots for watches begun from now on (kDefaultSnapshotEvery unless set).
+void SetWatchSnapshotEvery(std::uint32_t frames);
+// The bytes the snapshots of a run of `frames` frames take, and the frames between them.
+std::size_t WatchSnapshotBytes(std::uint32_t frames);
+std::uint32_t WatchSnapshotSpacing(std::uint32_t frames);
+
 // --- fed by the watch (shell/run_replay.cpp) ---
 // The watch begins (snapshots set up, allocated here, once) and ends (released).
 void BeginWatchSnapshots();

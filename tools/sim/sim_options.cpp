@@ -16,10 +16,21 @@ const char* const kSimUsage =
     "                     [--pad FILE] [--focus FIRST LAST]... [--window WxH] [--settings FILE]\n"
     "                     [--record FILE]\n"
     "       blazewick-sim --replay FILE [--workdir DIR]\n"
+    "       blazewick-sim --replay FILE --stop-at F --dump OUT [--workdir DIR]\n"
+    "       blazewick-sim --replay FILE --seek F1,F2,... --dump OUT [--workdir DIR]\n"
+    "       blazewick-sim --replay FILE --take-over F --keys SCRIPT --record OUT [--workdir DIR]\n"
     "  --record FILE  keeps the session's first run of the game as a replay in FILE\n"
     "  --replay FILE  plays the replay in FILE at full speed and checks its digests: prints\n"
     "                 'ok: score N, level L, frames F' (exit 0), the first frame that differs\n"
-    "                 (exit 1), or why the file cannot be read (exit 2)\n";
+    "                 (exit 1), or why the file cannot be read (exit 2); a practice run's line\n"
+    "                 ends ', practice from frame F'\n"
+    "  --stop-at F    plays the replay to its frame F (at most its last) and writes the whole\n"
+    "                 state of play there to the --dump file, one JSON line\n"
+    "  --seek F1,F2,...  watches the replay to its end, then seeks to each frame in turn\n"
+    "                 (clamped to frames 1..last), writing the same line after each\n"
+    "  --take-over F  watches the replay to frame F, then plays the --keys script (its frame 1\n"
+    "                 is F + 1) to the run's end or the script's, and keeps the practice run\n"
+    "                 in the --record file: 'recorded: ..., practice from frame F'\n";
 
 namespace {
 
@@ -166,6 +177,10 @@ bool ReadWindow(const SimOption&, OptionValues v, SimConfig& c, std::string& err
     return false;
 }
 
+bool ReadPractice(const SimOption& o, OptionValues v, SimConfig& c, std::string& error) {
+    return ReadPracticeOption(o.name, v[0], c.practice, error);
+}
+
 bool ReadShot(const SimOption&, OptionValues v, SimConfig& c, std::string& error) {
     const std::size_t colon = v[0].find(':');
     SimShot shot{};
@@ -227,6 +242,9 @@ constexpr SimOption kOptions[] = {
     Path("--settings", &SimConfig::settings_path),
     Path("--record", &SimConfig::record_path),
     Path("--replay", &SimConfig::replay_path),
+    Own("--stop-at", 1, ReadPractice),
+    Own("--seek", 1, ReadPractice),
+    Own("--take-over", 1, ReadPractice),
 };
 
 const SimOption* FindOption(std::string_view name) {
@@ -262,8 +280,11 @@ ParseOutcome ParseSimArgs(int argc, const char* const* argv, SimConfig& config, 
         error = "--bot-weapon and --bot-feed cannot be used together";
         return ParseOutcome::Bad;
     }
+    if (!CheckPracticeOptions(config, error)) return ParseOutcome::Bad;
     if (!config.replay_path.empty()) {
-        if (!config.keys_path.empty() || config.bot || !config.pad_path.empty() || !config.record_path.empty()) {
+        // A take-over's --keys are the player's from its frame on, and its --record the practice run.
+        const bool take_over = config.practice.mode == SimPractice::Mode::TakeOver;
+        if (!take_over && (!config.keys_path.empty() || config.bot || !config.pad_path.empty() || !config.record_path.empty())) {
             error = "--replay plays the replay's own keys: it takes no --keys, --bot, --pad or --record";
             return ParseOutcome::Bad;
         }

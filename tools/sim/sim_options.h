@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/sdl/sim_hooks.h"
+#include "tools/sim/sim_practice.h"
 
 struct SimShot {
     int frame;         // 1 for the first pass
@@ -48,6 +49,7 @@ struct SimConfig {
     int window_width = 0;         // 0: 640 x 480; shots then show the window, scaled
     int window_height = 0;
     std::string settings_path;    // empty: the default settings, never saved
+    SimPractice practice;         // --stop-at, --seek, --take-over on the --replay run
     // Called after every presented frame, after the simulator's own work (for in-process tests).
     std::function<void(int frame)> observer;
     // Called for each tick of the pages open before `frame` (tests in the same process).

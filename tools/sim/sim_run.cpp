@@ -18,6 +18,7 @@
 #include "tools/sim/bot.h"
 #include "tools/sim/digest_check.h"
 #include "dump/dump.h"
+#include "tools/sim/sim_practice.h"
 #include "tools/sim/sim_timing.h"
 #include "tools/sim/soak.h"
 
@@ -122,6 +123,7 @@ void EndOfFrame(SimRun& run, int frame) {
         std::string message;
         if (!CheckSoakFrame(frame, message)) Mismatch(run, message);
     }
+    PracticeAfterFrame(config);
     if (last) sim_hooks::RequestQuit();
     if (config.observer) config.observer(frame);
 }
@@ -141,7 +143,9 @@ int ReplayOutcome(const SimConfig& config, std::string& error) {
     const std::uint32_t frame = watch.frame;
     watch = Watch{};
     if (status == WatchStatus::Ended) {
-        std::printf("ok: score %d, level %d, frames %u\n", h.score, h.level, h.frames);
+        std::printf("ok: score %d, level %d, frames %u", h.score, h.level, h.frames);
+        if (IsPracticeRun(h)) std::printf(", practice from frame %u", h.take_over_frame);
+        std::printf("\n");
         return 0;
     }
     error = config.replay_path + ": " +
@@ -156,6 +160,7 @@ int ReplayOutcome(const SimConfig& config, std::string& error) {
 int RunSimulation(const SimConfig& config, std::string& error) {
     SimRun run{};
     run.config = &config;
+    if (const int failed = StartPractice(config, error)) return failed;
     if (!config.replay_path.empty()) {
         Replay replay;
         if (!ReadReplay(config.replay_path.c_str(), replay, error)) return kExitBadUsage;
@@ -206,7 +211,7 @@ int RunSimulation(const SimConfig& config, std::string& error) {
     options.fixed_seed = true;
     options.seed = config.seed;
     options.key_source = [&run](int frame, std::uint8_t keys[256]) {
-        run.keys.KeysFor(frame, keys);
+        run.keys.KeysFor(frame - PracticeKeysFrom(*run.config), keys);
         if (!run.config->bot) return;
         std::uint8_t chosen[256];
         BotKeysFor(frame, chosen);
@@ -287,6 +292,7 @@ int RunSimulation(const SimConfig& config, std::string& error) {
         error = run.error;
         return 1;
     }
+    if (config.practice.mode != SimPractice::Mode::None) return FinishPractice(config, error);
     if (!config.replay_path.empty()) return ReplayOutcome(config, error);
     if (!config.record_path.empty()) {
         if (!RecordedRunKept()) {

@@ -244,3 +244,100 @@ TEST(ReplayFile, AFileThatCannotBeWatchedIsNamedWithItsFolderAndReason) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sample run taken over after frame 70: a practice run, format version 2.
+ReplayHeader PracticeHeader() {
+    ReplayHeader h = SampleHeader(130);
+    h.take_over_frame = 70;
+    h.origin_date = 1765840000;
+    h.origin_score = 12345;
+    return h;
+}
+
+std::string PracticeBytes(const ReplayHeader& h = PracticeHeader()) {
+    const std::vector<KeyRun> runs = {{0, 10}, {0x1ff, 100}, {0x40, 20}};
+    return EncodeReplay(h, runs, Digests(130));
+}
+
+TEST(ReplayFile, APracticeRunIsVersionTwoWithItsTakeOverAndOriginAfterTheCounts) {
+    const std::string bytes = PracticeBytes();
+    const auto at = [&bytes](std::size_t offset, int count) {
+        std::uint64_t value = 0;
+        for (int i = count - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[offset + i]);
+        return value;
+    };
+    EXPECT_EQ(at(8, 2), kPracticeReplayFormatVersion);
+    EXPECT_EQ(at(66, 4), 130u);
+    EXPECT_EQ(at(78, 4), 70u);
+    EXPECT_EQ(at(82, 8), 1765840000u);
+    EXPECT_EQ(at(90, 4), 12345u);
+    // The same run but for the header's sixteen bytes.
+    EXPECT_EQ(bytes.size(), SampleBytes().size() + kPracticeReplayHeaderBytes - kReplayHeaderBytes);
+    EXPECT_EQ(bytes.substr(kPracticeReplayHeaderBytes, bytes.size() - kPracticeReplayHeaderBytes - 8),
+              SampleBytes().substr(kReplayHeaderBytes, SampleBytes().size() - kReplayHeaderBytes - 8));
+
+    Replay replay;
+    std::string reason;
+    ASSERT_TRUE(DecodeReplay(bytes, replay, reason)) << reason;
+    EXPECT_TRUE(IsPracticeRun(replay.header));
+    EXPECT_EQ(replay.header.take_over_frame, 70u);
+    EXPECT_EQ(replay.header.origin_date, 1765840000);
+    EXPECT_EQ(replay.header.origin_score, 12345);
+    EXPECT_EQ(replay.header.score, 98765);
+    EXPECT_EQ(replay.runs.size(), 3u);
+    EXPECT_EQ(replay.digests, Digests(130));
+    ReplayHeader header;
+    ASSERT_TRUE(DecodeReplayHeader(bytes, header, reason)) << reason;
+    EXPECT_EQ(header.take_over_frame, 70u);
+    // A full run is still written and read as version 1, its practice fields zero.
+    ASSERT_TRUE(DecodeReplay(SampleBytes(), replay, reason)) << reason;
+    EXPECT_FALSE(IsPracticeRun(replay.header));
+    EXPECT_EQ(replay.header.origin_date, 0);
+    EXPECT_EQ(replay.header.origin_score, 0);
+}
+
+TEST(ReplayFile, APracticeHeaderThatCannotBeIsRefusedThoughTheCheckMatches) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* reason;  // nullptr: the edge of the range, taken
+    };
+    const auto with = [](void (*spoil)(ReplayHeader&)) {
+        ReplayHeader h = PracticeHeader();
+        spoil(h);
+        return PracticeBytes(h);
+    };
+    const Case cases[] = {
+        {"taken over past the run's end", with([](ReplayHeader& h) { h.take_over_frame = 131; }),
+         "a practice run taken over past its last frame"},
+        {"taken over far past it", with([](ReplayHeader& h) { h.take_over_frame = 0xffffffff; }),
+         "a practice run taken over past its last frame"},
+        {"taken over at the last frame", with([](ReplayHeader& h) { h.take_over_frame = 130; }), nullptr},
+        {"taken over at the first frame", with([](ReplayHeader& h) { h.take_over_frame = 1; }), nullptr},
+        {"taken over at no frame", Resealed(Patched(PracticeBytes(), 78, 0, 4)), "a practice run taken over at no frame"},
+        {"an origin before 1970", with([](ReplayHeader& h) { h.origin_date = -1; }),
+         "an origin's date outside the years 1970 to 9999"},
+        {"an origin after 9999", with([](ReplayHeader& h) { h.origin_date = 253402300800; }),
+         "an origin's date outside the years 1970 to 9999"},
+        {"an origin's negative score", with([](ReplayHeader& h) { h.origin_score = -5; }),
+         "an origin's score outside 0 to 99999999"},
+        {"an origin's score of nine digits", with([](ReplayHeader& h) { h.origin_score = 100000000; }),
+         "an origin's score outside 0 to 99999999"},
+        {"version 2 cut in its practice fields", PracticeBytes().substr(0, 88), "cut short in its header"},
+        {"a full run's bytes marked version 2", Resealed(Patched(SampleBytes(), 8, 2, 2)),
+         "a practice run taken over past its last frame"},
+        {"a practice run's bytes marked version 1", Resealed(Patched(PracticeBytes(), 8, 1, 2)),
+         "a key run of no frames"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Replay replay;
+        std::string reason;
+        EXPECT_EQ(DecodeReplay(c.bytes, replay, reason), c.reason == nullptr);
+        EXPECT_EQ(reason, c.reason == nullptr ? "" : c.reason);
+    }
+}
+
+}  // namespace

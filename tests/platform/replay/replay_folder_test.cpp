@@ -262,3 +262,41 @@ TEST(ReplayFolder, ARunIsKeptWhenTheSaveFolderWasRemovedWhileTheGameRan) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReplayFolder, APracticeRunIsNamedAsOneAndNeverRankedByItsScore) {
+    EXPECT_EQ(ReplayFileName(1765850000, 7, 123456, true), "run-20251216-015320-07-00123456-practice.replay");
+    const auto parsed = ParseReplayName("run-20251216-015320-07-00123456-practice.replay");
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_TRUE(parsed->practice);
+    EXPECT_EQ(parsed->when, "20251216-015320-07");
+    EXPECT_EQ(parsed->score, 123456);
+    EXPECT_FALSE(ParseReplayName("run-20251216-015320-07-00123456.replay")->practice);
+    for (const char* other : {"run-20251216-015320-07-00123456-practise.replay", "run-20251216-015320-07-00123456-practice",
+                              "run-20251216-015320-07-00123456practice.replay", "run-20251216-015320-07-practice.replay"})
+        EXPECT_FALSE(ParseReplayName(other).has_value()) << other;
+
+    // Forty runs a minute apart, the ten oldest practice runs that outscore every full run: they
+    // are not among the best ten, so they go with the oldest; the ten best full runs stay.
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i)
+        names.push_back(ReplayFileName(1765850000 + 60LL * i, 0, i < 10 ? 900000 + i : 100 + i, i < 10));
+    std::vector<std::string> want(names.begin(), names.begin() + 10);
+    std::vector<std::string> got = ReplaysToDelete(names);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, want);
+    // Among the latest thirty a practice run stays like any other.
+    EXPECT_TRUE(ReplaysToDelete({names[0], names[20]}).empty());
+}
+
+TEST(ReplayFolder, KeepingAPracticeRunUsesItsOwnName) {
+    TempWorkingDirectory dir;
+    ASSERT_TRUE(KeepReplay(kReplayFolder, 1765850000, 4321, "bytes", true));
+    EXPECT_TRUE(std::filesystem::exists(std::string(kReplayFolder) + "/" + ReplayFileName(1765850000, 0, 4321, true)));
+    // A full run of the same second takes the next count, not the practice run's name.
+    ASSERT_TRUE(KeepReplay(kReplayFolder, 1765850000, 4321, "more"));
+    EXPECT_TRUE(std::filesystem::exists(std::string(kReplayFolder) + "/" + ReplayFileName(1765850000, 1, 4321)));
+}
+
+}  // namespace

@@ -18,8 +18,10 @@
 #include <filesystem>
 
 #include "platform/sdl/sim_hooks.h"
+#include "game/game_records.h"
 #include "shell/run_replay.h"
 #include "shell/scene_manager.h"
+#include "shell/watch_seek.h"
 #include "tools/sim/sim_options.h"
 #include "tools/sim/sim_run.h"
 
@@ -193,6 +195,71 @@ TEST(Allocation, RasterisingThroughTheSoftwareRendererIsCountedApart) {
                 static_cast<double>(t.main_allocations) / (t.frames > 0 ? t.frames : 1),
                 t.other_allocations);
     ASSERT_EQ(t.frames, 1000);
+}
+
+// A kept run watched with its snapshots, scanned ahead a little every frame and seeked back and
+// forth, as the timeline and a held seek key do: its frames allocate nothing either.
+TEST(Allocation, NoneWhileAKeptRunIsWatchedScannedAndSeeked) {
+    const std::filesystem::path work =
+        std::filesystem::temp_directory_path() / ("blazewick_alloc_seek_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(work);
+    std::filesystem::create_directories(work);
+    for (const char* name : {"Graphics.data", "Sound.data"})
+        std::filesystem::copy_file(std::filesystem::path(BLAZEWICK_ASSET_DIR) / name, work / name);
+    SimConfig record;
+    record.seed = 2;
+    record.bot = true;
+    record.bot_seed = 2;
+    record.frames = 12000;
+    record.no_render = true;
+    record.workdir = work.string();
+    record.record_path = (work / "run.replay").string();
+    // From the records of a fresh program, as a kept run is watched: the runs above left theirs.
+    ClearGameRecords();
+    std::string error;
+    ASSERT_EQ(RunSimulation(record, error), 0) << error;
+
+    SimConfig c;
+    c.replay_path = record.record_path;
+    c.frames = kMaxSimFrames;
+    c.no_render = true;
+    c.workdir = work.string();
+    c.practice.mode = SimPractice::Mode::StopAt;
+    c.practice.stop_at = 6000;  // a shown frame of the watch, whatever seeks did before
+    c.practice.dump_path = (work / "end.jsonl").string();
+    int frames = 0, seeks = 0;
+    long long allocations = 0, main_before = 0;
+    began_in_game = false;
+    c.observer = [&](int shown) {
+        const long long main_now = main_allocations.load();
+        const bool in_game = scene_manager.current_scene == SceneGame && !scene_manager.init_pending;
+        // The frame the watch reaches its stop writes the simulator's dump: not the game's.
+        if (began_in_game && in_game && watch.frame < c.practice.stop_at) {
+            ++frames;
+            if (main_now != main_before && frames < kReportedFrames)
+                std::printf("shown frame %d allocated %lld times on the main thread\n", shown, main_now - main_before);
+            allocations += main_now - main_before;
+        }
+        began_in_game = in_game;
+        if (in_game) {
+            ScanWatchAhead(300);
+            // Back two seconds, then on five, every frame from the 200th: the watch creeps on.
+            if (shown >= 200 && shown % 2 == 0) seeks += SeekWatch(watch.frame > 120 ? watch.frame - 120 : 1);
+            if (shown >= 200 && shown % 2 == 1) seeks += SeekWatch(watch.frame + 300);
+        }
+        main_before = main_allocations.load();
+    };
+    main_thread = pthread_self();
+    counting = true;
+    const int code = RunSimulation(c, error);
+    counting = false;
+    std::filesystem::remove_all(work);
+    ASSERT_EQ(code, 0) << error;
+    std::printf("watching and seeking: %d game frames, %d seeks, %lld allocations on the main thread\n", frames,
+                seeks, allocations);
+    EXPECT_GT(seeks, 50);
+    EXPECT_GT(frames, 100);
+    EXPECT_EQ(allocations, 0);
 }
 
 }  // namespace

@@ -103,6 +103,49 @@ TEST(SimArgs, BadArgumentsAreRefusedWithAMessage) {
     }
 }
 
+TEST(SimArgs, ThePracticeModesTakeTheirFramesAndNeedWhatTheyWrite) {
+    SimConfig config;
+    std::string error;
+    ASSERT_EQ(Parse({"--replay", "r", "--seek", "0,30000,5,99999999", "--dump", "d"}, config, error), ParseOutcome::Run)
+        << error;
+    EXPECT_EQ(config.practice.mode, SimPractice::Mode::Seek);
+    EXPECT_EQ(config.practice.seeks, (std::vector<std::uint32_t>{0, 30000, 5, 99999999}));
+    EXPECT_EQ(config.practice.dump_path, "d");
+    EXPECT_TRUE(config.dump_path.empty());  // the practice dump, not a dump of every frame
+    ASSERT_EQ(Parse({"--replay", "r", "--stop-at", "17", "--dump", "d"}, config, error), ParseOutcome::Run) << error;
+    EXPECT_EQ(config.practice.stop_at, 17u);
+    ASSERT_EQ(Parse({"--replay", "r", "--take-over", "900", "--keys", "k", "--record", "o"}, config, error),
+              ParseOutcome::Run)
+        << error;
+    EXPECT_EQ(config.practice.take_over, 900u);
+    EXPECT_EQ(config.keys_path, "k");
+    EXPECT_EQ(config.record_path, "o");
+
+    const std::vector<std::pair<std::vector<const char*>, const char*>> bad = {
+        {{"--seek", "5", "--dump", "d"}, "it needs --replay FILE"},
+        {{"--replay", "r", "--seek", "5"}, "--seek needs --dump OUT"},
+        {{"--replay", "r", "--seek", "5,,6", "--dump", "d"}, "--seek wants frames F1,F2,..."},
+        {{"--replay", "r", "--seek", "5,", "--dump", "d"}, "--seek wants frames F1,F2,..."},
+        {{"--replay", "r", "--seek", "-1", "--dump", "d"}, "--seek wants frames F1,F2,..."},
+        {{"--replay", "r", "--seek", "100000001", "--dump", "d"}, "--seek wants frames F1,F2,..."},
+        {{"--replay", "r", "--stop-at", "0", "--dump", "d"}, "--stop-at wants a frame 1.."},
+        {{"--replay", "r", "--stop-at", "5", "--dump", "d", "--keys", "k"}, "takes no --keys or --record"},
+        {{"--replay", "r", "--stop-at", "5", "--seek", "6", "--dump", "d"}, "cannot be used together"},
+        {{"--replay", "r", "--take-over", "5", "--keys", "k"}, "--take-over F needs --keys SCRIPT"},
+        {{"--replay", "r", "--take-over", "5", "--record", "o"}, "--take-over F needs --keys SCRIPT"},
+        {{"--replay", "r", "--take-over", "5", "--keys", "k", "--record", "o", "--dump", "d"}, "takes no --dump"},
+        {{"--replay", "r", "--take-over", "5", "--keys", "k", "--record", "o", "--bot", "1"}, "takes no --bot or --pad"},
+        {{"--replay", "r", "--keys", "k"}, "it takes no --keys"},
+    };
+    for (const auto& [args, says] : bad) {
+        std::vector<const char*> argv{"blazewick-sim"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        SCOPED_TRACE(std::string(args[0]) + " " + args[1] + " " + args[2]);
+        EXPECT_EQ(ParseSimArgs(static_cast<int>(argv.size()), argv.data(), config, error), ParseOutcome::Bad);
+        EXPECT_NE(error.find(says), std::string::npos) << error;
+    }
+}
+
 // The usage and the table of options name the same options.
 TEST(SimArgs, EveryOptionTheUsageListsIsKnown) {
     const std::string usage = kSimUsage;
