@@ -1,7 +1,7 @@
 // Practice in the browser build, in headless Chromium: a run played and kept, watched from the
 // game's own list of kept runs, paused, sought to its start and 10 s on (Home, Right, Right),
 // and taken over there (T); the practice run kept then downloads from the page's Replays list,
-// and the native simulator checks it ok, taken over at frame 600 exactly. Run by
+// and the native simulator checks it ok, taken over at frame 601 exactly. Run by
 // scripts/web-test.sh; prints one line per check and exits non-zero on the first that fails.
 //   node practice_test.js PAGE_FOLDER NATIVE_SIM ASSET_DIR
 'use strict';
@@ -20,8 +20,8 @@ const kLitShare = 0.05;     // of the picture's cells not black: the title is dr
 const kRunDifference = 12;  // mean grey difference from the title: the play field is up
 const kPlayMs = 14000;      // the kept run: longer than the 10 s sought into it
 const kKeyHoldMs = 120;     // a key held over several frames, so no pass misses it
-// Home, then Right twice: 2 x 5 s at 60 frames a second.
-const kTakeOverFrame = 600;
+// Home (the run's first frame, 1), then Right twice: 2 x 5 s at 60 frames a second.
+const kTakeOverFrame = 601;
 
 async function keptReplays(page) {
   return page.evaluate((folder) => {

@@ -2,8 +2,9 @@
 # Practice in the real game in an X window (Xvfb): a run of some twelve seconds is played and
 # kept, then watched with --replay, paused, sought to its start and 10 s on (Home, Right,
 # Right) and taken over there (T); a few seconds of fire later Escape quits. replays/ must then
-# hold the practice run too, which the simulator checks ok as taken over at frame 600, and
-# which, watched at 8x, ends by itself; the best score is the first run's throughout.
+# hold the practice run too, which the simulator checks ok as taken over at frame 601 (Home is
+# the first frame, 1), and which, watched at 8x, ends by itself; the best score is the first
+# run's throughout.
 # Fails when Xvfb or xdotool is missing: the install list brings them.
 #   practice_window_test.sh GAME SIM ASSET_DIR
 set -euo pipefail
@@ -72,7 +73,7 @@ echo "ok  : the practice run is kept as $(basename "$practice"), the best score 
 mkdir "$work/check"
 cp "$assets/Graphics.data" "$assets/Sound.data" "$work/check/"
 checked=$("$sim" --replay "$practice" --workdir "$work/check") || fail "the simulator did not check the practice run: $checked"
-[[ $checked == "ok: score "*", practice from frame 600" ]] || fail "the simulator says '$checked'"
+[[ $checked == "ok: score "*", practice from frame 601" ]] || fail "the simulator says '$checked'"
 echo "ok  : the simulator checks it: $checked"
 
 # Watched at 8x it plays the first run's keys, then the player's, to its end, by itself.
