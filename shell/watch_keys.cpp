@@ -75,6 +75,8 @@ constexpr int kLabelBytes = 32;
 constexpr int kTimelineTextBytes = 96;
 constexpr int kTimeBytes = 16;
 
+constexpr int kKeyCodes = 256;  // the snapshot's entries
+
 bool Down(int code) { return IsKeyDown(code) != 0; }
 
 bool Applies(const WatchKeyRow& row, bool pad_shift, bool paused) {
@@ -115,6 +117,8 @@ PassKeys ReadWatchKeys() {
         const int past = frames - kRepeatDelay;
         if (Repeats(static_cast<WatchControl>(c)) && past > 0 && past % kRepeatEvery == 0) keys.pressed[c] = true;
     }
+    // Any other key down keeps the timeline up too.
+    for (int code = 1; code < kKeyCodes && !any_down; ++code) any_down = Down(code);
     watch_keys.idle_frames = any_down ? 0 : watch_keys.idle_frames + 1;
     return keys;
 }

@@ -265,13 +265,15 @@ TEST_F(WatchKeysTest, TheTimelineHidesAfterTwoSecondsWithoutAKeyAndComesBackOnAn
     for (int i = kTimelineIdleFrames - 1; i < kTimelineIdleFrames + 5; ++i)
         EXPECT_TRUE(calls[i].args.empty()) << "hidden at pass " << i;
     // Any key brings it back, one the watch does nothing with too.
-    fake_kit::ClearCalls();
-    Pass({keys::DikQ});
-    Pass({KeyWeapon});
-    const auto back = fake_kit::CallsNamed("SetWatchTimeline");
-    ASSERT_EQ(back.size(), 2u);
-    EXPECT_FALSE(back[0].args.empty() && back[1].args.empty());
-    EXPECT_FALSE(back[1].args.empty());
+    for (const int code : {int{keys::DikQ}, int{KeyWeapon}, int{keys::DikF1}}) {
+        SCOPED_TRACE(code);
+        for (int i = 0; i < kTimelineIdleFrames; ++i) Pass();
+        fake_kit::ClearCalls();
+        Pass({code});
+        const auto back = fake_kit::CallsNamed("SetWatchTimeline");
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_FALSE(back[0].args.empty());
+    }
 }
 
 TEST_F(WatchKeysTest, TTakesTheRunOverAsAPracticeRunKeptApartFromTheBestScore) {
