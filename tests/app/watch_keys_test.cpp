@@ -59,6 +59,7 @@ protected:
     void TearDown() override {
         FinishCurrentScene();
         watch = Watch{};
+        ClearGameRecords();  // the next test's program starts from nothing too
     }
 
     // One shown frame, as the program's loop runs it, with `held` down: the scene frames it runs.
