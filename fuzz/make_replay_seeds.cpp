@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
                                       std::pair{"practice_last.replay", 3600u}}) {
         ReplayHeader practice = header;
         practice.take_over_frame = frame;
+        practice.take_over_level = frame == 3600u ? 99 : 1;
         practice.origin_date = header.date - 86400;
         practice.origin_score = 99999999;
         folder.Write(name, EncodeReplay(practice, runs, digests));

@@ -17,6 +17,7 @@ bool SameReplay(const Replay& a, const Replay& b) {
                 x.best_score == y.best_score && x.scroll_bits == y.scroll_bits &&
                 x.keys_before == y.keys_before && x.score == y.score && x.level == y.level &&
                 x.frames == y.frames && x.take_over_frame == y.take_over_frame &&
+                x.take_over_level == y.take_over_level &&
                 x.origin_date == y.origin_date && x.origin_score == y.origin_score && a.digests == b.digests;
     for (int i = 0; i < kReplayKeyBits; ++i) same = same && x.frames_since_down[i] == y.frames_since_down[i];
     // Adjacent runs of the same keys may be stored apart or together: compare frame by frame.

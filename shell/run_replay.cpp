@@ -231,6 +231,12 @@ void BeginRun() {
         BeginWatchSnapshots();
         return;
     }
+    // Every run starts from the records of program start but for the scroll, as a watched run
+    // does: what an earlier run of the session left in them (a boss's hit points) would be in
+    // this run's digests and not in its replay, which would then never check.
+    const std::uint32_t scroll = facts.scroll_bits();
+    facts.clear_records();
+    facts.set_scroll_bits(scroll);
     if (recorder.target == RecordTarget::Off) return;
     recorder.recording = true;
     recorder.overflowed = false;
@@ -278,6 +284,12 @@ void EndRunFrame() {
     if (watch.in_run) {
         if (watch.status != WatchStatus::Playing) return;
         ++watch.frame;
+        // Only a replay made in memory can say fewer frames than its run plays (a file of no
+        // frames is refused): no digest is read past what it holds.
+        if (watch.frame > watch.replay.header.frames) {
+            Mismatch("the run goes on past the replay's last frame");
+            return;
+        }
         if (watch.frame % kReplayDigestEvery == 0 &&
             watch.replay.digests[watch.frame / kReplayDigestEvery - 1] != recorder.facts.digest()) {
             Mismatch("the state differs from the recorded run's");
@@ -352,6 +364,7 @@ bool TakeOverWatch() {
         h.level = 0;
         h.frames = from;
         h.take_over_frame = from;
+        h.take_over_level = practice.from_level;
         h.origin_date = origin.date;
         h.origin_score = origin.score;
         recorder.run_count = 0;

@@ -18,9 +18,10 @@
 //   version 2 only (a practice run, taken over from a kept run):
 //       78      4  take-over frame: the player took the ship after it, 1 .. frame count; the
 //                  key runs of frames 1 .. take-over are the origin's, its digests too
-//       82      8  the origin's date: seconds since 1970-01-01 UTC, signed
-//       90      4  the origin's final score, signed
-//   both versions, from 78 (version 1) or 94 (version 2) on:
+//       82      4  the level at the take-over, signed
+//       86      8  the origin's date: seconds since 1970-01-01 UTC, signed
+//       94      4  the origin's final score, signed
+//   both versions, from 78 (version 1) or 98 (version 2) on:
 //        .      .  key runs, each a LEB128 number: frames << 9 | keys, frames >= 1
 //        .      .  digests, 8 bytes each
 //        .      8  check: the 64-bit FNV-1a hash of every byte before it, the file's last bytes
@@ -109,6 +110,7 @@ bool DecodeHeader(std::string_view bytes, Cursor& in, ReplayHeader& h, std::uint
     digest_count = in.Take(4);
     if (practice) {
         h.take_over_frame = static_cast<std::uint32_t>(in.Take(4));
+        h.take_over_level = in.Signed32();
         h.origin_date = static_cast<std::int64_t>(in.Take(8));
         h.origin_score = in.Signed32();
     }
@@ -134,6 +136,8 @@ bool DecodeHeader(std::string_view bytes, Cursor& in, ReplayHeader& h, std::uint
     if (practice) {
         if (h.take_over_frame == 0) return Refuse(reason, "a practice run taken over at no frame");
         if (h.take_over_frame > h.frames) return Refuse(reason, "a practice run taken over past its last frame");
+        if (h.take_over_level < 1 || h.take_over_level > kTopLevel)
+            return Refuse(reason, "a take-over level outside 1 to 99");
         if (h.origin_date < 0 || h.origin_date > kLastReplayDate)
             return Refuse(reason, "an origin's date outside the years 1970 to 9999");
         if (h.origin_score < 0 || h.origin_score > kScoreCap)
@@ -172,6 +176,7 @@ std::string EncodeReplay(const ReplayHeader& header, std::span<const KeyRun> run
     Put(out, digests.size(), 4);
     if (practice) {
         Put(out, header.take_over_frame, 4);
+        Put(out, static_cast<std::uint32_t>(header.take_over_level), 4);
         Put(out, static_cast<std::uint64_t>(header.origin_date), 8);
         Put(out, static_cast<std::uint32_t>(header.origin_score), 4);
     }

@@ -22,7 +22,7 @@ constexpr std::uint32_t kReplayKeyMask = (1u << kReplayKeyBits) - 1;
 // A run of unchanged snapshots is stored as (frames << kReplayKeyBits | keys) in 32 bits.
 constexpr std::uint32_t kMaxKeyRunFrames = (1u << (32 - kReplayKeyBits)) - 1;
 constexpr std::size_t kReplayHeaderBytes = 78;          // version 1
-constexpr std::size_t kPracticeReplayHeaderBytes = 94;  // version 2: the practice fields after it
+constexpr std::size_t kPracticeReplayHeaderBytes = 98;  // version 2: the practice fields after it
 constexpr std::size_t kMaxReplayHeaderBytes = kPracticeReplayHeaderBytes;
 
 // What a run started from and how it ended.
@@ -41,6 +41,7 @@ struct ReplayHeader {
     // A practice run (format version 2) only; all zero for a full run (version 1).
     std::uint32_t take_over_frame;  // the player took the ship after this frame, 1..frames: the
                                     // keys of frames 1..take_over_frame are the origin's
+    std::int32_t take_over_level;   // the level the run was at then (the list shows it)
     std::int64_t origin_date;       // the taken-over run's date (seconds since 1970, UTC)
     std::int32_t origin_score;      // and its final score
 };

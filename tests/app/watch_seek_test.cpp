@@ -46,6 +46,7 @@ TEST_F(WatchSeekTest, ARunOfNoFramesRefusesSeekAndTakeOver) {
     EXPECT_FALSE(TakeOverWatch());
     RunSceneFrame();
     ASSERT_TRUE(watch.in_run);
+    EXPECT_EQ(watch.mismatch, "frame 1: the run goes on past the replay's last frame");
     const WatchTimeline& t = CurrentWatchTimeline();
     EXPECT_TRUE(t.seekable);
     EXPECT_EQ(t.length, 0u);

@@ -251,6 +251,7 @@ namespace {
 ReplayHeader PracticeHeader() {
     ReplayHeader h = SampleHeader(130);
     h.take_over_frame = 70;
+    h.take_over_level = 4;
     h.origin_date = 1765840000;
     h.origin_score = 12345;
     return h;
@@ -271,8 +272,9 @@ TEST(ReplayFile, APracticeRunIsVersionTwoWithItsTakeOverAndOriginAfterTheCounts)
     EXPECT_EQ(at(8, 2), kPracticeReplayFormatVersion);
     EXPECT_EQ(at(66, 4), 130u);
     EXPECT_EQ(at(78, 4), 70u);
-    EXPECT_EQ(at(82, 8), 1765840000u);
-    EXPECT_EQ(at(90, 4), 12345u);
+    EXPECT_EQ(at(82, 4), 4u);
+    EXPECT_EQ(at(86, 8), 1765840000u);
+    EXPECT_EQ(at(94, 4), 12345u);
     // The same run but for the header's sixteen bytes.
     EXPECT_EQ(bytes.size(), SampleBytes().size() + kPracticeReplayHeaderBytes - kReplayHeaderBytes);
     EXPECT_EQ(bytes.substr(kPracticeReplayHeaderBytes, bytes.size() - kPracticeReplayHeaderBytes - 8),
@@ -283,6 +285,7 @@ TEST(ReplayFile, APracticeRunIsVersionTwoWithItsTakeOverAndOriginAfterTheCounts)
     ASSERT_TRUE(DecodeReplay(bytes, replay, reason)) << reason;
     EXPECT_TRUE(IsPracticeRun(replay.header));
     EXPECT_EQ(replay.header.take_over_frame, 70u);
+    EXPECT_EQ(replay.header.take_over_level, 4);
     EXPECT_EQ(replay.header.origin_date, 1765840000);
     EXPECT_EQ(replay.header.origin_score, 12345);
     EXPECT_EQ(replay.header.score, 98765);
@@ -325,7 +328,12 @@ TEST(ReplayFile, APracticeHeaderThatCannotBeIsRefusedThoughTheCheckMatches) {
          "an origin's score outside 0 to 99999999"},
         {"an origin's score of nine digits", with([](ReplayHeader& h) { h.origin_score = 100000000; }),
          "an origin's score outside 0 to 99999999"},
-        {"version 2 cut in its practice fields", PracticeBytes().substr(0, 88), "cut short in its header"},
+        {"taken over at level 0", with([](ReplayHeader& h) { h.take_over_level = 0; }),
+         "a take-over level outside 1 to 99"},
+        {"taken over at level 100", with([](ReplayHeader& h) { h.take_over_level = 100; }),
+         "a take-over level outside 1 to 99"},
+        {"taken over at level 99", with([](ReplayHeader& h) { h.take_over_level = 99; }), nullptr},
+        {"version 2 cut in its practice fields", PracticeBytes().substr(0, 92), "cut short in its header"},
         {"a full run's bytes marked version 2", Resealed(Patched(SampleBytes(), 8, 2, 2)),
          "a practice run taken over past its last frame"},
         {"a practice run's bytes marked version 1", Resealed(Patched(PracticeBytes(), 8, 1, 2)),

@@ -51,6 +51,10 @@ echo 1 > "$work/Hiscore.sav"  # far below what the practice run scores
 recorded=$(sed -n 's/^recorded: //p' "$work/took")
 [[ "$recorded" == *", frames 15901, practice from frame $boss_at" ]] || fail "the take-over recorded '$recorded'"
 [[ "$(cat "$work/Hiscore.sav")" == 1 ]] || fail "the practice run changed the best score to $(cat "$work/Hiscore.sav")"
+# Its header: format version 2, taken over after frame 15001 at level 9, the origin's score.
+header=$(od -An -t u2 -j 8 -N 2 "$work/practice.replay"; od -An -t u4 -j 78 -N 8 "$work/practice.replay"; od -An -t u4 -j 94 -N 4 "$work/practice.replay")
+origin_score=$(sed -n 's/^recorded: score \([0-9]*\),.*/\1/p' "$work/recorded")
+[[ "$(echo $header)" == "2 $boss_at 9 $origin_score" ]] || fail "the practice run's header holds '$(echo $header)'"
 checked=$("$sim" --replay "$work/practice.replay" --no-render --workdir "$work")
 [[ "$checked" == "ok: $recorded" ]] || fail "recorded '$recorded', the practice run checked '$checked'"
 # The score the game had at the practice run's last frame is the one it was kept with.

@@ -217,6 +217,7 @@ TEST_F(SimSeek, APracticeRunTakenOverPastItsEndIsRefusedAndSoIsATakeOverThere) {
     std::string error;
     ASSERT_TRUE(ReadReplay(Path("run.replay").c_str(), replay, error)) << error;
     replay.header.take_over_frame = kBotRunFrames + 1;
+    replay.header.take_over_level = 11;
     replay.header.origin_date = replay.header.date;
     replay.header.origin_score = 1;
     WriteFile("past.replay", EncodeReplay(replay.header, replay.runs, replay.digests));
@@ -247,6 +248,27 @@ TEST_F(SimSeek, APracticeRunTakenOverPastItsEndIsRefusedAndSoIsATakeOverThere) {
             << error;
         EXPECT_FALSE(std::filesystem::exists(Path("never.replay")));
     }
+}
+
+// The run of SetUp fought a boss; the next run of the same program starts from records that
+// held its hit points. Kept, it must check as the first did, so that it can be practised too.
+TEST_F(SimSeek, ARunKeptAfterAnotherOfTheSameProgramChecksToo) {
+    SimConfig c;
+    c.seed = 3;
+    c.bot = true;
+    c.bot_seed = 3;
+    c.frames = 3000;
+    c.no_render = true;
+    c.workdir = Path("work");
+    c.record_path = Path("second.replay");
+    std::string error;
+    ASSERT_EQ(RunSimulation(c, error), 0) << error;
+    SimConfig w;
+    w.replay_path = Path("second.replay");
+    w.frames = kMaxSimFrames;
+    w.no_render = true;
+    w.workdir = Path("work");
+    EXPECT_EQ(RunSimulation(w, error), 0) << error;
 }
 
 TEST_F(SimSeek, NothingToTakeOverAtTheRunsEndOrBeforeItBegins) {
