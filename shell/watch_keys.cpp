@@ -194,9 +194,18 @@ int SpeedFrames() {
     return s.scene_frames;
 }
 
+// Seeks to `target` so that the picture shows it, paused or not: to the frame before, and the
+// scene frames to run this pass, 1, play the target frame seen and heard. The run's first
+// frame has none before it: the picture stays as it was. 0 when no frame is to be shown.
+int SeekShown(std::uint32_t target) {
+    if (target > kFirstSeekFrame && SeekWatch(target - 1)) return 1;
+    SeekWatch(target);
+    return 0;
+}
+
 // Practice from the list: the whole run scanned for its levels, then the watch paused at the
-// last one's start (its first frame when it has no level marked).
-void OpenAtLastLevel() {
+// last one's start (its first frame when it has no level marked). The scene frames to run.
+int OpenAtLastLevel() {
     const WatchTimeline& t = CurrentWatchTimeline();
     for (std::uint32_t known = t.known; t.seekable && !t.faulted && t.known < t.length;) {
         ScanWatchAhead(kScanAllBudgetUs);
@@ -204,7 +213,7 @@ void OpenAtLastLevel() {
         known = t.known;
     }
     watch.paused = true;
-    if (t.level_count > 0) SeekWatch(t.level_starts[t.level_count - 1]);
+    return t.level_count > 0 ? SeekShown(t.level_starts[t.level_count - 1]) : 0;
 }
 
 }  // namespace
@@ -228,9 +237,10 @@ int WatchFramesThisPass() {
     const PassKeys keys = ReadWatchKeys();
     if (keys.pressed[ControlStop] && watch.status != WatchStatus::Ended) watch.status = WatchStatus::Stopped;
     bool step = false;
+    int shown = 0;  // a frame to show after a seek
     if (watch.status == WatchStatus::Playing && watch_keys.open_at_last_level) {
         watch_keys.open_at_last_level = false;
-        OpenAtLastLevel();
+        shown = OpenAtLastLevel();
     }
     if (watch.status == WatchStatus::Playing) {
         if (keys.pressed[ControlTakeOver] && TakeOverWatch()) {
@@ -241,7 +251,7 @@ int WatchFramesThisPass() {
         }
         ScanWatchAhead(kScanBudgetUs);
         std::uint32_t target = 0;
-        if (SeekTarget(keys, CurrentWatchTimeline(), target)) SeekWatch(target);
+        if (SeekTarget(keys, CurrentWatchTimeline(), target)) shown = SeekShown(target);
         if (keys.pressed[ControlEnd]) watch.paused = true;
         if (keys.pressed[ControlSlower] && watch_keys.speed > 0) --watch_keys.speed;
         if (keys.pressed[ControlFaster] && watch_keys.speed < kWatchSpeedCount - 1) ++watch_keys.speed;
@@ -251,9 +261,10 @@ int WatchFramesThisPass() {
     ShowOverlay();
     switch (watch.status) {
         case WatchStatus::Asked: return 1;
-        case WatchStatus::Playing:
-            if (!watch.paused) return SpeedFrames();
-            return step ? 1 : 0;
+        case WatchStatus::Playing: {
+            const int frames = watch.paused ? (step ? 1 : 0) : SpeedFrames();
+            return frames > shown ? frames : shown;
+        }
         case WatchStatus::Mismatch: return 0;
         default: return -1;
     }

@@ -34,8 +34,8 @@ void ReportOnce(ReplayList& l, const char* name, const char* path, const char* r
 }
 
 // Date (UTC, as the file's name), score, level and length of a run; for a practice run, in
-// place of the level and length, the moment of the run it was taken over from (the header
-// holds the frame, not the level there).
+// place of the level and length, the moment of the run it was taken over from and its level
+// there.
 void HeaderRow(const ReplayHeader& h, RowText& t) {
     const std::time_t when = static_cast<std::time_t>(h.date);
     std::tm utc{};
@@ -44,8 +44,8 @@ void HeaderRow(const ReplayHeader& h, RowText& t) {
     std::snprintf(t.value, sizeof t.value, "score %d", h.score);
     if (IsPracticeRun(h)) {
         const std::uint32_t from = h.take_over_frame / kFramesPerSecond;
-        std::snprintf(t.extra, sizeof t.extra, "practice from %u:%02u", from / kSecondsPerMinute,
-                      from % kSecondsPerMinute);
+        std::snprintf(t.extra, sizeof t.extra, "practice from %u:%02u, level %d", from / kSecondsPerMinute,
+                      from % kSecondsPerMinute, h.take_over_level);
         return;
     }
     const std::uint32_t seconds = h.frames / kFramesPerSecond;

@@ -336,4 +336,32 @@ TEST_F(WatchKeysTest, PracticeInTheListOpensTheRunPausedAtItsLastLevelsStart) {
     EXPECT_EQ(PracticeFromFrame(), at);
 }
 
+// Paused, a seek still shows where it went: its last frame is played seen, so the picture is
+// the new moment's; a pass with no key draws nothing.
+TEST_F(WatchKeysTest, APausedSeekShowsTheFrameItWentTo) {
+    StartWatch();
+    WatchTo(400);
+    Press({keys::DikP});
+    const auto draws_seen = [] {
+        int draws = 0;
+        bool unseen = false;
+        for (const fake_kit::Call& c : fake_kit::Calls()) {
+            if (c.op == "SetUnseenFrames") unseen = c.args[0] != 0;
+            if (!unseen && (c.op == "DrawImage" || c.op == "DrawImageRegion")) ++draws;
+        }
+        return draws;
+    };
+    fake_kit::SetRecording(true);
+    for (const int code : {int{KeyLeft}, int{keys::DikEnd}, int{keys::DikComma}, int{keys::DikPageUp}}) {
+        SCOPED_TRACE(code);
+        fake_kit::ClearCalls();
+        Pass({code});
+        EXPECT_GT(draws_seen(), 0) << "the frame sought to is drawn";
+        EXPECT_EQ(Pass(), 0);
+        fake_kit::ClearCalls();
+        EXPECT_EQ(Pass(), 0);
+        EXPECT_EQ(draws_seen(), 0) << "paused, nothing new";
+    }
+}
+
 }  // namespace

@@ -429,11 +429,12 @@ TEST_F(MenuTest, PracticeRunsAreMarkedAndRightPractisesARun) {
     practice.take_over_frame = 45600 + 59;  // 12:40 and not yet 12:41
     practice.origin_date = h.date;
     practice.origin_score = 5000;
+    practice.take_over_level = 9;
     write("run-20260102-195500-00-00001200-practice.replay", practice);
     fake_kit::Reset();
     SetShownScene(ShownTitle);
     Play("R");
-    const std::vector<std::string> expected = {"2026-01-02 19:55 | score 1200 | practice from 12:40",
+    const std::vector<std::string> expected = {"2026-01-02 19:55 | score 1200 | practice from 12:40, level 9",
                                                "2026-01-02 19:54 | score 1200 | level 9    12:46"};
     EXPECT_EQ(fake_kit::MenuRows(), expected);
     EXPECT_EQ(fake_kit::MenuFooter(), "Up/Down choose   Enter watch   Right practice   Backspace back");
