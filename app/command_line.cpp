@@ -64,8 +64,11 @@ constexpr const char* kFiles =
     "                $XDG_DATA_HOME/blazewick, or ~/.local/share/blazewick when\n"
     "                XDG_DATA_HOME is not set\n"
     "  replays/      the latest 30 runs and the best 10, beside Hiscore.sav; while\n"
-    "                one is watched: Left/Right speed 1x, 2x, 4x, P pause, period a\n"
-    "                frame while paused, Backspace stop\n";
+    "                one is watched: Left/Right 5 s back or on (with Shift 30 s),\n"
+    "                Page Up/Page Down a level, Home/End its start and end, -/= speed\n"
+    "                (1/4x to 8x), P pause, comma/period a frame back or on while\n"
+    "                paused, T take over from that frame (a practice run: it never\n"
+    "                sets the best score), Backspace stop\n";
 
 CommandLine Mistake(std::string problem) { return {CommandAction::UsageError, std::move(problem), ""}; }
 

@@ -108,6 +108,22 @@ int SetWatching(int watching);
 // A label at the top left ("REPLAY 2x") and a message across the middle, drawn over the shown
 // picture until changed; nullptr or "" for none. Only drawn: it tells the kit nothing more.
 int SetWatchOverlay(const char* label, const char* message);
+// The watched run's timeline, a thin bar along the bottom of the picture above the watching
+// keys: the part played up to the watch, the part known beyond it, where the watch is, a mark
+// at each level's start and each boss, and one line of text over it ("2:05 / 20:13   1/2x   T take over"). The kit copies
+// what it needs (marks past kMaxWatchTimelineMarks are left out); nullptr hides the timeline.
+constexpr int kMaxWatchTimelineMarks = 128;
+struct WatchTimelineView {
+    std::uint32_t length;  // frames of the whole run; 0 draws no bar
+    std::uint32_t frame;   // where the watch is, 0..length
+    std::uint32_t known;   // frames played so far at least once, 0..length
+    const std::uint32_t* level_starts;  // frames, ascending
+    int level_count;
+    const std::uint32_t* boss_starts;   // frames, ascending
+    int boss_count;
+    const char* text;
+};
+int SetWatchTimeline(const WatchTimelineView* view);
 
 // 1 while frames are played unseen (a seek in a watched run plays forward to its target): every
 // drawing call and every effect's play does nothing, until 0. Loading, the music's volume and
@@ -120,8 +136,9 @@ enum ShownScene : int { ShownTitle = 0, ShownPlay = 1, ShownResult = 2 };
 int SetShownScene(int scene);  // before each frame's scene runs
 
 // --- the list of kept runs (R on the title; Replays in the menu on the title and the result) ---
-// 1 when the player chose a run in the list since the last call, the path of its file (from the
-// working folder) in path[0..size-1]; 0 when none was chosen.
+// 1 when the player chose a run in the list since the last call to watch it, 2 to practise it
+// (Practice: it opens paused at its last level's start), the path of its file (from the working
+// folder) in path[0..size-1]; 0 when none was chosen.
 int TakeChosenReplay(char* path, int size);
 // Watching the chosen run is over, or it could not be read: the list shows again, on the pages
 // it was opened from. -1 when no run was chosen from the list.

@@ -5,6 +5,7 @@
 #include "shell/keyboard.h"
 #include "shell/picture_files.h"
 #include "shell/sound.h"
+#include "shell/watch_seek.h"
 
 ResultState result_state;
 
@@ -26,6 +27,9 @@ constexpr int kDigitsTop = 70;                       // first digit row on the s
 constexpr int kOnesX = 500, kDigitsBottom = 540;     // the ones digit; higher digits step left
 constexpr int kPromptSheetY = 200, kPromptW = 512, kPromptH = 50;
 constexpr int kPromptX = 80, kPromptBottom = 780;
+// The practice line rises with the prompt, just under it.
+constexpr int kPracticeTextSize = 16;
+constexpr int kPracticeX = 124, kPracticeBottom = kPromptBottom + kPromptH + 8;
 
 void InitResult() {
     LoadSoundSlot(kButtonSlot, "Sound/button02a.mp3");
@@ -35,6 +39,7 @@ void InitResult() {
     StartFadeIn(MakeColor(255, 255, 255), kFadeInFrames);
     result_state.slide = 0;
     result_state.leaving = false;
+    result_state.practice = InPracticeRun();
     music_fade.mode = MusicFadeIn;
 }
 
@@ -70,6 +75,12 @@ void DrawResult() {
     }
     DrawImageRegion(kPromptX, kPromptBottom - result_state.slide, 0, kPromptSheetY, kPromptW, kPromptH,
                     sheet, 1, 0);
+    if (!result_state.practice) return;
+    const int y = kPracticeBottom - result_state.slide;
+    SetTextSize(kPracticeTextSize);
+    // A grey copy one pixel down and right lifts the text off the background, as the panel's.
+    DrawText(kPracticeX + 1, y + 1, kPracticeResultLine, MakeColor(128, 128, 128), 0);
+    DrawText(kPracticeX, y, kPracticeResultLine, MakeColor(255, 255, 255), 0);
 }
 
 void FinishResult() {

@@ -13,6 +13,7 @@ struct ResultState {
     bool leaving;
     std::int32_t background_image;
     std::int32_t final_score;
+    bool practice;  // the run was a practice run (shell/watch_seek.h): its score is not the best
 };
 
 extern ResultState result_state;
@@ -22,3 +23,6 @@ void InitResult();
 void UpdateResult();
 void DrawResult();
 void FinishResult();
+
+// Under the score after a practice run: the rule that its score is not kept as the best.
+constexpr const char* kPracticeResultLine = "practice: the best score is kept for full runs";

@@ -2,8 +2,10 @@
 # The browser build's test: builds the page (scripts/web.sh) and the simulator for the browser,
 # and checks both in headless Chromium: the page (tests/web/page_test.js: the title is drawn,
 # Space starts a run, the best score and the run's replay survive a reload, the replay
-# downloads) and the replays (tests/web/replay_test.js: every replay of tests/replays meets its
-# digests in the browser, and runs recorded natively and in the browser check on the other side);
+# downloads), practice (tests/web/practice_test.js: a kept run watched, sought and taken over,
+# the practice run checked natively) and the replays (tests/web/replay_test.js: every replay of
+# tests/replays meets its digests in the browser, and runs recorded natively and in the browser
+# check on the other side);
 # and the settings text's tests (tests/platform/settings), compiled to WebAssembly, under node.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,5 +21,7 @@ bash scripts/web/playwright.sh
 export BLAZEWICK_WEB_NODE_MODULES=$PWD/build/web-test/node_modules
 echo "== browser test: the page"
 node tests/web/page_test.js build/web build/default/tools/sim/blazewick-sim build/default
+echo "== browser test: practice"
+node tests/web/practice_test.js build/web build/default/tools/sim/blazewick-sim build/default
 echo "== browser test: the replays"
 node tests/web/replay_test.js build/web-obj/web-check build/default/tools/sim/blazewick-sim build/default

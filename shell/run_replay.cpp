@@ -13,6 +13,7 @@
 #include "platform/save_file.h"
 #include "shell/keyboard.h"
 #include "shell/scene_manager.h"
+#include "shell/watch_keys.h"
 #include "shell/watch_seek.h"
 
 Watch watch;
@@ -58,15 +59,6 @@ struct PracticeRun {
 
 PracticeRun practice;
 bool seek_when_checking = false;
-
-enum WatchKey { WatchSlower, WatchFaster, WatchPause, WatchStep, WatchStop, kWatchKeyCount };
-constexpr int kWatchKeyCodes[kWatchKeyCount] = {KeyLeft, KeyRight, keys::DikP, keys::DikPeriod,
-                                                keys::DikBackspace};
-static_assert(std::size(kWatchKeyCodes) == sizeof(Watch::controls_held));
-
-constexpr std::int32_t kMaxWatchSpeed = 4;
-constexpr const char* kMismatchMessage = "this replay no longer matches this version";
-constexpr int kLabelBytes = 32;
 
 void SetPath(const char* path) { std::snprintf(recorder.where, sizeof recorder.where, "%s", path); }
 
@@ -119,18 +111,6 @@ void CheckRunEnd() {
     Mismatch(what);
 }
 
-void ShowWatchOverlay() {
-    if (watch.mode != WatchMode::Show) return;
-    if (watch.status == WatchStatus::None || watch.status == WatchStatus::Ended ||
-        watch.status == WatchStatus::Stopped) {
-        SetWatchOverlay(nullptr, nullptr);
-        return;
-    }
-    char label[kLabelBytes];
-    std::snprintf(label, sizeof label, "REPLAY %dx%s", watch.speed, watch.paused ? "  PAUSED" : "");
-    SetWatchOverlay(label, watch.status == WatchStatus::Mismatch ? kMismatchMessage : nullptr);
-}
-
 }  // namespace
 
 void SetRunFacts(const RunFacts& facts) {
@@ -176,10 +156,9 @@ void AskToWatch(Replay replay, WatchMode mode, WatchFrom from) {
     watch.status = WatchStatus::Asked;
     watch.mode = mode;
     watch.from = from;
-    watch.speed = 1;
     watch.seekable = mode == WatchMode::Show || seek_when_checking;
     // Keys already held when watching starts are not presses.
-    for (int i = 0; i < kWatchKeyCount; ++i) watch.controls_held[i] = mode == WatchMode::Show;
+    ResetWatchKeys(mode == WatchMode::Show);
 }
 
 }  // namespace
@@ -195,7 +174,8 @@ void StartWatching(Replay replay, WatchMode mode) { AskToWatch(std::move(replay)
 
 void WatchChosenRun() {
     char path[kMaxPathBytes];
-    if (TakeChosenReplay(path, sizeof path) != 1) return;
+    const int chosen = TakeChosenReplay(path, sizeof path);
+    if (chosen != 1 && chosen != 2) return;
     Replay replay;
     // The list checked the file, but it may have changed since.
     if (!ReadToWatch(path, replay)) {
@@ -203,37 +183,11 @@ void WatchChosenRun() {
         return;
     }
     AskToWatch(std::move(replay), WatchMode::Show, WatchFrom::List);
+    // Practice: opened paused at the run's last level's start, to take over from there.
+    watch_keys.open_at_last_level = chosen == 2;
 }
 
 bool Watching() { return watch.status == WatchStatus::Asked || watch.status == WatchStatus::Playing; }
-
-int WatchFramesThisPass() {
-    if (watch.status == WatchStatus::None) return 1;
-    if (watch.mode == WatchMode::Check) return Watching() ? 1 : -1;
-    // Told at the first pass, not when asked: --replay asks before the kit has started.
-    if (watch.status == WatchStatus::Asked) SetWatching(1);
-    bool pressed[kWatchKeyCount];
-    for (int i = 0; i < kWatchKeyCount; ++i) {
-        const bool held = IsKeyDown(kWatchKeyCodes[i]) != 0;
-        pressed[i] = held && !watch.controls_held[i];
-        watch.controls_held[i] = held;
-    }
-    if (pressed[WatchStop] && watch.status != WatchStatus::Ended) watch.status = WatchStatus::Stopped;
-    if (pressed[WatchSlower] && watch.speed > 1) watch.speed /= 2;
-    if (pressed[WatchFaster] && watch.speed < kMaxWatchSpeed) watch.speed *= 2;
-    if (pressed[WatchPause]) watch.paused = !watch.paused;
-    ShowWatchOverlay();
-    switch (watch.status) {
-        case WatchStatus::Asked:
-        case WatchStatus::Playing:
-            if (!watch.paused) return watch.speed;
-            return pressed[WatchStep] ? 1 : 0;
-        case WatchStatus::Mismatch:
-            return 0;
-        default:
-            return -1;
-    }
-}
 
 bool WatchGoesOn() { return watch.status == WatchStatus::None || Watching(); }
 
@@ -250,6 +204,7 @@ bool LeaveWatch() {
     watch = Watch{};
     SetWatching(0);
     SetWatchOverlay(nullptr, nullptr);
+    SetWatchTimeline(nullptr);
     ReturnToReplayList();
     return true;
 }

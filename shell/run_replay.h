@@ -71,14 +71,11 @@ struct Watch {
     std::uint32_t frame;            // frames of the run played so far
     std::size_t run_index;          // the key run holding the next frame
     std::uint32_t run_frames_used;  // frames of that run already played
-    std::int32_t speed;             // scene frames a shown frame: 1, 2 or 4
     bool paused;
-    bool step_asked;
     bool in_run;                    // the watched run has begun and not yet finished
     bool seekable;                  // snapshots are kept (shell/watch_seek.h): always in Show
                                     // mode, in Check mode when asked (SeekWhenChecking)
     std::int32_t own_best_score;    // the player's best, read by the run's set-up, put back after
-    std::uint8_t controls_held[5];  // the watching keys at the last pass, for presses
     std::string mismatch;           // what differed, "frame N: ..." (empty while none)
 };
 
@@ -104,9 +101,10 @@ void SeekWhenChecking(bool seek);
 // True while a run is being watched, from the ask to its end or stop.
 bool Watching();
 
-// The scene frames the next shown frame runs: 1 when not watching; while watching the speed,
-// 0 while paused or stopped on a mismatch (1 on a frame step); -1 once watching is over. Reads
-// the watching keys (Left, Right, P, period, Backspace) in Show mode and sets the overlay.
+// The scene frames the next shown frame runs: 1 when not watching; while watching the speed
+// (0 on the shown frames between two at 1/4x and 1/2x), 0 while paused or stopped on a mismatch
+// (1 on a frame step); -1 once watching is over. In Show mode it reads the watching keys
+// (shell/watch_keys.h), seeks, takes over, and sets the label and the timeline.
 int WatchFramesThisPass();
 // Watching is over: whether the program goes on. A run chosen in the list is left (the
 // player's best score put back), the title set up at the next frame and the list shown again

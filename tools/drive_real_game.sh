@@ -34,6 +34,27 @@ wait_for_exit() {
   done
 }
 
+# start_game_in FOLDER GAME LOG ARGS... starts GAME with ARGS in FOLDER, without sound, its
+# output in LOG; game_pid is then its process, and window its window once that has held still
+# for a quarter second, focused, or "" when none came within ten seconds.
+start_game_in() {
+  local folder=$1 game=$2 log=$3; shift 3
+  (cd "$folder" && SDL_AUDIODRIVER=dummy exec "$game" "$@") >"$log" 2>&1 &
+  game_pid=$!
+  window=
+  local seen=
+  for _ in $(seq 40); do
+    seen=$(xdotool search --onlyvisible --name '^Blazewick!$' 2>/dev/null | head -n1 || true)
+    if [[ -n $seen && $seen == "$window" ]]; then
+      xdotool windowfocus "$window" 2>/dev/null || true
+      return
+    fi
+    window=$seen
+    sleep 0.25
+  done
+  window=
+}
+
 # start_openbox FOLDER starts the openbox window manager on DISPLAY, its log in FOLDER, and
 # sets wm_pid to it. Returns 1, the log printed, when it is not running a second later.
 start_openbox() {

@@ -269,3 +269,20 @@ int RandomUpTo(int n) {
     }
     return std::clamp(value, 0, n < 0 ? 0 : n);
 }
+// Logged as {length, frame, known, level_count, boss_count, level starts..., boss starts...}
+// and its text; hidden as no arguments.
+int SetWatchTimeline(const WatchTimelineView* view) {
+    if (!view) {
+        Log("SetWatchTimeline", {});
+        return 0;
+    }
+    if (!State().recording) return 0;
+    fake_kit::Call call{"SetWatchTimeline",
+              {double(view->length), double(view->frame), double(view->known), double(view->level_count),
+               double(view->boss_count)},
+              view->text ? view->text : ""};
+    for (int i = 0; i < view->level_count; ++i) call.args.push_back(view->level_starts[i]);
+    for (int i = 0; i < view->boss_count; ++i) call.args.push_back(view->boss_starts[i]);
+    State().calls.push_back(std::move(call));
+    return 0;
+}

@@ -72,6 +72,7 @@ struct ReplayList {
     ListedReplay rows[kMaxListedReplays];
     int count;                      // 0: the page says the folder holds none
     char chosen[kReplayPathBytes];  // the run the player chose to watch, "" none
+    bool chosen_to_practise;        // chosen by Practice: it opens at its last level's start
     // The pages open when a run was chosen, shown again when watching it is over.
     Page return_pages[kMaxDepth];
     int return_cursor[kMaxDepth];
@@ -164,10 +165,12 @@ bool TakesPadButton(Menu& m, int button, bool down, bool back_held);
 void LoadReplayList(Menu& m);
 int ReplayListRows(const Menu& m);
 void ReplayListRow(const Menu& m, int row, RowText& text);
-// Enter on a row: a readable run is chosen and every page closed, to be watched; an unreadable
-// one says why on the page.
-void ChooseListedReplay(Menu& m, int row);
-// 1 and the chosen run's path once after it was chosen; 0 when none.
+// Enter on a row (Watch), or Right (Practise): a readable run is chosen and every page closed,
+// to be watched; an unreadable one says why on the page.
+enum class ChosenTo { Watch, Practise };
+void ChooseListedReplay(Menu& m, int row, ChosenTo to);
+// The chosen run's path once after it was chosen, and 1 to watch it, 2 to practise it; 0 when
+// none.
 int TakeChosenReplay(Menu& m, char* path, int size);
 // Watching the chosen run is over: the list shows again, on the pages it was opened from.
 int ReturnToReplayList(Menu& m);

@@ -126,7 +126,8 @@ void Feed(Menu& m, const Input& input) {
             }
             break;
         case Input::Wheel:
-            if (!pointable) return;
+            // The wheel changes values; on the list of kept runs Right is Practice, not a value.
+            if (!pointable || top == PageReplays) return;
             m.cursor[m.depth - 1] = row;
             break;
         default: break;

@@ -16,7 +16,7 @@ constexpr PageShape kShapes[kPageCount] = {
     {400, 200, 0},    // keys
     {440, 200, 0},    // pad
     {360, 0, 0},      // quit?: as wide as its footer
-    {560, 180, 380},  // replays: date, score, level and length
+    {608, 180, 340},  // replays: date, score, level and length (or where a practice run began)
 };
 
 }  // namespace

@@ -167,7 +167,7 @@ const char* ActionName(int action) {
 }
 
 constexpr const char* kPadNames[sdl_kit::kPadButtonCount] = {
-    "A", "B", "X", "Y", "Back", "Start", "d-pad up", "d-pad down", "d-pad left", "d-pad right"};
+    "A", "B", "X", "Y", "Back", "Start", "d-pad up", "d-pad down", "d-pad left", "d-pad right", "LB", "RB"};
 
 // The pad buttons that stand for `action`, as "A, Y", or "none".
 void ButtonsFor(const Settings& s, int action, char* text, std::size_t size) {
@@ -181,7 +181,43 @@ void ButtonsFor(const Settings& s, int action, char* text, std::size_t size) {
 }
 
 // The card: what each control does, the keys bound to it and its pad buttons.
-constexpr int kCardRows = 9;
+// The watching keys' rows. While a kept run is watched a pad reaches the watch through the
+// game's keys its buttons stand for ("weapon": the switch-weapon buttons, standing in for
+// Shift), so the pad column names those, or the buttons as bound.
+struct WatchCardRow {
+    const char* label;
+    const char* keys;  // nullptr: the bound left and right keys
+    const char* pad;  // before the buttons of pad_action, or the whole column when pad_action < 0
+    int pad_action;
+};
+constexpr WatchCardRow kWatchCardRows[] = {
+    {"Watch: 5 s, Shift: 30 s", nullptr, "d-pad; weapon: 30 s", -1},
+    {"Watch: level back, on", "Page Up, Page Down", "d-pad up, down", -1},
+    {"Watch: start, end", "Home, End", "weapon+up, down", -1},
+    {"Watch: faster, slower", "=, -", "bomb, +weapon", -1},
+    {"Watch: pause", "P", "", sdl_kit::GameKeyFire},
+    {"  paused: frame on, back", ". and ,", "bomb, +weapon", -1},
+    {"Watch: take over", "T, Space", "", sdl_kit::GameKeyStart},
+};
+constexpr int kWatchCardFirst = 8;
+constexpr int kCardRows = kWatchCardFirst + static_cast<int>(sizeof kWatchCardRows / sizeof kWatchCardRows[0]) + 1;
+// The card has no cursor to scroll it: every row is in sight at once.
+static_assert(kCardRows <= kMaxShownRows);
+
+void WatchRow(const Menu& m, const WatchCardRow& row, RowText& t) {
+    const Settings& s = *m.settings;
+    CopyText(t.label, sizeof t.label, row.label);
+    if (row.keys) CopyText(t.value, sizeof t.value, row.keys);
+    else std::snprintf(t.value, sizeof t.value, "%s %s", NameOfKey(m, s.keys[sdl_kit::GameKeyLeft]),
+                       NameOfKey(m, s.keys[sdl_kit::GameKeyRight]));
+    if (row.pad_action < 0) {
+        CopyText(t.extra, sizeof t.extra, row.pad);
+        return;
+    }
+    char buttons[sizeof t.extra];
+    ButtonsFor(s, row.pad_action, buttons, sizeof buttons);
+    std::snprintf(t.extra, sizeof t.extra, "%s%s", row.pad, buttons);
+}
 void CardRow(const Menu& m, int row, RowText& t) {
     const Settings& s = *m.settings;
     switch (row) {
@@ -222,6 +258,10 @@ void CardRow(const Menu& m, int row, RowText& t) {
             CopyText(t.value, sizeof t.value, "F11, Alt+Enter");
             return;
         default: {
+            if (row >= kWatchCardFirst && row < kCardRows - 1) {
+                WatchRow(m, kWatchCardRows[row - kWatchCardFirst], t);
+                return;
+            }
             CopyText(t.label, sizeof t.label,
                      s.escape == EscapeMode::AsksFirst ? "Quit (asks first)" : "Quit at once");
             const int key = s.keys[sdl_kit::GameKeyQuit];
@@ -296,7 +336,8 @@ void ChooseOrChange(Menu& m, int step) {
             if (step == 0) MenuRow(m, row).choose(m);
             return;
         case PageReplays:
-            if (step == 0) ChooseListedReplay(m, row);
+            // Right practises the run: it opens paused at its last level's start.
+            if (step >= 0) ChooseListedReplay(m, row, step > 0 ? ChosenTo::Practise : ChosenTo::Watch);
             return;
         case PageQuitAsk:
             if (step == 0) kQuitAskItems[row].choose(m);
@@ -512,7 +553,7 @@ const char* Footer(const Menu& m) {
                 const ListedReplay& r = m.replays.rows[row];
                 if (!r.readable && r.reason[0]) return r.reason;
             }
-            return "Up/Down choose   Enter watch   Backspace back";
+            return "Up/Down choose   Enter watch   Right practice   Backspace back";
         default: return "Up/Down choose   Enter select   Backspace back";
     }
 }
@@ -532,6 +573,8 @@ void TitleHint(const Menu& m, char* text, int size) {
                   keys);
 }
 
-const char* WatchHint() { return "Left/Right  speed      P  pause      .  step      Backspace  stop"; }
+const char* WatchHint() {
+    return "Left/Right 5 s (Shift 30 s)   PgUp/PgDn level   -/= speed   P pause   ,/. frame   Backspace stop";
+}
 
 }  // namespace menu

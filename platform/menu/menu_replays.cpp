@@ -33,13 +33,21 @@ void ReportOnce(ReplayList& l, const char* name, const char* path, const char* r
     if (l.reported_count < kMaxReportedReplays) CopyText(l.reported[l.reported_count++], kReplayNameBytes, name);
 }
 
-// Date (UTC, as the file's name), score, level and length of a run.
+// Date (UTC, as the file's name), score, level and length of a run; for a practice run, in
+// place of the level and length, the moment of the run it was taken over from and its level
+// there.
 void HeaderRow(const ReplayHeader& h, RowText& t) {
     const std::time_t when = static_cast<std::time_t>(h.date);
     std::tm utc{};
     if (gmtime_r(&when, &utc) == nullptr || std::strftime(t.label, sizeof t.label, "%Y-%m-%d %H:%M", &utc) == 0)
         CopyText(t.label, sizeof t.label, "(no date)");
     std::snprintf(t.value, sizeof t.value, "score %d", h.score);
+    if (IsPracticeRun(h)) {
+        const std::uint32_t from = h.take_over_frame / kFramesPerSecond;
+        std::snprintf(t.extra, sizeof t.extra, "practice from %u:%02u, level %d", from / kSecondsPerMinute,
+                      from % kSecondsPerMinute, h.take_over_level);
+        return;
+    }
     const std::uint32_t seconds = h.frames / kFramesPerSecond;
     std::snprintf(t.extra, sizeof t.extra, "level %d    %u:%02u", h.level, seconds / kSecondsPerMinute,
                   seconds % kSecondsPerMinute);
@@ -96,7 +104,7 @@ void ReplayListRow(const Menu& m, int row, RowText& t) {
     else if (row >= 0 && row < l.count) t = l.rows[row].text;
 }
 
-void ChooseListedReplay(Menu& m, int row) {
+void ChooseListedReplay(Menu& m, int row, ChosenTo to) {
     ReplayList& l = m.replays;
     if (row < 0 || row >= l.count) return;
     if (!l.rows[row].readable) {
@@ -104,6 +112,7 @@ void ChooseListedReplay(Menu& m, int row) {
         return;
     }
     CopyText(l.chosen, sizeof l.chosen, l.rows[row].path);
+    l.chosen_to_practise = to == ChosenTo::Practise;
     l.return_depth = m.depth;
     l.return_scene = m.scene;
     for (int i = 0; i < m.depth; ++i) {
@@ -120,7 +129,7 @@ int TakeChosenReplay(Menu& m, char* path, int size) {
     if (!path || size <= 0 || l.chosen[0] == '\0') return 0;
     std::snprintf(path, static_cast<std::size_t>(size), "%s", l.chosen);
     l.chosen[0] = '\0';
-    return 1;
+    return l.chosen_to_practise ? 2 : 1;
 }
 
 int ReturnToReplayList(Menu& m) {

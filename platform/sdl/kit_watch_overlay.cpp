@@ -29,9 +29,12 @@ void CopyText(char* to, int capacity, const char* text) {
 void DrawWatchOverlay() {
     KitState& k = Kit();
     const WatchOverlay& overlay = k.watch_overlay;
-    if (k.sim.no_render || (overlay.label[0] == '\0' && overlay.message[0] == '\0')) return;
+    if (k.sim.no_render) return;
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(k.renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    const SDL_Rect place = PictureRect(w, h, k.desktop.settings.scale);
+    DrawWatchTimeline(DrawnPlace{place.x, place.y, place.w, place.h});
+    if (overlay.label[0] == '\0' && overlay.message[0] == '\0') return;
     const int blend_mode = k.blend_mode, blend_alpha = k.blend_alpha, text_size = k.text_size;
     const Color white = MakeColor(255, 255, 255), black = MakeColor(0, 0, 0);
     if (overlay.label[0] != '\0') {

@@ -18,6 +18,7 @@
 #include "platform/sdl/kit_desktop.h"
 #include "platform/sdl/kit_images.h"
 #include "platform/sdl/kit_text.h"
+#include "platform/sdl/kit_watch_timeline.h"
 #include "platform/sdl/overlay.h"
 #include "platform/sdl/sim_hooks.h"
 
@@ -47,6 +48,7 @@ constexpr int kWatchMessageBytes = 96;
 struct WatchOverlay {
     char label[kWatchLabelBytes];
     char message[kWatchMessageBytes];
+    WatchTimeline timeline;
 };
 
 struct KitState {

@@ -149,6 +149,9 @@ constexpr SettingEntry kEntries[] = {
     PadEntry(PadDown, "down"),
     PadEntry(PadLeft, "left"),
     PadEntry(PadRight, "right"),
+    // While a kept run is watched, weapon held makes the pad's seeks long ones.
+    PadEntry(PadLb, "weapon"),
+    PadEntry(PadRb, "weapon"),
     {"sound", "music", "100", kPercentValues, "percent, 0 to 100, of the volume the game sets",
      ReadMusic, WriteMusic, 0},
     {"sound", "effects", "100", kPercentValues, nullptr, ReadEffects, WriteEffects, 0},

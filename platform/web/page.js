@@ -171,7 +171,8 @@ function blazewickWatchSaves() {
   // downloads its file as it is stored: the desktop game and its simulator play it as well.
   var replayList = document.getElementById('replays');
   var replayFolder = blazewickSaves + '/data/blazewick/replays';
-  var runName = /^run-(\d{4})(\d\d)(\d\d)-(\d\d)(\d\d)\d\d-\d\d-(\d{8})\.replay$/;
+  // A practice run's name ends "-practice.replay" (the game's replay_folder.h).
+  var runName = /^run-(\d{4})(\d\d)(\d\d)-(\d\d)(\d\d)\d\d-\d\d-(\d{8})(-practice)?\.replay$/;
   function listReplays() {
     replayList.textContent = '';
     var names = [];
@@ -181,7 +182,8 @@ function blazewickWatchSaves() {
     names.forEach(function(name) {
       var m = runName.exec(name);
       var link = document.createElement('a');
-      link.textContent = m[1] + '-' + m[2] + '-' + m[3] + ' ' + m[4] + ':' + m[5] + '  score ' + Number(m[6]);
+      link.textContent = m[1] + '-' + m[2] + '-' + m[3] + ' ' + m[4] + ':' + m[5] + '  score ' + Number(m[6]) +
+                         (m[7] ? '  practice' : '');
       link.href = '#';
       link.addEventListener('click', function(event) {
         event.preventDefault();

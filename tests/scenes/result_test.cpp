@@ -179,4 +179,38 @@ TEST_F(ResultTest, FinishReleasesSheetThenBackgroundThenAudio) {
     EXPECT_EQ(music_fade.volume, 0.0f);
 }
 
+// After a practice run a line under the prompt says its score is not the best; after a full run
+// the screen draws exactly what it always did, no text at all. (A real practice run's result,
+// set by the watch, is in tests/app/watch_keys_test.cpp.)
+TEST_F(ResultTest, APracticeRunSaysItsScoreIsNotKeptAsTheBest) {
+    struct Case {
+        bool practice;
+        int frame;
+        std::vector<std::vector<double>> texts;  // DrawText's x, y of each copy, grey first
+    };
+    const Case cases[] = {
+        {false, 2, {}},
+        {false, 200, {}},
+        {true, 2, {{125, 829}, {124, 828}}},
+        {true, 200, {{125, 459}, {124, 458}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "practice " << c.practice << " frame " << c.frame);
+        SetUp();
+        frame_ = 0;
+        RunTo(1);
+        EXPECT_FALSE(result_state.practice) << "no run was taken over";
+        result_state.practice = c.practice;
+        RunTo(c.frame);
+        const auto texts = fake_kit::CallsNamed("DrawText");
+        ASSERT_EQ(texts.size(), c.texts.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_EQ(texts[i].text, "practice: the best score is kept for full runs");
+            EXPECT_EQ(std::vector<double>(texts[i].args.begin(), texts[i].args.begin() + 2), c.texts[i]);
+        }
+        EXPECT_EQ(fake_kit::CallsNamed("SetTextSize").size(), c.practice ? 1u : 0u);
+        EXPECT_EQ(Regions().size(), 10u);
+    }
+}
+
 }  // namespace

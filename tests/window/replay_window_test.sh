@@ -27,23 +27,7 @@ mkdir -p "$work/home" "$work/config"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
 
 # Starts the game with ARGS in the scratch folder, output in LOG; `window` is its window or "".
-start_game() {
-  local log=$1; shift
-  (cd "$work" && SDL_AUDIODRIVER=dummy exec "$game" "$@") >"$log" 2>&1 &
-  game_pid=$!
-  window=
-  local seen=
-  for _ in $(seq 40); do
-    seen=$(xdotool search --onlyvisible --name '^Blazewick!$' 2>/dev/null | head -n1 || true)
-    if [[ -n $seen && $seen == "$window" ]]; then
-      xdotool windowfocus "$window" 2>/dev/null || true
-      return
-    fi
-    window=$seen
-    sleep 0.25
-  done
-  window=
-}
+start_game() { start_game_in "$work" "$game" "$@"; }
 fail() { echo "FAIL: $*"; exit 1; }
 
 start_game "$work/play.log"
@@ -79,7 +63,7 @@ echo "ok  : the simulator checks it: $checked"
 # Watched at 4x, the run ends the program by itself; nothing new is kept, the best stays.
 start_game "$work/watch.log" --replay "${kept[0]}"
 [[ -n $window ]] || { cat "$work/watch.log"; fail "no window to watch in"; }
-xdotool key Right sleep 0.2 key Right
+xdotool key equal sleep 0.2 key equal
 for _ in $(seq 30); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.5; done
 wait_for_exit "$game_pid"
 [[ $exit_code == 0 ]] || { cat "$work/watch.log"; fail "watching did not end by itself ($exit_code)"; }

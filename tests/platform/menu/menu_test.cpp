@@ -13,6 +13,7 @@
 
 #include "platform/fake/fake_kit.h"
 #include "platform/kit.h"
+#include "platform/menu/menu_layout.h"
 #include "platform/replay/replay_file.h"
 
 namespace {
@@ -331,6 +332,42 @@ TEST_F(MenuTest, TheCardSaysHowEnergyWorks) {
     EXPECT_EQ(rows[1].rfind("Fire (let go to recharge) | Z", 0), 0u) << rows[1];
 }
 
+// The card names the watching keys, and the pad's as they are bound: the take-over is the
+// start key's buttons, the pause the fire key's.
+TEST_F(MenuTest, TheCardNamesTheWatchingKeysWithThePadAsBound) {
+    const auto watch_rows = [] {
+        std::vector<std::string> rows;
+        for (const std::string& row : fake_kit::MenuRows())
+            if (row.find("Watch: ") == 0 || row.find("  ") == 0) rows.push_back(row);
+        return rows;
+    };
+    const std::vector<std::string> defaults = {
+        "Watch: 5 s, Shift: 30 s | Left Right | d-pad; weapon: 30 s",
+        "Watch: level back, on | Page Up, Page Down | d-pad up, down",
+        "Watch: start, end | Home, End | weapon+up, down",
+        "Watch: faster, slower | =, - | bomb, +weapon",
+        "Watch: pause | P | A",
+        "  paused: frame on, back | . and , | bomb, +weapon",
+        "Watch: take over | T, Space | Start",
+    };
+    fake_kit::Reset();
+    Play("F1");
+    EXPECT_EQ(watch_rows(), defaults);
+    const std::vector<std::string> rows = fake_kit::MenuRows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back().rfind("Quit at once", 0), 0u) << "the quit row stays the last";
+    EXPECT_EQ(rows[2], "Switch weapon | X | X, LB, RB") << "the shoulder buttons switch weapon";
+    // Rebound, the card follows.
+    fake_kit::Reset();
+    sdl_kit::BindPadButton(fake_kit::MenuSettings(), sdl_kit::PadY, sdl_kit::GameKeyStart);
+    sdl_kit::BindKey(fake_kit::MenuSettings(), sdl_kit::GameKeyLeft, keys::ScanA);
+    Play("F1");
+    const std::vector<std::string> rebound = watch_rows();
+    ASSERT_EQ(rebound.size(), defaults.size());
+    EXPECT_EQ(rebound.front(), "Watch: 5 s, Shift: 30 s | A Right | d-pad; weapon: 30 s");
+    EXPECT_EQ(rebound.back(), "Watch: take over | T, Space | Y");
+}
+
 TEST_F(MenuTest, DamagedKeptRunsAreListedWithTheirReason) {
     std::filesystem::create_directories("replays");
     ReplayHeader h{};
@@ -369,6 +406,67 @@ TEST_F(MenuTest, DamagedKeptRunsAreListedWithTheirReason) {
     // Mended in place with the same size, a file is read again: its time changed.
     EXPECT_EQ(ReturnToReplayList(), 0);
     EXPECT_EQ(fake_kit::PagesOpen(), Pages{"Replays"});
+}
+
+// A practice run's row says where it was taken over from; Right on a row chooses it to
+// practise, Enter (and a click) to watch, and the wheel, which changes values elsewhere,
+// chooses nothing here.
+TEST_F(MenuTest, PracticeRunsAreMarkedAndRightPractisesARun) {
+    std::filesystem::create_directories("replays");
+    ReplayHeader h{};
+    h.date = 1767383640;  // 2026-01-02 19:54 UTC
+    h.score = 1200;
+    h.level = 9;
+    h.frames = 46000;
+    const auto write = [](const std::string& name, const ReplayHeader& header) {
+        const std::vector<KeyRun> runs = {{0, header.frames}};
+        const std::vector<std::uint64_t> digests(header.frames / kReplayDigestEvery, 0);
+        std::ofstream(std::string("replays/") + name, std::ios::binary) << EncodeReplay(header, runs, digests);
+    };
+    write("run-20260102-195400-00-00001200.replay", h);
+    ReplayHeader practice = h;
+    practice.date += 60;
+    practice.take_over_frame = 45600 + 59;  // 12:40 and not yet 12:41
+    practice.origin_date = h.date;
+    practice.origin_score = 5000;
+    practice.take_over_level = 9;
+    write("run-20260102-195500-00-00001200-practice.replay", practice);
+    fake_kit::Reset();
+    SetShownScene(ShownTitle);
+    Play("R");
+    const std::vector<std::string> expected = {"2026-01-02 19:55 | score 1200 | practice from 12:40, level 9",
+                                               "2026-01-02 19:54 | score 1200 | level 9    12:46"};
+    EXPECT_EQ(fake_kit::MenuRows(), expected);
+    EXPECT_EQ(fake_kit::MenuFooter(), "Up/Down choose   Enter watch   Right practice   Backspace back");
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        int chosen;  // TakeChosenReplay's answer
+        const char* path;
+    };
+    const menu::Layout l = menu::LayoutOf(fake_kit::Menu(), menu::PageReplays);
+    const Case cases[] = {
+        {"Right practises the newest", [] { Play("Right"); }, 2, "replays/run-20260102-195500-00-00001200-practice.replay"},
+        {"Enter watches", [] { Play("Down Return"); }, 1, "replays/run-20260102-195400-00-00001200.replay"},
+        {"the wheel chooses nothing", [&] {
+             fake_kit::MoveMouse(l.x + 20, l.rows_top + 5);
+             fake_kit::Wheel(1);
+             fake_kit::Wheel(-1);
+         }, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake_kit::Reset();
+        SetShownScene(ShownTitle);
+        Play("R");
+        c.act();
+        char path[96] = "";
+        EXPECT_EQ(TakeChosenReplay(path, sizeof path), c.chosen);
+        EXPECT_EQ(std::string(path), c.path);
+        EXPECT_EQ(fake_kit::PagesOpen(), c.chosen ? Pages{} : Pages{"Replays"});
+        EXPECT_EQ(TakeChosenReplay(path, sizeof path), 0) << "taken once";
+    }
 }
 
 }  // namespace

@@ -166,4 +166,45 @@ TEST_F(OverlayKit, WatchingARunShowsItsKeysAlongTheBottom) {
     EXPECT_EQ(lit_at_bottom(), 0);
 }
 
+// The watched run's timeline along the bottom, above the watching keys: the part played to the
+// watch, the part known beyond it, the rest of the track, a yellow mark at each level's start,
+// a red one at each boss, white where the watch is; gone when the watch says so.
+TEST_F(OverlayKit, TheTimelineShowsThePlayedAndKnownPartsAndTheMarks) {
+    SetShownScene(ShownPlay);
+    auto frame = [this]() {
+        ASSERT_EQ(ProcessMessage(), 0);
+        SetBlendMode(BlendNone, 0);
+        DrawRectangle(0, 0, 640, 480, MakeColor(0, 0, 0), 1);
+        Present();
+    };
+    const std::uint32_t levels[] = {1, 1500}, bosses[] = {4000};
+    // Along the bar from x 16 to 624: frame f of 6000 at 16 + f * 608 / 6000.
+    const WatchTimelineView view{6000, 3000, 4500, levels, 2, bosses, 1, "0:50 / 1:40   1x   T take over"};
+    ASSERT_EQ(SetWatchTimeline(&view), 0);
+    frame();
+    struct Spot {
+        const char* what;
+        int x, y;
+        Rgb colour;
+    };
+    const Spot spots[] = {
+        {"played", 100, 454, Rgb{120, 165, 245}},     {"known", 400, 454, Rgb{78, 92, 140}},
+        {"not yet known", 550, 454, Rgb{60, 64, 90}}, {"the second level's start", 168, 450, Rgb{255, 232, 144}},
+        {"the boss", 421, 458, Rgb{255, 96, 80}},     {"the watch", 320, 450, Rgb{255, 255, 255}},
+        {"above the bar: the band over black", 100, 446, Rgb{0, 0, 0}},
+    };
+    for (const Spot& spot : spots) {
+        SCOPED_TRACE(spot.what);
+        const Rgb seen = Pixel(spot.x, spot.y);
+        EXPECT_TRUE(Near(seen, spot.colour, 2)) << int(seen.r) << "," << int(seen.g) << "," << int(seen.b);
+    }
+    int text = 0;
+    for (int y = 431; y < 446; ++y)
+        for (int x = 16; x < 300; ++x) text += Pixel(x, y).r > 128 ? 1 : 0;
+    EXPECT_GT(text, 100) << "the line of text over the bar";
+    ASSERT_EQ(SetWatchTimeline(nullptr), 0);
+    frame();
+    for (const Spot& spot : spots) EXPECT_TRUE(Near(Pixel(spot.x, spot.y), Rgb{0, 0, 0}, 0)) << spot.what;
+}
+
 }  // namespace

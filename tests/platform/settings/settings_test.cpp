@@ -63,7 +63,7 @@ TEST(SettingsFile, EveryEntryIsReadCaseInsensitively) {
     const Parsed p = Parse(
         "[Display]\nFullScreen = YES\nscale = Fit\n"
         "[keys]\nfire = J\nstart = Return\nleft = Keypad 4\n"
-        "[pad]\na = bomb\nb = fire\ny = start\nstart = none\n"
+        "[pad]\na = bomb\nb = fire\ny = start\nstart = none\nrb = down\n"
         "[sound]\nmusic = 40\neffects = 0\n");
     EXPECT_EQ(p.complaints, "");
     EXPECT_TRUE(p.settings.fullscreen);
@@ -76,6 +76,9 @@ TEST(SettingsFile, EveryEntryIsReadCaseInsensitively) {
     EXPECT_EQ(p.settings.pad[sdl_kit::PadB], sdl_kit::GameKeyFire);
     EXPECT_EQ(p.settings.pad[sdl_kit::PadY], sdl_kit::GameKeyStart);
     EXPECT_EQ(p.settings.pad[sdl_kit::PadStart], sdl_kit::kNoAction);
+    // The shoulder buttons: switch weapon unless the file says otherwise.
+    EXPECT_EQ(p.settings.pad[sdl_kit::PadLb], sdl_kit::GameKeyWeapon);
+    EXPECT_EQ(p.settings.pad[sdl_kit::PadRb], sdl_kit::GameKeyDown);
     EXPECT_EQ(p.settings.music_percent, 40);
     EXPECT_EQ(p.settings.effects_percent, 0);
 }
