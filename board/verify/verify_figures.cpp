@@ -10,9 +10,9 @@ constexpr double kFramesPerSecond = 60.0;
 RunFigures FiguresOfRun(const Replay& replay, const std::vector<bool>& appeared) {
     RunFigures figures{};
     std::uint16_t before = replay.header.keys_before & kReplayKeyMask;
-    std::uint32_t held_for[kReplayKeyBits] = {};  // frames each key has been held, 0 when up
-    for (int i = 0; i < kReplayKeyBits; ++i)
-        if (before >> i & 1u) held_for[i] = 1;  // a press under way counts from the run's start
+    // Frames each key has been held in its press; a press under way when the run began counts
+    // from the run's first frame.
+    std::uint32_t held_for[kReplayKeyBits] = {};
     long long changes = 0, exact = 0;
     int busy = 0;
     std::uint32_t frame = 0;

@@ -43,7 +43,7 @@ std::string OutcomeLine(const VerifyOutcome& o) {
                           {"longest_busy_frames", o.figures.longest_busy_frames}};
     const json line = {{"accepted", o.accepted}, {"reason", o.reason}, {"retry", o.retry},
                        {"score", o.score},       {"level", o.level},   {"frames", o.frames},
-                       {"header", HeaderJson(o.header)}, {"figures", figures}};
+                       {"finished", o.finished}, {"header", HeaderJson(o.header)}, {"figures", figures}};
     // Reasons quote the file's own words only through the reader, but bytes that are no UTF-8
     // must not stop the line being written.
     return line.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
@@ -63,6 +63,7 @@ bool ParseOutcomeLine(std::string_view line, VerifyOutcome& outcome, std::string
         j.at("score").get_to(o.score);
         j.at("level").get_to(o.level);
         j.at("frames").get_to(o.frames);
+        j.at("finished").get_to(o.finished);
         o.header = HeaderOf(j.at("header"));
         const json& f = j.at("figures");
         f.at("key_changes_per_second").get_to(o.figures.key_changes_per_second);

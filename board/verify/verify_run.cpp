@@ -13,6 +13,7 @@
 #include "platform/headless/headless_kit.h"
 #include "platform/sdl/sim_hooks.h"
 #include "shell/run_replay.h"
+#include "shell/scene_manager.h"
 
 namespace {
 
@@ -41,13 +42,21 @@ struct PlayWatch {
     std::vector<bool> appeared;
     bool enemy_was_active[kEnemyCount];
     bool shot_was_active[kEnemyShotCount];
+    std::uint32_t seen_frame;  // the run's frame last seen
     std::int32_t score;
     std::int32_t level;
+    bool finished;             // the run's last frame seen led to the result
     bool capped;
 };
 
+// After each shown frame: one frame of the run has played while the watch plays it, and the last
+// one too when it has just ended (the switch to the result may already have left the run).
 void SeeFrame(PlayWatch& play) {
-    if (!watch.in_run) return;
+    if (watch.frame == 0 || play.seen_frame == watch.frame ||
+        (watch.status != WatchStatus::Playing && watch.status != WatchStatus::Ended))
+        return;
+    play.seen_frame = watch.frame;
+    play.finished = scene_manager.current_scene == SceneResult;
     play.score = game_progress.score;
     play.level = game_progress.level;
     bool appeared = false;
@@ -109,6 +118,7 @@ VerifyOutcome VerifyRunBytes(std::string_view bytes, const VerifyLimits& limits)
     watch = Watch{};
 
     outcome.score = play.score;
+    outcome.finished = play.finished;
     outcome.level = play.level;
     outcome.figures = FiguresOfRun(replay, play.appeared);
     if (program_exit != 0) {

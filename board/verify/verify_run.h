@@ -47,6 +47,9 @@ struct VerifyOutcome {
     std::int32_t level = 0;
     std::uint32_t frames = 0;    // frames of the run played
     RunFigures figures{};
+    // The run ended as the game ends it (the last life lost, on to the result), not quit or cut
+    // short by its player.
+    bool finished = false;
     bool retry = false;          // the verifier failed, not the run: verify it again later
 };
 
