@@ -24,6 +24,10 @@ constexpr int kAllowed[] = {
     SCMP_SYS(rename), SCMP_SYS(renameat), SCMP_SYS(renameat2), SCMP_SYS(unlink), SCMP_SYS(unlinkat),
     SCMP_SYS(link), SCMP_SYS(linkat), SCMP_SYS(mkdir), SCMP_SYS(mkdirat), SCMP_SYS(getdents64),
     SCMP_SYS(readlink), SCMP_SYS(readlinkat), SCMP_SYS(getcwd), SCMP_SYS(chdir),
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' runtime tells readable memory from unreadable through a pipe.
+    SCMP_SYS(pipe2),
+#endif
 };
 
 bool SetLimit(int resource, rlim_t value, const char* name, std::string& error) {
