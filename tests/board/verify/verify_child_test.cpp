@@ -3,12 +3,15 @@
 // child that is missing, killed, too slow or answers garbage gives a retried failure; the
 // seccomp filter kills a verifier that reaches for the network or a new process.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -131,6 +134,12 @@ TEST(VerifySandbox, TheFilterKillsAReachForTheNetworkOrANewProcess) {
     EXPECT_EQ(SignalAfterSandbox([] { socket(AF_INET, SOCK_STREAM, 0); }), SIGSYS);
     EXPECT_EQ(SignalAfterSandbox([] { fork(); }), SIGSYS);
     EXPECT_EQ(SignalAfterSandbox([] { execl("/bin/true", "true", nullptr); }), SIGSYS);
+    // A file cannot be opened, and the verifier lives on to say so.
+    EXPECT_EQ(SignalAfterSandbox([] {
+                  if (open("/etc/hostname", O_RDONLY) >= 0 || errno != EACCES) _exit(1);
+                  if (std::fopen("Hiscore.sav", "w") != nullptr) _exit(2);
+              }),
+              0);
     // What playing needs goes through: memory and the standard files.
     EXPECT_EQ(SignalAfterSandbox([] {
                   std::string grown(1 << 22, 'x');
