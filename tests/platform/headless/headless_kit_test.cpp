@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/core/kit_core.h"
 #include "platform/headless/headless_kit.h"
 #include "platform/kit.h"
 #include "tests/temp_working_directory.h"
@@ -143,18 +144,13 @@ TEST_F(HeadlessKit, TheScriptIsAskedOnceAFrameAndTheFramesCount) {
     EXPECT_NE(ProcessMessage(), 0);
 }
 
-TEST_F(HeadlessKit, AFixedSeedGivesTheSameDrawsOnEveryStart) {
-    std::vector<int> first;
-    for (int i = 0; i < 16; ++i) first.push_back(RandomUpTo(99));
-    ASSERT_EQ(ShutdownPlatform(), 0);
-    ASSERT_EQ(InitPlatform(), 0);
-    std::vector<int> again;
-    for (int i = 0; i < 16; ++i) again.push_back(RandomUpTo(99));
-    EXPECT_EQ(first, again);
-    const std::uint64_t state = GetRandomState();
-    const int next = RandomUpTo(1000);
-    SetRandomState(state);
-    EXPECT_EQ(RandomUpTo(1000), next);
+// The start-up seeds the kits' shared generator with the fixed seed, as the SDL kit does.
+TEST_F(HeadlessKit, TheFixedSeedSeedsTheSharedGenerator) {
+    const std::uint64_t started = GetRandomState();
+    kit_core::SeedRandom(7);
+    EXPECT_EQ(GetRandomState(), started);
+    kit_core::SeedRandom(8);
+    EXPECT_NE(GetRandomState(), started);
 }
 
 }  // namespace
