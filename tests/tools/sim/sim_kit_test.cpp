@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +18,24 @@
 #include "tools/sim/sim_kit.h"
 
 namespace {
+
+// A fresh folder, removed after.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "blazewick_simkit_XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 SimConfig Parsed(const std::vector<const char*>& args) {
     std::vector<const char*> argv = {"blazewick-sim"};
@@ -44,6 +63,22 @@ TEST(SimKit, TheOptionsThatNeedTheSdlKitAreNamed) {
         {{"--no-render", "--realtime"}, "--realtime"},
     };
     for (const Case& c : cases) EXPECT_EQ(SdlOnlyOption(Parsed(c.args)), c.needs) << c.args.back();
+    // A key script that opens the pages: by a tick span, or by a key that opens one.
+    const struct {
+        const char* script;
+        const char* needs;
+    } scripts[] = {
+        {"10 20 Z Left\n40 40 Space\n", ""},
+        {"300 300 P\n", "--keys (the menus' pages)"},
+        {"40 40 Return\n", "--keys (the menus' pages)"},
+        {"300 300 Escape\n300.2 300.2 Down\n", "--keys (the menus' pages)"},
+    };
+    const TempFolder folder;
+    for (const auto& s : scripts) {
+        const std::string path = (folder.path() / "keys.txt").string();
+        std::ofstream(path) << s.script;
+        EXPECT_EQ(SdlOnlyOption(Parsed({"--no-render", "--keys", path.c_str()})), s.needs) << s.script;
+    }
     // Only the runs that draw nothing go headless.
     EXPECT_FALSE(PlaysHeadless(Parsed({"--frames", "10"})));
     EXPECT_TRUE(PlaysHeadless(Parsed({"--frames", "10", "--no-render"})));
