@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -147,5 +148,40 @@ TEST(VerifySandbox, TheFilterKillsAReachForTheNetworkOrANewProcess) {
               }),
               0);
 }
+
+// How a forked child that took the verifier's limits ended after `act`.
+int SignalAfterLimits(int cpu_seconds, std::uint64_t memory_bytes, void (*act)()) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::string error;
+        if (!LimitResources(cpu_seconds, memory_bytes, error)) _exit(100);
+        act();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) ? WTERMSIG(status) : -WEXITSTATUS(status);
+}
+
+TEST(VerifySandbox, AVerifierPastItsProcessorTimeIsStopped) {
+    EXPECT_EQ(SignalAfterLimits(1, 1ull << 40, [] {
+                  static volatile std::uint64_t spin = 0;
+                  for (;;) {
+                      const std::uint64_t next = spin + 1;
+                      spin = next;
+                  }
+              }),
+              SIGKILL);  // the hard limit is the soft one: no grace
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+TEST(VerifySandbox, AVerifierPastItsMemoryIsRefusedIt) {
+    EXPECT_EQ(SignalAfterLimits(60, 256ull << 20, [] {
+                  void* grown = std::malloc(1ull << 30);
+                  _exit(grown == nullptr ? 7 : 8);
+              }),
+              -7);
+}
+#endif
 
 }  // namespace
