@@ -21,7 +21,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: blazewick-verify [--max-frames N] [--cpu-seconds S] [--memory-bytes B] < RUN.replay\n"
     "Plays the run on standard input again by the game's rules, with no window and no sound, and\n"
-    "writes one JSON line: accepted, reason, retry, score, level, frames, header, figures.\n"
+    "writes one JSON line: accepted, reason, retry, score, level, frames, finished, header and\n"
+    "figures. It opens no file, and takes no network or new process: its filter forbids them.\n"
     "Exit 0 with a verdict (accepted or refused), 2 for a bad command line, 1 when it cannot run.\n";
 
 bool ParseCount(const char* text, unsigned long long max, unsigned long long& value) {
