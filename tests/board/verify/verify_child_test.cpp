@@ -177,7 +177,9 @@ TEST(VerifySandbox, AVerifierPastItsProcessorTimeIsStopped) {
 #if !defined(__SANITIZE_ADDRESS__)
 TEST(VerifySandbox, AVerifierPastItsMemoryIsRefusedIt) {
     EXPECT_EQ(SignalAfterLimits(60, 256ull << 20, [] {
-                  void* grown = std::malloc(1ull << 30);
+                  // Kept where the compiler must leave it, so the allocation is really made.
+                  static void* volatile grown = nullptr;
+                  grown = std::malloc(1ull << 30);
                   _exit(grown == nullptr ? 7 : 8);
               }),
               -7);
