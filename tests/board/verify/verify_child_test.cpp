@@ -117,18 +117,28 @@ TEST(VerifyChild, AVerifierPastTheWallClockIsKilled) {
     EXPECT_EQ(outcome.reason, std::string(kVerifierFailed) + "no verdict within 1 s; killed");
 }
 
-// How a forked child that entered the sandbox ended after `act`.
-int SignalAfterSandbox(void (*act)()) {
+// How a forked child ended that took on `confine` (false: it could not) and then did `act`: the
+// signal that ended it, or minus its exit code.
+template <typename Confine>
+int SignalAfter(Confine confine, void (*act)()) {
     const pid_t pid = fork();
     if (pid == 0) {
         std::string error;
-        if (!EnterSandbox(error)) _exit(100);
+        if (!confine(error)) _exit(100);
         act();
         _exit(0);
     }
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFSIGNALED(status) ? WTERMSIG(status) : -WEXITSTATUS(status);
+}
+
+int SignalAfterSandbox(void (*act)()) { return SignalAfter(EnterSandbox, act); }
+
+int SignalAfterLimits(int cpu_seconds, std::uint64_t memory_bytes, void (*act)()) {
+    return SignalAfter(
+        [cpu_seconds, memory_bytes](std::string& error) { return LimitResources(cpu_seconds, memory_bytes, error); },
+        act);
 }
 
 TEST(VerifySandbox, TheFilterKillsAReachForTheNetworkOrANewProcess) {
@@ -147,20 +157,6 @@ TEST(VerifySandbox, TheFilterKillsAReachForTheNetworkOrANewProcess) {
                   if (write(2, "", 0) != 0 || grown.size() != 1u << 22) _exit(1);
               }),
               0);
-}
-
-// How a forked child that took the verifier's limits ended after `act`.
-int SignalAfterLimits(int cpu_seconds, std::uint64_t memory_bytes, void (*act)()) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::string error;
-        if (!LimitResources(cpu_seconds, memory_bytes, error)) _exit(100);
-        act();
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFSIGNALED(status) ? WTERMSIG(status) : -WEXITSTATUS(status);
 }
 
 TEST(VerifySandbox, AVerifierPastItsProcessorTimeIsStopped) {

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "board/verify/verify_run.h"
+#include "tests/temp_folder.h"
 
 struct KeptRun {
     std::string name;     // the .args file's name
@@ -31,24 +32,6 @@ inline std::string ReadWhole(const std::filesystem::path& path) {
     s << in.rdbuf();
     return s.str();
 }
-
-// A fresh folder under the system's temporary one, removed by the destructor.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "blazewick_verify_XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Runs a shell command; its exit code, or -1 when it did not exit.
 inline int Shell(const std::string& command) {

@@ -14,28 +14,11 @@
 #include <thread>
 #include <vector>
 
+#include "tests/temp_folder.h"
 #include "tests/tools/sim/sim_process.h"
 #include "tools/sim/sim_kit.h"
 
 namespace {
-
-// A fresh folder, removed after.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "blazewick_simkit_XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 SimConfig Parsed(const std::vector<const char*>& args) {
     std::vector<const char*> argv = {"blazewick-sim"};
