@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-dev
   xvfb xdotool x11-apps x11-utils libgl1-mesa-dri
   openbox
+  nlohmann-json3-dev libseccomp-dev
   desktop-file-utils appstream dpkg-dev lintian groff-base
 )
 # The browser build: the WebAssembly compiler, the source packages' unpacker (dpkg-dev, above),
