@@ -14,6 +14,8 @@ packages=(
   xvfb xdotool x11-apps x11-utils libgl1-mesa-dri
   openbox
   desktop-file-utils appstream dpkg-dev lintian groff-base
+  libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev libseccomp-dev
+  postgresql wrk util-linux curl
 )
 # The browser build: the WebAssembly compiler, the source packages' unpacker (dpkg-dev, above),
 # and the headless browser its test drives. npm fetches that test's driver; Node.js builds from
