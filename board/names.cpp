@@ -1,7 +1,6 @@
-// What a name may hold, checked by code point with the C library's Unicode classes.
-#include <locale.h>
+// What a name may hold, checked by code point with ICU's Unicode categories.
 #include <openssl/evp.h>
-#include <wctype.h>
+#include <unicode/uchar.h>
 
 #include <cstdint>
 #include <string>
@@ -41,10 +40,10 @@ bool Invisible(char32_t cp) {
            (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0xE0000 && cp <= 0xE0FFF) || (cp >= 0x1D173 && cp <= 0x1D17A);
 }
 
-locale_t UnicodeClasses() {
-    static const locale_t classes = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-    return classes;
-}
+bool Letter(char32_t cp) { return (U_GET_GC_MASK(static_cast<UChar32>(cp)) & U_GC_L_MASK) != 0; }
+bool Digit(char32_t cp) { return u_charType(static_cast<UChar32>(cp)) == U_DECIMAL_DIGIT_NUMBER; }
+// The vowel signs and accents that scripts such as Devanagari write letters with.
+bool Mark(char32_t cp) { return (U_GET_GC_MASK(static_cast<UChar32>(cp)) & U_GC_M_MASK) != 0; }
 
 }  // namespace
 
@@ -53,12 +52,8 @@ bool CheckName(std::string_view name, std::string& reason) {
         reason = "the name is empty";
         return false;
     }
-    const locale_t classes = UnicodeClasses();
-    if (classes == static_cast<locale_t>(nullptr)) {
-        reason = "the board cannot class characters (no C.UTF-8 locale)";
-        return false;
-    }
     int count = 0;
+    bool after_letter = false;
     for (std::size_t at = 0; at < name.size();) {
         char32_t cp;
         if (!NextCodePoint(name, at, cp)) {
@@ -70,8 +65,8 @@ bool CheckName(std::string_view name, std::string& reason) {
             return false;
         }
         const bool allowed = cp == ' ' || cp == '-' || cp == '_' || cp == '.' ||
-                             (!Invisible(cp) && cp >= 0x80 && iswalnum_l(static_cast<wint_t>(cp), classes)) ||
-                             (cp < 0x80 && ((cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z') || (cp >= '0' && cp <= '9')));
+                             (!Invisible(cp) && (Letter(cp) || Digit(cp) || (after_letter && Mark(cp))));
+        after_letter = allowed && (Letter(cp) || Mark(cp));
         if (!allowed) {
             reason = cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0) ? "the name holds a control character"
                      : Invisible(cp)                                  ? "the name holds an invisible character"

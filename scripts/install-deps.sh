@@ -14,7 +14,7 @@ packages=(
   xvfb xdotool x11-apps x11-utils libgl1-mesa-dri
   openbox
   desktop-file-utils appstream dpkg-dev lintian groff-base
-  libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev libseccomp-dev
+  libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev libicu-dev libseccomp-dev
   postgresql wrk util-linux curl
 )
 # The browser build: the WebAssembly compiler, the source packages' unpacker (dpkg-dev, above),
