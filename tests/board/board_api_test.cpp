@@ -8,23 +8,12 @@
 #include "board/daily.h"
 #include "board/names.h"
 #include "tests/board/board_fixture.h"
+#include "tests/board/postgres_shared.h"
 
 namespace {
 
 const std::string kKey = "0123456789abcdef0123456789abcdef";
 const std::string kOtherKey = "fedcba9876543210fedcba9876543210";
-
-PostgresServer& Postgres() {
-    static PostgresServer server;
-    static const bool started = [] {
-        std::string error;
-        const bool ok = server.Start(error);
-        if (!ok) ADD_FAILURE() << error;
-        return ok;
-    }();
-    (void)started;
-    return server;
-}
 
 class BoardApi : public ::testing::TestWithParam<std::string> {
 protected:
@@ -32,7 +21,7 @@ protected:
     void StartBoard(std::vector<std::string> extra = {"--verifiers", "0"}) {
         std::vector<std::string> args = {"--data", data_.path()};
         if (GetParam() == "postgresql") {
-            if (database_.empty()) database_ = Postgres().NewDatabase();
+            if (database_.empty()) database_ = SharedPostgres().NewDatabase();
             args.push_back("--database");
             args.push_back(database_);
         }

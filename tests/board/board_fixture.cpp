@@ -1,6 +1,10 @@
 // The board tests' real processes: PostgreSQL, boards, verifiers and the simulator.
 #include "tests/board/board_fixture.h"
 
+#include <gtest/gtest.h>
+
+#include "tests/board/postgres_shared.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <libpq-fe.h>
@@ -236,4 +240,16 @@ std::string Upload(httplib::Client& client, const std::string& bytes, const std:
     auto res = client.Post("/api/v1/runs", headers, bytes, "application/octet-stream");
     status = res ? res->status : 0;
     return res ? res->body : "";
+}
+
+PostgresServer& SharedPostgres() {
+    static PostgresServer server;
+    static const bool started = [] {
+        std::string error;
+        const bool ok = server.Start(error);
+        if (!ok) ADD_FAILURE() << error;
+        return ok;
+    }();
+    (void)started;
+    return server;
 }
