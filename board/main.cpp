@@ -119,7 +119,7 @@ int Serve(BoardSettings settings, std::unique_ptr<Store> first) {
         return 2;
     }
     const std::string host = settings.listen.substr(0, colon);
-    StorePool pool(settings.database, settings.data_dir, std::move(first));
+    StorePool pool(settings.database, settings.data_dir, std::move(first), settings.database.empty() ? 2 : 32);
     BoardContext board{settings, secret, &pool, UploadLimiter(settings.upload_rate)};
 
     httplib::Server server;
@@ -129,7 +129,7 @@ int Serve(BoardSettings settings, std::unique_ptr<Store> first) {
     server.set_payload_max_length(1u << 20);
     server.set_read_timeout(10, 0);
     server.set_write_timeout(10, 0);
-    server.set_keep_alive_timeout(5);
+    server.set_keep_alive_timeout(2);
     server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
         // The path and the status only: names and keys travel in headers that are never logged.
         std::printf("%s \"%s %s\" %d %zu\n", req.remote_addr.c_str(), req.method.c_str(), req.path.c_str(), res.status,
@@ -148,10 +148,19 @@ int Serve(BoardSettings settings, std::unique_ptr<Store> first) {
         std::fprintf(stderr, "blazewick-board: the browser build %s is not a folder\n", settings.web_dir.c_str());
         return 1;
     }
+    // The library listens with a backlog of 5, which drops the connections a crowd opens at
+    // once; listening again on the same socket only raises the backlog.
+    int listening = -1;
+    server.set_socket_options([&listening](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listening = sock;
+    });
     if (!server.bind_to_port(host, static_cast<int>(port))) {
         std::fprintf(stderr, "blazewick-board: cannot listen on %s: %s\n", settings.listen.c_str(), std::strerror(errno));
         return 1;
     }
+    if (listening >= 0) ::listen(listening, 1024);
 
     std::vector<std::string> work_args = {"blazewick-board", "work", "--data", settings.data_dir, "--lease",
                                           std::to_string(settings.lease_seconds), "--verify-program", settings.verify_program};

@@ -18,7 +18,7 @@ struct BoardSettings {
     int verifiers = -1;           // -1: one for each core
     std::int64_t queue_limit = 10000;
     int lease_seconds = 60;       // how long a verifier holds a job before another may take it
-    int threads = 64;             // request threads
+    int threads = 256;            // request threads: a kept-alive connection holds one while it lasts
     std::string verify_program;   // the verifier's child program
 };
 

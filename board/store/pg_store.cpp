@@ -306,6 +306,8 @@ public:
         return true;
     }
 
+    bool Usable() const override { return PQstatus(conn_) == CONNECTION_OK; }
+
     bool Ping(std::string& error) override {
         Result r(Run("SELECT 1", Params{}));
         return r.Ok() || Fail(error);
@@ -318,7 +320,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Store> OpenPgStore(const std::string& address, std::string& error) {
+std::unique_ptr<Store> OpenPgStore(const std::string& address, std::string& error, bool migrate) {
     const std::string shown = ShownAddress(address);
     PGconn* conn = PQconnectdb(address.c_str());
     if (!conn || PQstatus(conn) != CONNECTION_OK) {
@@ -334,6 +336,6 @@ std::unique_ptr<Store> OpenPgStore(const std::string& address, std::string& erro
         error = store->Where() + "PostgreSQL 15 or newer is needed, this server is " + std::to_string(PQserverVersion(conn));
         return nullptr;
     }
-    if (!store->Migrate(error)) return nullptr;
+    if (migrate && !store->Migrate(error)) return nullptr;
     return store;
 }

@@ -8,4 +8,4 @@
 
 // Connects to a PostgreSQL 15 database at a postgresql:// address and brings its schema up to
 // date; any number of boards and verifiers share it.
-std::unique_ptr<Store> OpenPgStore(const std::string& address, std::string& error);
+std::unique_ptr<Store> OpenPgStore(const std::string& address, std::string& error, bool migrate);

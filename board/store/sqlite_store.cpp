@@ -306,7 +306,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Store> OpenSqliteStore(const std::string& data_dir, std::string& error) {
+std::unique_ptr<Store> OpenSqliteStore(const std::string& data_dir, std::string& error, bool migrate) {
     const std::string path = data_dir + "/board.sqlite";
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -331,7 +331,7 @@ std::unique_ptr<Store> OpenSqliteStore(const std::string& data_dir, std::string&
             return nullptr;
         }
     }
-    if (!store->Migrate(why)) {
+    if (migrate && !store->Migrate(why)) {
         error = why;
         return nullptr;
     }

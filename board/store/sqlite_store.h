@@ -7,4 +7,4 @@
 #include "board/store/store.h"
 
 // Opens or makes DIR/board.sqlite in WAL mode and brings its schema up to date.
-std::unique_ptr<Store> OpenSqliteStore(const std::string& data_dir, std::string& error);
+std::unique_ptr<Store> OpenSqliteStore(const std::string& data_dir, std::string& error, bool migrate);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -88,18 +89,23 @@ public:
                            std::string& error) = 0;
     virtual bool SetHidden(std::int64_t id, bool hidden, bool& found, std::string& error) = 0;
     virtual bool Ping(std::string& error) = 0;
+    // False once the connection is lost for good: the pool drops it and opens another.
+    virtual bool Usable() const { return true; }
 };
 
 // Opens the store: `database` is a postgresql:// address, or empty for the SQLite file in
-// `data_dir`. Checks and applies the numbered migrations. On failure returns null and `error`
-// is one line naming the database and the reason.
-std::unique_ptr<Store> OpenStore(const std::string& database, const std::string& data_dir, std::string& error);
+// `data_dir`. Checks and applies the numbered migrations, unless `migrate` is false (a further
+// connection of a process whose first did). On failure returns null and `error` is one line
+// naming the database and the reason.
+std::unique_ptr<Store> OpenStore(const std::string& database, const std::string& data_dir, std::string& error,
+                                 bool migrate = true);
 
 // The connections a server shares among its threads: each takes one for a request and gives it
-// back.
+// back, and waits while all `most` are out. Few are better for SQLite: its readers in one file
+// contend for a handful of locks, and wait in sleeps of milliseconds when there are many.
 class StorePool {
 public:
-    StorePool(std::string database, std::string data_dir, std::unique_ptr<Store> first);
+    StorePool(std::string database, std::string data_dir, std::unique_ptr<Store> first, int most);
     class Lease {
     public:
         Lease(StorePool& pool, std::unique_ptr<Store> store) : pool_(pool), store_(std::move(store)) {}
@@ -117,6 +123,9 @@ public:
 private:
     friend class Lease;
     std::string database_, data_dir_;
+    int most_;
+    int open_ = 0;
     std::mutex mutex_;
+    std::condition_variable returned_;
     std::vector<std::unique_ptr<Store>> idle_;
 };
