@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-dev
   xvfb xdotool x11-apps x11-utils libgl1-mesa-dri
   openbox
+  nlohmann-json3-dev libseccomp-dev
   desktop-file-utils appstream dpkg-dev lintian groff-base
   libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev libicu-dev libseccomp-dev
   postgresql wrk util-linux curl

@@ -55,6 +55,7 @@ struct Job {
 // What a verifier found.
 struct JobResult {
     bool accepted = false;
+    bool retry = false;   // the verifier failed, not the run: left queued, taken again later
     std::string reason;
     std::int64_t score = 0, level = 0, frames = 0;
     std::string figures;  // JSON object

@@ -30,6 +30,12 @@ int RunVerifierLoop(Store& store, const std::string& verify_program, int lease_s
         }
         idle_ms = 5;
         const JobResult result = VerifyJob(verify_program, job->bytes);
+        if (result.retry) {
+            // Left queued: its lease runs out and it is taken again.
+            std::fprintf(stderr, "blazewick-board verifier: run %lld: %s; it is taken again later\n",
+                         static_cast<long long>(job->id), result.reason.c_str());
+            continue;
+        }
         bool settled = false;
         if (!store.FinishJob(*job, result, NowMs() / 1000, settled, error)) {
             // Left queued: its lease runs out and it is taken again.

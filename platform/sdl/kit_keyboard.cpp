@@ -1,6 +1,8 @@
 // The keyboard in DirectInput scan-code numbering: the SDL scancode table, the player's key
-// bindings, taps latched until the next snapshot, and the key source the simulator may put in
-// the real keyboard's place (read once per frame).
+// bindings and pads, and the key source the simulator may put in the real keyboard's place;
+// the snapshot's rules (the script once a frame, released keys, latched taps) are the kits'
+// shared ones (platform/core).
+#include "platform/core/kit_core.h"
 #include "platform/kit.h"
 #include "platform/sdl/sdl_kit_internal.h"
 
@@ -60,7 +62,7 @@ constexpr KeyPair kKeyTable[] = {
     {SDL_SCANCODE_RGUI, DikRightGui}, {SDL_SCANCODE_APPLICATION, DikApplication},
 };
 
-constexpr int kKeyCount = 256;
+using kit_core::kKeyCount;
 
 // Whether a key gives its own code: every key but those whose code a game key fills, and the
 // keys that always give theirs (Space starts, Escape quits).
@@ -83,25 +85,11 @@ void RealKeys(std::uint8_t keys[kKeyCount]) {
     }
 }
 
-// The key source's answer, asked once per frame.
-void ScriptedKeys(std::uint8_t keys[kKeyCount]) {
-    KitState& k = Kit();
-    const int frame = k.presented_frames + 1;
-    if (k.key_frame != frame) {
-        for (auto& key : k.scripted_keys) key = 0;
-        k.sim.key_source(frame, k.scripted_keys);
-        for (auto& key : k.scripted_keys) key = key != 0 ? 1 : 0;
-        k.key_frame = frame;
-    }
-    for (int i = 0; i < kKeyCount; ++i) keys[i] |= k.scripted_keys[i];
-}
-
 // Fills `keys` for the current frame: held keys and pads, then the taps since the last
 // snapshot.
 void CurrentKeys(std::uint8_t keys[kKeyCount]) {
     HeldKeys(keys);
-    const std::uint8_t* latched = Kit().desktop.latched;
-    for (int i = 0; i < kKeyCount; ++i) keys[i] |= latched[i];
+    kit_core::AddLatchedTaps(keys, Kit().desktop.latched);
 }
 
 }  // namespace
@@ -110,17 +98,11 @@ void HeldKeys(std::uint8_t keys[kKeyCount]) {
     KitState& k = Kit();
     for (int i = 0; i < kKeyCount; ++i) keys[i] = 0;
     if (k.sim.key_source)
-        ScriptedKeys(keys);
+        kit_core::AddScriptedKeys(k.sim.key_source, k.presented_frames + 1, k.key_frame, k.scripted_keys, keys);
     else
         RealKeys(keys);
     MergeAllPads(keys);
-    // A key held when focus went stays up until it is let go.
-    std::uint8_t* released = k.desktop.released;
-    for (int i = 0; i < kKeyCount; ++i) {
-        if (!released[i]) continue;
-        if (keys[i]) keys[i] = 0;
-        else released[i] = 0;
-    }
+    kit_core::DropReleasedKeys(keys, k.desktop.released);
 }
 
 void LatchScancode(int scancode) {
@@ -158,8 +140,7 @@ using namespace sdl_kit;
 int ReadKeyboard(std::uint8_t keys[256]) {
     if (!Kit().initialised || !keys) return -1;
     CurrentKeys(keys);
-    // Each tap is seen by one snapshot.
-    for (auto& latch : Kit().desktop.latched) latch = 0;
+    kit_core::ForgetLatchedTaps(Kit().desktop.latched);
     return 0;
 }
 

@@ -112,7 +112,6 @@ struct KitState {
     DesktopState desktop;
     OverlayState overlay;
     Mix_Chunk* blip;  // the overlay's own tone (overlay_blip.cpp); nullptr until first played
-    std::uint64_t random_state;  // the generator's (kit_random.cpp)
     WatchOverlay watch_overlay;
     DecodedFiles decoded;        // shared with the worker thread, under its lock
 };
@@ -160,7 +159,7 @@ void ForgetDecodedFiles();
 int FilesDecoded();          // since start-up, by either thread
 int FilesWaitingToDecode();  // queued for the worker, or in hand
 
-// The kit's generator, seeded at InitPlatform.
+// The kits' shared generator (platform/core), seeded at InitPlatform.
 void SeedRandom(std::uint64_t seed);
 
 // Parts of start-up and shutdown owned by the other files.

@@ -1,9 +1,6 @@
 // The simulator's run: sets the kit's hooks, runs the program, and writes what each chosen
-// frame left behind. Its records live for one call of RunSimulation.
+// frame left behind. The same on either kit (the SDL kit or the headless one). Its records live for one call of RunSimulation.
 #include "tools/sim/sim_run.h"
-
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +14,7 @@
 #include "shell/sound.h"
 #include "tools/sim/bot.h"
 #include "tools/sim/digest_check.h"
+#include "tools/sim/sim_picture.h"
 #include "dump/dump.h"
 #include "tools/sim/sim_timing.h"
 #include "tools/sim/soak.h"
@@ -80,12 +78,8 @@ void SaveShot(SimRun& run, const std::string& path) {
         if (run.error.empty()) run.error = "no picture was captured for '" + path + "'";
         return;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(pixels), sim_hooks::CapturedWidth(), sim_hooks::CapturedHeight(), 32,
-        sim_hooks::CapturedWidth() * 4, SDL_PIXELFORMAT_RGBA32);
-    const bool saved = surface && IMG_SavePNG(surface, path.c_str()) == 0;
-    if (surface) SDL_FreeSurface(surface);
-    if (!saved && run.error.empty()) run.error = "cannot write the picture '" + path + "'";
+    if (!SavePicture(pixels, sim_hooks::CapturedWidth(), sim_hooks::CapturedHeight(), path) && run.error.empty())
+        run.error = "cannot write the picture '" + path + "'";
 }
 
 // The shots of a frame (tick 0) or of a tick of the pause or overlay before it.

@@ -1,0 +1,62 @@
+// The choice between the simulator's two kits, and the handing over of a run from the SDL
+// simulator to the headless one.
+#include "tools/sim/sim_kit.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+const char* const kSimKitUsage =
+    "A run that draws nothing (--no-render, or --replay) plays on the headless kit, which links\n"
+    "no SDL: blazewick-sim hands it to blazewick-sim-headless in its own folder, which takes the\n"
+    "same options. --shot, --window, --pad, --focus, --settings, --realtime and a key script's\n"
+    "FRAME.TICK spans need the SDL kit, and stay with blazewick-sim; BLAZEWICK_SIM_KIT=sdl keeps\n"
+    "every run there.\n";
+
+namespace {
+
+constexpr const char* kHeadlessProgram = "blazewick-sim-headless";
+
+bool ScriptHasTicks(const std::string& path) {
+    KeyScript script;
+    std::string ignored;
+    if (!LoadKeyScript(path, script, ignored)) return false;
+    for (const KeySpan& span : script.spans)
+        if (span.tick_first > 0) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string SdlOnlyOption(const SimConfig& config) {
+    if (!config.shots.empty()) return "--shot";
+    if (config.window_width > 0 || config.window_height > 0) return "--window";
+    if (!config.pad_path.empty()) return "--pad";
+    if (!config.focus_losses.empty()) return "--focus";
+    if (!config.settings_path.empty()) return "--settings";
+    if (config.realtime) return "--realtime";
+    if (!config.keys_path.empty() && ScriptHasTicks(config.keys_path)) return "--keys (a FRAME.TICK span)";
+    return "";
+}
+
+bool PlaysHeadless(const SimConfig& config) {
+    const char* kit = std::getenv("BLAZEWICK_SIM_KIT");
+    if (kit && std::strcmp(kit, "sdl") == 0) return false;
+    return (config.no_render || !config.replay_path.empty()) && SdlOnlyOption(config).empty();
+}
+
+void HandOverToHeadless(char** argv) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return;
+    const std::filesystem::path headless = self.parent_path() / kHeadlessProgram;
+    if (!std::filesystem::exists(headless, ec)) return;
+    execv(headless.c_str(), argv);
+    std::fprintf(stderr, "blazewick-sim: cannot start %s (%s); playing on the SDL kit\n", headless.c_str(),
+                 std::strerror(errno));
+}
