@@ -2,6 +2,7 @@
 // the embedded SQLite and a PostgreSQL of the test's own.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -202,6 +203,124 @@ TEST_P(BoardApi, TheDailySeedComesFromTheSecretAndSendsItsRunsToTheDaysBoard) {
     const nlohmann::json closed = Post(late, "Ana", kKey, status);
     EXPECT_EQ(status, 400) << closed;
     EXPECT_NE(closed["reason"].get<std::string>().find("is closed"), std::string::npos) << closed;
+}
+
+// Until the run is settled; its last answer.
+nlohmann::json Settled(BoardProcess& board, const nlohmann::json& id) {
+    nlohmann::json run;
+    httplib::Client c = board.Client();
+    WaitFor([&] {
+        auto res = c.Get(("/api/v1/runs/" + id.dump()).c_str());
+        if (res && res->status == 200) run = nlohmann::json::parse(res->body);
+        return run.is_object() && run["state"] != "queued";
+    }, 60);
+    return run;
+}
+
+struct VerifiedCase {
+    const char* what;
+    std::string bytes;
+    const char* reason;  // part of the verifier's reason; "" for a run it accepts
+};
+
+std::vector<VerifiedCase> VerifiedCases() {
+    const std::string run = Runs().short_run;
+    return {
+        {"a real run", run, ""},
+        {"its score changed", Altered(run, [](Replay& r) { r.header.score += 100; }), "the replay says score 1"},
+        {"one key changed", Altered(run, [](Replay& r) {
+             // The longest stretch of held keys, with one of them let go.
+             KeyRun* longest = nullptr;
+             for (KeyRun& k : r.runs)
+                 if (k.keys != 0 && (!longest || k.frames > longest->frames)) longest = &k;
+             longest->keys &= static_cast<std::uint16_t>(longest->keys - 1);
+         }), "left the recorded run"},
+        {"a digest forged", Altered(run, [](Replay& r) { r.digests[r.digests.size() / 2] ^= 1; }), "left the recorded run"},
+        {"another game version", Altered(run, [](Replay& r) { r.header.game_version += 1; }), "played on version"},
+        {"a run that never ends", Altered(run, [](Replay& r) {
+             r.header.frames = 60u * 60u * 60u * 5u;  // five hours of standing still
+             r.runs = {KeyRun{0, r.header.frames}};
+             r.digests.assign(r.header.frames / 60, 0);
+         }), "frames"},
+    };
+}
+
+TEST_P(BoardApi, OnlyRunsTheVerifierAcceptsAreListedWithItsScore) {
+    StartBoard({"--verifiers", "2"});
+    std::vector<std::pair<VerifiedCase, nlohmann::json>> sent;
+    for (const VerifiedCase& c : VerifiedCases()) {
+        int status = 0;
+        const nlohmann::json body = Post(c.bytes, "Ana", kKey, status);
+        ASSERT_EQ(status, 202) << c.what << ": " << body;
+        sent.emplace_back(c, body["id"]);
+    }
+    std::int64_t accepted_id = 0;
+    for (const auto& [c, id] : sent) {
+        const nlohmann::json run = Settled(board_, id);
+        if (c.reason[0] == 0) {
+            EXPECT_EQ(run["state"], "verified") << c.what << ": " << run;
+            EXPECT_EQ(run["rank"], 1) << c.what;
+            accepted_id = id.get<std::int64_t>();
+        } else {
+            EXPECT_EQ(run["state"], "refused") << c.what << ": " << run;
+            EXPECT_NE(run["reason"].get<std::string>().find(c.reason), std::string::npos) << c.what << ": " << run;
+            EXPECT_TRUE(run["score"].is_null()) << c.what;
+            Get("/api/v1/runs/" + id.dump() + "/replay", 404);
+        }
+    }
+    const nlohmann::json open = Get("/api/v1/boards/open");
+    ASSERT_EQ(open["runs"].size(), 1u) << open;
+    EXPECT_EQ(open["runs"][0]["id"], accepted_id);
+    // The verifier's own numbers, which are the file's for a real run.
+    Replay replay;
+    std::string reason;
+    ASSERT_TRUE(DecodeReplay(Runs().short_run, replay, reason));
+    EXPECT_EQ(open["runs"][0]["score"], replay.header.score);
+    EXPECT_EQ(open["runs"][0]["frames"], replay.header.frames);
+    httplib::Client c = board_.Client();
+    auto replay_res = c.Get(("/api/v1/runs/" + std::to_string(accepted_id) + "/replay").c_str());
+    ASSERT_TRUE(replay_res);
+    EXPECT_EQ(replay_res->body, Runs().short_run);
+
+    // The page lists it with its link to watch, and its own page shows the verifier's figures.
+    auto page = c.Get("/");
+    ASSERT_TRUE(page);
+    EXPECT_NE(page->body.find(">Ana</a>"), std::string::npos);
+    EXPECT_NE(page->body.find(">Watch</a>"), std::string::npos);
+    EXPECT_EQ(page->body.find("<script"), std::string::npos);
+    auto own = c.Get(("/runs/" + std::to_string(accepted_id)).c_str());
+    ASSERT_TRUE(own);
+    EXPECT_NE(own->body.find("Key changes a second</dt><dd>0."), std::string::npos) << own->body;
+    EXPECT_EQ(own->body.find("not measured"), std::string::npos);
+
+    // The name is Ana's key's now: another key is refused, Ana's own goes on.
+    int status = 0;
+    const nlohmann::json taken = Post(Variant(Runs().short_run, 3), "Ana", kOtherKey, status);
+    EXPECT_EQ(status, 409) << taken;
+    EXPECT_EQ(taken.dump().find(kOtherKey), std::string::npos);
+    Post(Variant(Runs().short_run, 4), "Ana", kKey, status);
+    EXPECT_EQ(status, 202);
+
+    // The admin's list of refusals names each with its reason; hiding takes the run off the board.
+    std::string out;
+    {
+        TempFolder logs;
+        std::vector<std::string> args = {BLAZEWICK_BOARD_PROGRAM, "list", "--refused", "--data", data_.path()};
+        if (!database_.empty()) args.insert(args.end(), {"--database", database_});
+        ASSERT_EQ(RunProgram(args, logs.path() + "/out"), 0);
+        std::ifstream in(logs.path() + "/out");
+        out.assign(std::istreambuf_iterator<char>(in), {});
+        args[1] = "hide";
+        args[2] = std::to_string(accepted_id);
+        ASSERT_EQ(RunProgram(args, logs.path() + "/hide"), 0);
+    }
+    for (const VerifiedCase& vc : VerifiedCases()) {
+        if (vc.reason[0] != 0) {
+            EXPECT_NE(out.find(vc.reason), std::string::npos) << vc.what << " not in:\n" << out;
+        }
+    }
+    for (const nlohmann::json& listed : Get("/api/v1/boards/open")["runs"]) EXPECT_NE(listed["id"], accepted_id);
+    Get("/api/v1/runs/" + std::to_string(accepted_id) + "/replay", 404);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, BoardApi, ::testing::Values("sqlite", "postgresql"),
