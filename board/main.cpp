@@ -39,6 +39,7 @@ constexpr const char kUsage[] =
     "  --queue-limit N     refuse uploads with 503 while N runs wait (10000)\n"
     "  --lease SECONDS     how long a verifier holds a run before another may take it (60)\n"
     "  --verify-program P  the verifier's child program (blazewick-verify beside this program)\n"
+    "  --threads N         request threads; a kept-alive connection holds one (256)\n"
     "work runs one verifying process alone; hide and unhide take a run off the board and back;\n"
     "list --refused shows the latest refusals with their reasons.\n";
 
@@ -299,6 +300,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (command == "serve") return Serve(settings, std::move(store));
-    if (command == "work") return RunVerifierLoop(*store, settings.verify_program, settings.lease_seconds, g_stop);
+    if (command == "work") {
+        const auto reopen = [&settings](std::string& why) { return OpenStore(settings.database, settings.data_dir, why, false); };
+        return RunVerifierLoop(std::move(store), reopen, settings.verify_program, settings.lease_seconds, g_stop);
+    }
     return Admin(command, argument, *store);
 }

@@ -11,11 +11,21 @@ std::int64_t NowMs() {
 }
 }  // namespace
 
-int RunVerifierLoop(Store& store, const std::string& verify_program, int lease_seconds, std::atomic<bool>& stop) {
+int RunVerifierLoop(std::unique_ptr<Store> owned, const std::function<std::unique_ptr<Store>(std::string&)>& reopen,
+                    const std::string& verify_program, int lease_seconds, std::atomic<bool>& stop) {
     int idle_ms = 5;
     while (!stop.load()) {
-        std::optional<Job> job;
         std::string error;
+        if (!owned || !owned->Usable()) {
+            owned = reopen(error);
+            if (!owned) {
+                std::fprintf(stderr, "blazewick-board verifier: %s\n", error.c_str());
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+                continue;
+            }
+        }
+        Store& store = *owned;
+        std::optional<Job> job;
         const std::int64_t now = NowMs();
         if (!store.TakeJob(now, now + lease_seconds * 1000LL, job, error)) {
             std::fprintf(stderr, "blazewick-board verifier: %s\n", error.c_str());

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "board/store/store.h"
@@ -10,5 +12,7 @@
 // What the verifier found of a run's bytes (board/work/verify_job.cpp).
 JobResult VerifyJob(const std::string& verify_program, const std::string& bytes);
 
-// Runs until `stop` is set, finishing the job under way first. Returns the exit code.
-int RunVerifierLoop(Store& store, const std::string& verify_program, int lease_seconds, std::atomic<bool>& stop);
+// Runs until `stop` is set, finishing the job under way first; a connection lost for good is
+// opened again with `reopen`. Returns the exit code.
+int RunVerifierLoop(std::unique_ptr<Store> store, const std::function<std::unique_ptr<Store>(std::string&)>& reopen,
+                    const std::string& verify_program, int lease_seconds, std::atomic<bool>& stop);
