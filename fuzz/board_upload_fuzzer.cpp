@@ -32,9 +32,16 @@ struct Board {
 Board& TheBoard() {
     static Board* board = [] {
         auto* b = new Board;
-        char folder[] = "/tmp/blazewick-upload-fuzz-XXXXXX";
+        static char folder[] = "/tmp/blazewick-upload-fuzz-XXXXXX";
         if (!mkdtemp(folder)) std::abort();
-        // The verifier keeps its best score in the working folder, as a watched run does.
+        std::atexit([] {
+            for (const char* name : {"/board.sqlite", "/board.sqlite-wal", "/board.sqlite-shm"})
+                unlink((std::string(folder) + name).c_str());
+            unlink((std::string(folder) + "/Hiscore.sav").c_str());
+            rmdir(folder);
+        });
+        // The game keeps its best score in the working folder, as a watched run does (libFuzzer
+        // is given its folders as absolute paths: scripts/fuzz.sh).
         if (chdir(folder) != 0) std::abort();
         std::string error;
         std::unique_ptr<Store> store = OpenStore("", folder, error);
