@@ -1,6 +1,7 @@
 // blazewick-board: the score board's server, its verifying processes and its admin commands.
 #include <httplib.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,8 +91,12 @@ public:
 
 private:
     pid_t Spawn() {
+        const pid_t parent = getpid();
         const pid_t pid = fork();
         if (pid == 0) {
+            // A board killed outright takes its verifiers with it; each finishes its job first.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent) _exit(0);
             std::vector<char*> argv;
             for (std::string& a : args_) argv.push_back(a.data());
             argv.push_back(nullptr);
