@@ -1,6 +1,9 @@
 // The child's verdict line: the outcome as one JSON object, and read back with every member
-// checked.
+// checked. Each record's members are listed once, for writing and reading alike.
 #include <nlohmann/json.hpp>
+
+#include <limits>
+#include <type_traits>
 
 #include "board/verify/verify_child.h"
 
@@ -8,44 +11,89 @@ namespace {
 
 using nlohmann::json;
 
-json HeaderJson(const ReplayHeader& h) {
-    json since = json::array();
-    for (std::uint16_t f : h.frames_since_down) since.push_back(f);
-    return {{"game_version", h.game_version}, {"date", h.date},         {"random_state", h.random_state},
-            {"best_score", h.best_score},     {"scroll_bits", h.scroll_bits}, {"keys_before", h.keys_before},
-            {"frames_since_down", since},     {"score", h.score},       {"level", h.level},
-            {"frames", h.frames}};
+// Calls visit(name, member) for each member of the header, in the file's order.
+template <typename Header, typename Visit>
+void HeaderMembers(Header& h, Visit visit) {
+    visit("game_version", h.game_version), visit("date", h.date), visit("random_state", h.random_state);
+    visit("best_score", h.best_score), visit("scroll_bits", h.scroll_bits), visit("keys_before", h.keys_before);
+    visit("frames_since_down", h.frames_since_down);
+    visit("score", h.score), visit("level", h.level), visit("frames", h.frames);
 }
 
-ReplayHeader HeaderOf(const json& j) {
-    ReplayHeader h{};
-    j.at("game_version").get_to(h.game_version);
-    j.at("date").get_to(h.date);
-    j.at("random_state").get_to(h.random_state);
-    j.at("best_score").get_to(h.best_score);
-    j.at("scroll_bits").get_to(h.scroll_bits);
-    j.at("keys_before").get_to(h.keys_before);
-    const json& since = j.at("frames_since_down");
-    if (!since.is_array() || since.size() != kReplayKeyBits) throw std::runtime_error("frames_since_down is not 9 counts");
-    for (int i = 0; i < kReplayKeyBits; ++i) since[static_cast<std::size_t>(i)].get_to(h.frames_since_down[i]);
-    j.at("score").get_to(h.score);
-    j.at("level").get_to(h.level);
-    j.at("frames").get_to(h.frames);
-    return h;
+template <typename Figures, typename Visit>
+void FigureMembers(Figures& f, Visit visit) {
+    visit("key_changes_per_second", f.key_changes_per_second), visit("shortest_press_frames", f.shortest_press_frames);
+    visit("exact_reaction_share", f.exact_reaction_share), visit("longest_busy_frames", f.longest_busy_frames);
+}
+
+template <typename Outcome, typename Visit>
+void OutcomeMembers(Outcome& o, Visit visit) {
+    visit("accepted", o.accepted), visit("reason", o.reason), visit("retry", o.retry);
+    visit("score", o.score), visit("level", o.level), visit("frames", o.frames), visit("finished", o.finished);
+}
+
+[[noreturn]] void Wrong(const char* name, const char* what) {
+    throw std::runtime_error(std::string(name) + " is not " + what);
+}
+
+// One member read as its type: a number out of the member's range is refused, never wrapped.
+template <typename Value>
+void Read1(const json& member, const char* name, Value& value) {
+    if constexpr (std::is_same_v<Value, bool>) {
+        if (!member.is_boolean()) Wrong(name, "true or false");
+        value = member.get<bool>();
+    } else if constexpr (std::is_same_v<Value, std::string>) {
+        if (!member.is_string()) Wrong(name, "a string");
+        value = member.get<std::string>();
+    } else if constexpr (std::is_floating_point_v<Value>) {
+        if (!member.is_number()) Wrong(name, "a number");
+        value = member.get<Value>();
+    } else if constexpr (std::is_unsigned_v<Value>) {
+        if (!member.is_number_unsigned() || member.get<std::uint64_t>() > std::numeric_limits<Value>::max())
+            Wrong(name, "a count in range");
+        value = static_cast<Value>(member.get<std::uint64_t>());
+    } else {
+        if (!member.is_number_integer()) Wrong(name, "a whole number");
+        if (member.is_number_unsigned() && member.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<Value>::max()))
+            Wrong(name, "a whole number in range");
+        const std::int64_t v = member.get<std::int64_t>();
+        if (v < std::numeric_limits<Value>::min() || v > std::numeric_limits<Value>::max())
+            Wrong(name, "a whole number in range");
+        value = static_cast<Value>(v);
+    }
+}
+
+template <typename Record, typename Members>
+json Written(const Record& record, Members members) {
+    json j = json::object();
+    members(record, [&j](const char* name, const auto& value) { j[name] = value; });
+    return j;
+}
+
+// Every member must be there, of its type; a number out of its member's range is refused.
+template <typename Record, typename Members>
+void Read(const json& j, Record& record, Members members) {
+    members(record, [&j](const char* name, auto& value) {
+        const json& member = j.at(name);
+        using Value = std::remove_reference_t<decltype(value)>;
+        if constexpr (std::is_array_v<Value>) {
+            if (!member.is_array() || member.size() != std::extent_v<Value>)
+                throw std::runtime_error(std::string(name) + " has not " + std::to_string(std::extent_v<Value>) +
+                                         " members");
+            for (std::size_t i = 0; i < std::extent_v<Value>; ++i) Read1(member[i], name, value[i]);
+        } else {
+            Read1(member, name, value);
+        }
+    });
 }
 
 }  // namespace
 
 std::string OutcomeLine(const VerifyOutcome& o) {
-    const json figures = {{"key_changes_per_second", o.figures.key_changes_per_second},
-                          {"shortest_press_frames", o.figures.shortest_press_frames},
-                          {"exact_reaction_share", o.figures.exact_reaction_share},
-                          {"longest_busy_frames", o.figures.longest_busy_frames}};
-    const json line = {{"accepted", o.accepted}, {"reason", o.reason}, {"retry", o.retry},
-                       {"score", o.score},       {"level", o.level},   {"frames", o.frames},
-                       {"finished", o.finished}, {"header", HeaderJson(o.header)}, {"figures", figures}};
-    // Reasons quote the file's own words only through the reader, but bytes that are no UTF-8
-    // must not stop the line being written.
+    json line = Written(o, [](auto& r, auto v) { OutcomeMembers(r, v); });
+    line["header"] = Written(o.header, [](auto& r, auto v) { HeaderMembers(r, v); });
+    line["figures"] = Written(o.figures, [](auto& r, auto v) { FigureMembers(r, v); });
+    // Bytes that are no UTF-8 in a reason must not stop the line being written.
     return line.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
@@ -57,19 +105,9 @@ bool ParseOutcomeLine(std::string_view line, VerifyOutcome& outcome, std::string
     try {
         const json j = json::parse(line);
         VerifyOutcome o;
-        j.at("accepted").get_to(o.accepted);
-        j.at("reason").get_to(o.reason);
-        j.at("retry").get_to(o.retry);
-        j.at("score").get_to(o.score);
-        j.at("level").get_to(o.level);
-        j.at("frames").get_to(o.frames);
-        j.at("finished").get_to(o.finished);
-        o.header = HeaderOf(j.at("header"));
-        const json& f = j.at("figures");
-        f.at("key_changes_per_second").get_to(o.figures.key_changes_per_second);
-        f.at("shortest_press_frames").get_to(o.figures.shortest_press_frames);
-        f.at("exact_reaction_share").get_to(o.figures.exact_reaction_share);
-        f.at("longest_busy_frames").get_to(o.figures.longest_busy_frames);
+        Read(j, o, [](auto& r, auto v) { OutcomeMembers(r, v); });
+        Read(j.at("header"), o.header, [](auto& r, auto v) { HeaderMembers(r, v); });
+        Read(j.at("figures"), o.figures, [](auto& r, auto v) { FigureMembers(r, v); });
         if (o.accepted == !o.reason.empty()) {
             error = "a verdict that is accepted with a reason, or refused without one";
             return false;

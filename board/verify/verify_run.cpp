@@ -7,6 +7,7 @@
 
 #include "app/app.h"
 #include "app/run_facts.h"
+#include "board/verify/verify_files.h"
 #include "game/enemies/enemy.h"
 #include "game/game_progress.h"
 #include "game/player/projectile.h"
@@ -105,8 +106,10 @@ VerifyOutcome VerifyRunBytes(std::string_view bytes, const VerifyLimits& limits)
             sim_hooks::RequestQuit();
         }
     };
-    // The rules never read a picture or a sound: nothing is opened.
+    // The rules never read a picture or a sound: nothing is opened. The best score the game
+    // reads and saves around a run lives in memory.
     headless_kit::SetLooksAtAssets(false);
+    const FilesInMemory files;
     StartWatching(replay, WatchMode::Check);
     sim_hooks::SetSimOptions(options);
     const int program_exit = RunProgram();

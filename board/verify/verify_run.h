@@ -53,9 +53,8 @@ struct VerifyOutcome {
     bool retry = false;          // the verifier failed, not the run: verify it again later
 };
 
-// Plays the run in the working folder, where the game keeps its best score as the simulator's
-// --replay does (a watched run never changes it). Not thread-safe: the rules' records are the
-// process's own, one run at a time.
+// Opens no file: the best score the game reads and saves around a run lives in memory
+// (verify_files.h). Not thread-safe: the rules' records are the process's own, one run at a time.
 VerifyOutcome VerifyRunBytes(std::string_view bytes, const VerifyLimits& limits);
 
 // The figures of a run from its keys and the frames on which something appeared:

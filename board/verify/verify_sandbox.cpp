@@ -10,8 +10,8 @@
 namespace {
 
 // What playing a run on the headless kit asks of the system: the standard files, memory for the
-// allocator, time, signals for a clean abort, and the calls the atomic writer makes for the best
-// score in the folder the verifier runs in (it is empty, and removed after).
+// allocator, time, and signals for a clean abort. The game's best score is kept in memory
+// (verify_files.h): no file is opened.
 constexpr int kAllowed[] = {
     SCMP_SYS(read), SCMP_SYS(write), SCMP_SYS(readv), SCMP_SYS(writev), SCMP_SYS(pread64), SCMP_SYS(lseek),
     SCMP_SYS(close), SCMP_SYS(fstat), SCMP_SYS(newfstatat), SCMP_SYS(statx), SCMP_SYS(fcntl),
@@ -20,10 +20,10 @@ constexpr int kAllowed[] = {
     SCMP_SYS(clock_gettime), SCMP_SYS(clock_getres), SCMP_SYS(gettimeofday), SCMP_SYS(clock_nanosleep),
     SCMP_SYS(rt_sigreturn), SCMP_SYS(rt_sigprocmask), SCMP_SYS(rt_sigaction), SCMP_SYS(sigaltstack),
     SCMP_SYS(tgkill), SCMP_SYS(exit), SCMP_SYS(exit_group),
-    SCMP_SYS(openat), SCMP_SYS(fsync), SCMP_SYS(fdatasync), SCMP_SYS(fchmod), SCMP_SYS(flock),
-    SCMP_SYS(rename), SCMP_SYS(renameat), SCMP_SYS(renameat2), SCMP_SYS(unlink), SCMP_SYS(unlinkat),
-    SCMP_SYS(link), SCMP_SYS(linkat), SCMP_SYS(mkdir), SCMP_SYS(mkdirat), SCMP_SYS(getdents64),
-    SCMP_SYS(readlink), SCMP_SYS(readlinkat), SCMP_SYS(getcwd), SCMP_SYS(chdir),
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' runtime tells readable memory from unreadable through a pipe.
+    SCMP_SYS(pipe2),
+#endif
 };
 
 bool SetLimit(int resource, rlim_t value, const char* name, std::string& error) {
@@ -55,8 +55,12 @@ bool EnterSandbox(std::string& error) {
     int failed = 0;
     for (int call : kAllowed)
         if (failed == 0) failed = seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 0);
-    // The standard library asks whether its files are terminals; they never are.
+    // The standard library asks whether its files are terminals; they never are. A file opened
+    // by some library on an unusual path fails as a file that may not be read, rather than
+    // killing the verifier: a verdict is still written.
     if (failed == 0) failed = seccomp_rule_add(filter, SCMP_ACT_ERRNO(ENOTTY), SCMP_SYS(ioctl), 0);
+    for (int call : {SCMP_SYS(open), SCMP_SYS(openat)})
+        if (failed == 0) failed = seccomp_rule_add(filter, SCMP_ACT_ERRNO(EACCES), call, 0);
     if (failed == 0) failed = seccomp_load(filter);
     seccomp_release(filter);
     if (failed != 0) {

@@ -20,6 +20,7 @@ namespace {
 constexpr int kMinTextSize = 1;    // pixels, as the SDL kit's
 constexpr int kMaxTextSize = 256;  // pixels
 constexpr int kDefaultTextSize = 16;
+constexpr std::size_t kPlayedRoom = 1024;  // sound plays a frame, as the SDL kit keeps room for
 
 int Clamp255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 
@@ -64,19 +65,18 @@ int SetLogFileEnabled(int enabled) {
     return 0;
 }
 
-int InitPlatform() {
-    KitState& k = Kit();
-    if (k.initialised) return -1;
-    ClearRuntime();
-    k.played.reserve(1024);  // the frame's sounds for the simulator: room enough never to grow in play
-    kit_core::SeedRandom(k.sim.fixed_seed ? k.sim.seed : kit_core::ClockSeed());
-    k.initialised = true;
-    return 0;
+int SetArchiveExtension(const char* extension) {
+    if (extension) SetAssetArchiveExtension(extension);
+    return extension ? 0 : -1;
 }
 
-int SetArchiveExtension(const char* extension) {
-    if (!extension) return -1;
-    SetAssetArchiveExtension(extension);
+int InitPlatform() {
+    if (Kit().initialised) return -1;
+    ClearRuntime();
+    // Room for far more effects than a frame plays, so that play never allocates.
+    Kit().played.reserve(kPlayedRoom);
+    kit_core::SeedRandom(Kit().sim.fixed_seed ? Kit().sim.seed : kit_core::ClockSeed());
+    Kit().initialised = true;
     return 0;
 }
 

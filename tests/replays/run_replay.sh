@@ -3,6 +3,9 @@
 #   run_replay.sh SIM ASSET_DIR NAME check      rendered, against NAME.digests
 #   run_replay.sh SIM ASSET_DIR NAME no-render  the same without rasterising anything
 #   run_replay.sh SIM ASSET_DIR NAME update     writes NAME.digests
+#   run_replay.sh SIM ASSET_DIR NAME both-kits  the session without rasterising on the SDL kit
+#                                               and on the headless kit, whose dumps of every
+#                                               frame (sounds and music included) must be the same
 #   run_replay.sh SIM ASSET_DIR NAME round-trip the session checked against NAME.digests while
 #                                               its run is kept as a replay file, which must then
 #                                               play back alone, headless, to the same end
@@ -25,6 +28,17 @@ case "$mode" in
   no-render) "$sim" "${args[@]}" --workdir "$work" --expect-digests "$name.digests" --no-render >"$out" ;;
   update)    "$sim" "${args[@]}" --workdir "$work" --digests "$name.digests" --no-render >"$out"
              echo "$name: $(wc -l < "$name.digests") digests written" ;;
+  both-kits)
+    mkdir "$work/sdl" "$work/headless"
+    cp "$assets/Graphics.data" "$assets/Sound.data" "$work/sdl/"
+    cp "$assets/Graphics.data" "$assets/Sound.data" "$work/headless/"
+    BLAZEWICK_SIM_KIT=sdl "$sim" "${args[@]}" --workdir "$work/sdl" --no-render --dump "$work/sdl.jsonl" >"$out"
+    "$sim" "${args[@]}" --workdir "$work/headless" --no-render --dump "$work/headless.jsonl" >"$work/headless.out"
+    cmp "$work/sdl.jsonl" "$work/headless.jsonl" || {
+      echo "$name: the kits' dumps differ first at line $(cmp "$work/sdl.jsonl" "$work/headless.jsonl" | sed -n 's/.*line \([0-9]*\).*/\1/p')" >&2
+      exit 1
+    }
+    cmp -s "$out" "$work/headless.out" || { echo "$name: the kits printed different lines" >&2; exit 1; } ;;
   round-trip)
     "$sim" "${args[@]}" --workdir "$work" --expect-digests "$name.digests" --no-render \
       --record "$work/run.replay" >"$out"

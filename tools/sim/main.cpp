@@ -9,10 +9,14 @@
 #include "tools/sim/sim_run.h"
 
 int main(int argc, char** argv) {
-    // By the name it was started under: a run handed over speaks as blazewick-sim.
-    std::string program = argc > 0 && argv[0] ? argv[0] : "blazewick-sim";
-    program = program.substr(program.rfind('/') + 1);
-    const char* kProgram = program.c_str();
+#ifdef BLAZEWICK_HEADLESS_SIM
+    // A run handed over by blazewick-sim (which passes its own name on) speaks as it.
+    std::string started_as = argc > 0 && argv[0] ? argv[0] : "";
+    started_as = started_as.substr(started_as.rfind('/') + 1);
+    const char* kProgram = started_as == "blazewick-sim" ? "blazewick-sim" : "blazewick-sim-headless";
+#else
+    const char* kProgram = "blazewick-sim";
+#endif
     SimConfig config;
     std::string error;
     switch (ParseSimArgs(argc, argv, config, error)) {

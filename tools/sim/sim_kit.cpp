@@ -11,23 +11,34 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/keys/directinput.h"
+
 const char* const kSimKitUsage =
     "A run that draws nothing (--no-render, or --replay) plays on the headless kit, which links\n"
     "no SDL: blazewick-sim hands it to blazewick-sim-headless in its own folder, which takes the\n"
-    "same options. --shot, --window, --pad, --focus, --settings, --realtime and a key script's\n"
-    "FRAME.TICK spans need the SDL kit, and stay with blazewick-sim; BLAZEWICK_SIM_KIT=sdl keeps\n"
-    "every run there.\n";
+    "same options. --shot, --window, --pad, --focus, --settings, --realtime and a key script\n"
+    "that opens the menus' pages (FRAME.TICK spans; F1, P, Pause, R or Return held) need the SDL\n"
+    "kit, and stay with blazewick-sim; BLAZEWICK_SIM_KIT=sdl keeps every run there.\n";
 
 namespace {
 
 constexpr const char* kHeadlessProgram = "blazewick-sim-headless";
 
-bool ScriptHasTicks(const std::string& path) {
+// The script's keys that open the menus' pages in the SDL kit (its overlay_input.cpp), by the
+// snapshot's codes: such a run plays there, frozen while the pages are open.
+constexpr int kPageOpeners[] = {keys::DikF1, keys::DikP, keys::DikPause, keys::DikR, keys::DikReturn};
+
+// Whether the key script opens the menus' pages: a FRAME.TICK span, or a key that opens one. A
+// script that cannot be read is left for the run to report.
+bool ScriptOpensPages(const std::string& path) {
     KeyScript script;
     std::string ignored;
     if (!LoadKeyScript(path, script, ignored)) return false;
-    for (const KeySpan& span : script.spans)
+    for (const KeySpan& span : script.spans) {
         if (span.tick_first > 0) return true;
+        for (int opener : kPageOpeners)
+            if (span.code == opener) return true;
+    }
     return false;
 }
 
@@ -40,7 +51,7 @@ std::string SdlOnlyOption(const SimConfig& config) {
     if (!config.focus_losses.empty()) return "--focus";
     if (!config.settings_path.empty()) return "--settings";
     if (config.realtime) return "--realtime";
-    if (!config.keys_path.empty() && ScriptHasTicks(config.keys_path)) return "--keys (a FRAME.TICK span)";
+    if (!config.keys_path.empty() && ScriptOpensPages(config.keys_path)) return "--keys (the menus' pages)";
     return "";
 }
 

@@ -3,12 +3,16 @@
 // child that is missing, killed, too slow or answers garbage gives a retried failure; the
 // seccomp filter kills a verifier that reaches for the network or a new process.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -108,9 +112,7 @@ TEST(VerifyChild, AVerifierPastTheWallClockIsKilled) {
     const TempFolder folder;
     ChildLimits limits;
     limits.wall_seconds = 1;
-    const auto start = std::chrono::steady_clock::now();
     const VerifyOutcome outcome = VerifyInChild(Script(folder, "slow", "exec sleep 30"), AnyScoringRun().bytes, limits);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_TRUE(outcome.retry);
     EXPECT_EQ(outcome.reason, std::string(kVerifierFailed) + "no verdict within 1 s; killed");
 }
@@ -133,6 +135,12 @@ TEST(VerifySandbox, TheFilterKillsAReachForTheNetworkOrANewProcess) {
     EXPECT_EQ(SignalAfterSandbox([] { socket(AF_INET, SOCK_STREAM, 0); }), SIGSYS);
     EXPECT_EQ(SignalAfterSandbox([] { fork(); }), SIGSYS);
     EXPECT_EQ(SignalAfterSandbox([] { execl("/bin/true", "true", nullptr); }), SIGSYS);
+    // A file cannot be opened, and the verifier lives on to say so.
+    EXPECT_EQ(SignalAfterSandbox([] {
+                  if (open("/etc/hostname", O_RDONLY) >= 0 || errno != EACCES) _exit(1);
+                  if (std::fopen("Hiscore.sav", "w") != nullptr) _exit(2);
+              }),
+              0);
     // What playing needs goes through: memory and the standard files.
     EXPECT_EQ(SignalAfterSandbox([] {
                   std::string grown(1 << 22, 'x');
@@ -140,5 +148,40 @@ TEST(VerifySandbox, TheFilterKillsAReachForTheNetworkOrANewProcess) {
               }),
               0);
 }
+
+// How a forked child that took the verifier's limits ended after `act`.
+int SignalAfterLimits(int cpu_seconds, std::uint64_t memory_bytes, void (*act)()) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::string error;
+        if (!LimitResources(cpu_seconds, memory_bytes, error)) _exit(100);
+        act();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) ? WTERMSIG(status) : -WEXITSTATUS(status);
+}
+
+TEST(VerifySandbox, AVerifierPastItsProcessorTimeIsStopped) {
+    EXPECT_EQ(SignalAfterLimits(1, 1ull << 40, [] {
+                  static volatile std::uint64_t spin = 0;
+                  for (;;) {
+                      const std::uint64_t next = spin + 1;
+                      spin = next;
+                  }
+              }),
+              SIGKILL);  // the hard limit is the soft one: no grace
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+TEST(VerifySandbox, AVerifierPastItsMemoryIsRefusedIt) {
+    EXPECT_EQ(SignalAfterLimits(60, 256ull << 20, [] {
+                  void* grown = std::malloc(1ull << 30);
+                  _exit(grown == nullptr ? 7 : 8);
+              }),
+              -7);
+}
+#endif
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kLeftBit = 7;  // the snapshot's bit for Left
 
-// The game keeps its best score in the working folder: each test in an empty one.
+// Each test in an empty working folder, to see that the verifier leaves nothing there.
 class VerifyRun : public ::testing::Test {
 protected:
     TempWorkingDirectory folder_;
@@ -52,6 +52,8 @@ TEST_F(VerifyRun, EveryKeptRunIsAcceptedWithTheScoreItReached) {
         EXPECT_EQ(outcome.header.score, run.score) << name;
         EXPECT_FALSE(outcome.retry) << name;
     }
+    // The best score the game saved at each run's end stayed in memory.
+    EXPECT_TRUE(std::filesystem::is_empty(folder_.path()));
 }
 
 struct Forgery {
