@@ -111,6 +111,27 @@ TEST(BoardStart, SigtermFinishesTheRequestUnderWayThenStops) {
     EXPECT_NE(board.Log().find("blazewick-board: stopped"), std::string::npos) << board.Log();
 }
 
+TEST(BoardStart, WithWebItServesTheBrowserBuildBesideTheBoard) {
+    TempFolder data, web;
+    {
+        std::ofstream page(web.path() + "/index.html");
+        page << "<!doctype html><title>Blazewick!</title>";
+    }
+    std::string error, out;
+    BoardProcess board;
+    ASSERT_TRUE(board.Start({"--data", data.path(), "--verifiers", "0", "--web", web.path()}, true, error)) << error;
+    httplib::Client c = board.Client();
+    auto game = c.Get("/play/index.html");
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->status, 200);
+    EXPECT_EQ(game->body, "<!doctype html><title>Blazewick!</title>");
+    auto front = c.Get("/");
+    ASSERT_TRUE(front);
+    EXPECT_NE(front->body.find("href=\"/play/\""), std::string::npos);
+    EXPECT_EQ(RunBoard({"--data", data.path(), "--verifiers", "0", "--web", web.path() + "/none"}, out), 1);
+    EXPECT_NE(out.find("/none"), std::string::npos) << out;
+}
+
 class BoardKilled : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(BoardKilled, EveryRunAnswered202IsThereAfterARestart) {
