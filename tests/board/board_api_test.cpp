@@ -319,7 +319,8 @@ TEST_P(BoardApi, OnlyRunsTheVerifierAcceptsAreListedWithItsScore) {
             EXPECT_NE(out.find(vc.reason), std::string::npos) << vc.what << " not in:\n" << out;
         }
     }
-    for (const nlohmann::json& listed : Get("/api/v1/boards/open")["runs"]) EXPECT_NE(listed["id"], accepted_id);
+    const nlohmann::json after = Get("/api/v1/boards/open");
+    for (const nlohmann::json& listed : after["runs"]) EXPECT_NE(listed["id"], accepted_id);
     Get("/api/v1/runs/" + std::to_string(accepted_id) + "/replay", 404);
 }
 
