@@ -15,7 +15,7 @@ packages=(
   openbox
   nlohmann-json3-dev libseccomp-dev
   desktop-file-utils appstream dpkg-dev lintian groff-base
-  libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev libicu-dev libseccomp-dev
+  libcpp-httplib-dev libsqlite3-dev libpq-dev libssl-dev libicu-dev
   postgresql wrk util-linux curl
 )
 # The browser build: the WebAssembly compiler, the source packages' unpacker (dpkg-dev, above),
