@@ -66,6 +66,16 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& log) {
             dup2(fd, 2);
             close(fd);
         }
+        // The verifier's child, sealed in its seccomp filter, cannot run the leak check at exit
+        // and turns it off in its own defaults, which a detect_leaks= inherited from the test's
+        // environment would override; the boards and verifiers keep the default, which is on.
+        if (const char* asan = std::getenv("ASAN_OPTIONS")) {
+            std::string kept, option;
+            std::istringstream options(asan);
+            while (std::getline(options, option, ':'))
+                if (option.rfind("detect_leaks=", 0) != 0) kept += (kept.empty() ? "" : ":") + option;
+            setenv("ASAN_OPTIONS", kept.c_str(), 1);
+        }
         std::vector<char*> args;
         for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
