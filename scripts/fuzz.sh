@@ -2,12 +2,13 @@
 # Builds the fuzzers with clang in build/fuzz and runs them for FUZZ_SECONDS (default 90) in
 # all, shared between them: the archive reader, the replay reader, the settings reader with
 # its in-place rewrite, the key names, the kept runs' names and keep rule, the reader of
-# Hiscore.sav, the command line, and the board's verifier (reader, refusals and play).
+# Hiscore.sav, the command line, the board's verifier (reader, refusals and play), and the
+# board's upload path end to end (HTTP body, reader, verifier).
 # Fails on any finding; crashing inputs are kept in build/fuzz/findings/TARGET/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 FUZZ_SECONDS="${FUZZ_SECONDS:-90}"
-# Absolute, since the verifier's fuzzer plays in a folder of its own.
+# Absolute, since the verifier's fuzzers play in folders of their own.
 BUILD="$PWD/build/fuzz"
 
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -17,7 +18,7 @@ cmake --build "$BUILD" --target archive_fuzzer archive_fuzz_corpus replay_fuzzer
   key_names_fuzzer key_name_fuzz_corpus replay_names_fuzzer replay_names_fuzz_corpus \
   hiscore_fuzzer hiscore_fuzz_corpus \
   command_line_fuzzer command_line_fuzz_corpus \
-  verify_fuzzer verify_fuzz_corpus
+  verify_fuzzer verify_fuzz_corpus board_upload_fuzzer
 
 # target, its seeds, its longest input (raised to its longest seed, so no seed is cut)
 targets=(
@@ -29,6 +30,7 @@ targets=(
   "hiscore_fuzzer $BUILD/fuzz/hiscore_seeds 64"
   "command_line_fuzzer $BUILD/fuzz/command_line_seeds 4096"
   "verify_fuzzer $BUILD/fuzz/verify_seeds 65536"
+  "board_upload_fuzzer $BUILD/fuzz/replay_seeds 16384"
 )
 share=$(( FUZZ_SECONDS / ${#targets[@]} ))
 (( share > 0 )) || share=1

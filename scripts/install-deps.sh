@@ -15,6 +15,8 @@ packages=(
   openbox
   nlohmann-json3-dev libseccomp-dev
   desktop-file-utils appstream dpkg-dev lintian groff-base
+  libcpp-httplib-dev libsqlite3-dev libpq-dev libssl-dev libicu-dev
+  postgresql wrk util-linux curl
 )
 # The browser build: the WebAssembly compiler, the source packages' unpacker (dpkg-dev, above),
 # and the headless browser its test drives. npm fetches that test's driver; Node.js builds from
