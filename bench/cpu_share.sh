@@ -17,3 +17,17 @@ measure_share() {
     printf "%s for %.1f s: %.1f %% of one core; peak resident %.1f MB, anonymous %.1f MB\n",
            what, w1 - w0, 100 * (c1 - c0) / hz / (w1 - w0), peak / 1024, anon / 1024 }'
 }
+
+# sample_share PID SECONDS sets share (% of one core over the next SECONDS), peak_mb (peak
+# resident set) and anon_mb (anonymous memory) for the scripts that print their own tables.
+sample_share() {
+  local pid=$1 seconds=$2 ticks c0 c1 w0 w1
+  ticks=$(getconf CLK_TCK)
+  c0=$(awk '{print $14 + $15}' "/proc/$pid/stat") w0=$(date +%s.%N)
+  sleep "$seconds"
+  c1=$(awk '{print $14 + $15}' "/proc/$pid/stat") w1=$(date +%s.%N)
+  share=$(awk -v c0="$c0" -v c1="$c1" -v w0="$w0" -v w1="$w1" -v hz="$ticks" \
+    'BEGIN { printf "%.2f", 100 * (c1 - c0) / hz / (w1 - w0) }')
+  peak_mb=$(awk '/^VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$pid/status")
+  anon_mb=$(awk '/^Anonymous/ {printf "%.1f", $2 / 1024}' "/proc/$pid/smaps_rollup")
+}
