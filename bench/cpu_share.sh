@@ -20,14 +20,16 @@ measure_share() {
 
 # sample_share PID SECONDS sets share (% of one core over the next SECONDS), peak_mb (peak
 # resident set) and anon_mb (anonymous memory) for the scripts that print their own tables.
+# The time on the processor is the scheduler's own count in nanoseconds, summed over the
+# process's threads (a thread that ends in between is lost), not the 10 ms ticks of
+# /proc/PID/stat, which at a share of 2 % would count only a tick or two a second.
 sample_share() {
-  local pid=$1 seconds=$2 ticks c0 c1 w0 w1
-  ticks=$(getconf CLK_TCK)
-  c0=$(awk '{print $14 + $15}' "/proc/$pid/stat") w0=$(date +%s.%N)
+  local pid=$1 seconds=$2 c0 c1 w0 w1
+  run_ns() { cat /proc/"$pid"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%.0f", sum }'; }
+  c0=$(run_ns) w0=$(date +%s%N)
   sleep "$seconds"
-  c1=$(awk '{print $14 + $15}' "/proc/$pid/stat") w1=$(date +%s.%N)
-  share=$(awk -v c0="$c0" -v c1="$c1" -v w0="$w0" -v w1="$w1" -v hz="$ticks" \
-    'BEGIN { printf "%.2f", 100 * (c1 - c0) / hz / (w1 - w0) }')
+  c1=$(run_ns) w1=$(date +%s%N)
+  share=$(awk -v c0="$c0" -v c1="$c1" -v w0="$w0" -v w1="$w1" 'BEGIN { printf "%.2f", 100 * (c1 - c0) / (w1 - w0) }')
   peak_mb=$(awk '/^VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$pid/status")
   anon_mb=$(awk '/^Anonymous/ {printf "%.1f", $2 / 1024}' "/proc/$pid/smaps_rollup")
 }

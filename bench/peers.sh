@@ -46,12 +46,13 @@ measure() {
     return
   fi
   sample_share "$pid" "$seconds"
-  printf '| %s | %s | %s | %s |\n' "$name" "$share" "$(awk -v s="$share" -v f="$floor" 'BEGIN { printf "%.2f", s / f }')" "$peak_mb"
+  printf '| %s | %s | %s | %s |\n' "$name" "$share" \
+    "$(awk -v s="$share" -v f="${floor:-$share}" 'BEGIN { if (f > 0) printf "%.2f", s / f; else print "-" }')" "$peak_mb"
   stop
 }
 
 printf '| program | %% of one core | / floor | peak RSS MB |\n|---|---|---|---|\n'
-floor=1
+floor=
 measure "floor (1280 x 960)" "$build/bench/blazewick_present_floor" 1280 960
 floor=$share
 measure "Blazewick! title at 2x" "$build/blazewick"

@@ -58,11 +58,12 @@ cp "$build/Graphics.data" "$build/Sound.data" "$work/record/"
 median() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 
-# A fresh settings folder with a settings file in it: the player has been here before.
+# A fresh settings folder with a settings file in it: the player has been here before, and has
+# the picture shown at a whole multiple (on the 1024 x 768 screen, auto would fit it to 920 x 690).
 fresh_settings() {
   rm -rf "$work/config"
   mkdir -p "$work/config/blazewick"
-  printf '[display]\nfullscreen = false\n' >"$work/config/blazewick/settings.ini"
+  printf '[display]\nfullscreen = false\nscale = whole\n' >"$work/config/blazewick/settings.ini"
 }
 
 # start PROGRAM ARGS...: in the scratch folder, timed to its first frame; pid is its process.
