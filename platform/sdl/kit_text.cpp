@@ -1,7 +1,8 @@
 // Text in DejaVu Sans: the font, read into memory and opened once at start-up and set to each
 // size as its glyphs are made, and per text size its glyphs (ASCII 32..126), each a texture of
 // its own made the first time it is drawn and kept until shutdown, so a size costs only the
-// glyphs it shows and drawing known text allocates nothing.
+// glyphs it shows and drawing known text allocates nothing. A line drawn into the window on the
+// software renderer is kept whole besides (kit_kept_text.h).
 #include <SDL_ttf.h>
 
 #include <cerrno>
