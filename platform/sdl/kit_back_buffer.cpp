@@ -45,6 +45,16 @@ void CaptureTarget(int w, int h) {
     k.captured = true;
 }
 
+// One back buffer row into one window row, each pixel N times across: with N known, and the
+// rows known apart, the compiler makes vector code of it.
+template <int N>
+void WidenPixels(const std::uint32_t* __restrict from, std::uint32_t* __restrict to, std::uint32_t mask) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+        const std::uint32_t pixel = from[x] & mask;
+        for (int i = 0; i < N; ++i) to[x * N + i] = pixel;
+    }
+}
+
 // One back buffer row written into the n window rows from `row` (`pitch` bytes apart), each
 // pixel n times across. `mask` keeps what the window's format keeps of a pixel.
 void WidenRow(const std::uint32_t* from, std::uint8_t* row, int pitch, int n, std::uint32_t mask) {
@@ -68,17 +78,24 @@ void WidenRow(const std::uint32_t* from, std::uint8_t* row, int pitch, int n, st
     }
 #endif
     auto* first = reinterpret_cast<std::uint32_t*>(row);
-    for (int x = 0; x < kScreenWidth; ++x) {
-        const std::uint32_t pixel = from[x] & mask;
-        for (int i = 0; i < n; ++i) first[x * n + i] = pixel;
+    switch (n) {
+        case 1: WidenPixels<1>(from, first, mask); break;
+        case 3: WidenPixels<3>(from, first, mask); break;
+        case 4: WidenPixels<4>(from, first, mask); break;
+        default:
+            for (int x = 0; x < kScreenWidth; ++x) {
+                const std::uint32_t pixel = from[x] & mask;
+                for (int i = 0; i < n; ++i) first[x * n + i] = pixel;
+            }
     }
     for (int copy = 1; copy < n; ++copy)
         std::memcpy(row + static_cast<std::ptrdiff_t>(copy) * pitch, row, static_cast<std::size_t>(kScreenWidth) * n * 4);
 }
 
-// Shows the back buffer at a whole multiple n >= 2 of its size straight in the window's pixels,
+// Shows the back buffer at a whole multiple n >= 1 of its size straight in the window's pixels,
 // for SDL's software renderer, whose own enlargement works out every window pixel's source
-// one by one (two thirds of the title's whole cost at 2x). The back buffer is read back a band
+// one by one (two thirds of the title's whole cost at 2x), and whose copy at 1x converts every
+// pixel's format through its general blitter. The back buffer is read back a band
 // of rows at a time and each row written n times across into its n window rows: the same
 // pixels as SDL's nearest enlargement, which at a whole multiple takes window pixel x from
 // back buffer pixel x / n. The back buffer must be the render target. False, with nothing
@@ -86,7 +103,7 @@ void WidenRow(const std::uint32_t* from, std::uint8_t* row, int pitch, int n, st
 bool ShowWholeMultipleInPlace(const SDL_Rect& place) {
     KitState& k = Kit();
     const int n = place.w / kScreenWidth;
-    if (!k.software_renderer || n < 2 || place.w != kScreenWidth * n || place.h != kScreenHeight * n)
+    if (!k.software_renderer || n < 1 || place.w != kScreenWidth * n || place.h != kScreenHeight * n)
         return false;
     SDL_Surface* window = SDL_GetWindowSurface(k.window);
     if (!window) return false;

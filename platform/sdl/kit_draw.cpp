@@ -42,13 +42,16 @@ int DrawRectangle(int x1, int y1, int x2, int y2, Color color, int filled) {
     KitState& k = Kit();
     if (!k.initialised) return -1;
     if (x2 <= x1 || y2 <= y1 || k.sim.no_render) return 0;
-    BeforeDraw();
     const int alpha = k.blend_mode == BlendAlpha ? k.blend_alpha : 255;
+    // Blended at opacity 0 every pixel keeps its bytes: SDL would only spend the time.
+    if (alpha == 0) return 0;
+    BeforeDraw();
     SDL_SetRenderDrawBlendMode(k.renderer, alpha < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(k.renderer, static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
                            static_cast<Uint8>(color), static_cast<Uint8>(alpha));
     // The right and bottom edges (x2, y2) are outside.
     const SDL_Rect area{x1, y1, x2 - x1, y2 - y1};
+    if (filled != 0 && alpha < 255 && FillBlendedOnBuffer(area, color, alpha)) return 0;
     const int result = filled != 0 ? SDL_RenderFillRect(k.renderer, &area)
                                    : SDL_RenderDrawRect(k.renderer, &area);
     return result == 0 ? 0 : -1;

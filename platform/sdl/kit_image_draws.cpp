@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "platform/kit.h"
+#include "platform/sdl/kit_buffer_pixels.h"
 #include "platform/sdl/sdl_kit_internal.h"
 
 namespace sdl_kit {
@@ -20,13 +21,22 @@ bool Tinted() {
     return k.tint[0] != 255 || k.tint[1] != 255 || k.tint[2] != 255;
 }
 
+int Opacity() {
+    const KitState& k = Kit();
+    return k.blend_mode == BlendAlpha ? k.blend_alpha : 255;
+}
+
+// Smaller blended pictures are left to SDL: reading the buffer back and copying it again costs
+// about what SDL's own blend of a few hundred pixels does.
+constexpr int kOwnBlendMinPixels = 64 * 64;
+
 SDL_RendererFlip FlipOf(int flip) { return flip != 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE; }
 
 }  // namespace
 
 void ApplyPictureState(SDL_Texture* texture, int transparent) {
     const KitState& k = Kit();
-    const int alpha = k.blend_mode == BlendAlpha ? k.blend_alpha : 255;
+    const int alpha = Opacity();
     // Opaque pictures ignore their own alpha, unless the blend mode asks for a see-through draw.
     SDL_SetTextureBlendMode(texture, Blended(transparent) ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(alpha));
@@ -47,9 +57,16 @@ int DrawImage(int x, int y, int handle, int transparent) {
         BeforeDraw();
         const SDL_Rect& visible = VisibleOf(*image);
         if (visible.w <= 0) return 0;
-        ApplyPictureState(image->texture, transparent);
         const SDL_Rect source{image->source.x + visible.x, image->source.y + visible.y, visible.w, visible.h};
         const SDL_Rect target{x + visible.x, y + visible.y, visible.w, visible.h};
+        // A large one (the title's logo, the prompt) blended by the kit from its kept pixels:
+        // at full opacity from its blend worked out ahead.
+        if (visible.w * visible.h >= kOwnBlendMinPixels && image->kept_pixels && !Tinted()) {
+            if (Opacity() == 255 && BlendKeptPicture(handle, *image->kept_pixels, image->source, visible, x, y))
+                return 0;
+            if (BlendOntoBuffer(*image->kept_pixels, source, target.x, target.y, Opacity())) return 0;
+        }
+        ApplyPictureState(image->texture, transparent);
         return SDL_RenderCopy(renderer, image->texture, &source, &target) == 0 ? 0 : -1;
     }
     BeforeOpaqueDraw(x, y, image->width, image->height);

@@ -49,6 +49,7 @@ void FreeImage(int handle) {
     if (entry.owns_texture) SDL_DestroyTexture(entry.texture);
     entry = ImageEntry{};
     ForgetTintedPicture(handle);
+    ForgetKeptBlend(handle);
 }
 
 void FreeAllImages() {
@@ -104,6 +105,8 @@ void ShutdownImages() {
     ForgetPictureTextures();
     ForgetTintedCopy();
     ForgetTurnScratch();
+    ForgetBufferScratch();
+    ForgetKeptBlends();
 }
 
 namespace {

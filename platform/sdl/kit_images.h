@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/kit_buffer_pixels.h"
 #include "platform/sdl/kit_decoded_files.h"
 
 namespace sdl_kit {
@@ -56,6 +57,10 @@ struct TurnScratch {
     SDL_Texture* texture;  // a render target, grown as larger pictures come
     int width;
     int height;
+    SDL_Surface* pixels;   // the texture's pixels read back after each turn, the same size
+    // SDL's stretch of a turned picture, before it is blended onto the back buffer; grown as
+    // larger draws come (at most a few pixels beyond the buffer on each side).
+    SDL_Surface* stretched;
 };
 
 struct ImageState {
@@ -64,6 +69,8 @@ struct ImageState {
     bool pictures_all_made;  // every picture decoded ahead has its texture: nothing more to do
     TintedCopy tinted;
     TurnScratch turn_scratch;
+    BufferScratch buffer_scratch;
+    KeptBlend kept_blend;
 };
 
 // --- kit_images.cpp ---
@@ -99,8 +106,11 @@ void ApplyPictureState(SDL_Texture* texture, int transparent);
 
 // --- kit_software_draws.cpp ---
 // Draws `source` of `texture` stretched over `target`; on SDL's software renderer only as much
-// of it as lands on the back buffer.
-int StretchOntoBuffer(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target);
+// of it as lands on the back buffer. `pixels`, when given, are the texture's own (ARGB8888, the
+// same size): a blended, untinted draw below full opacity is then stretched by SDL's own
+// stretch and blended by the kit (kit_buffer_pixels.h), the same bytes as SDL's whole draw.
+int StretchOntoBuffer(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target,
+                      const SDL_Surface* pixels = nullptr);
 // Draws a blended picture turned by `angle` radians (and flipped) and enlarged by `scale` about
 // (x, y), as the software renderer does it cheaply; false when that way cannot be taken, and
 // nothing was drawn.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/sdl/kit_buffer_pixels.h"
 #include "platform/sdl/sdl_kit_internal.h"
 
 namespace sdl_kit {
@@ -14,12 +15,59 @@ bool TurnScratchHolds(int width, int height) {
     if (scratch.texture && scratch.width >= width && scratch.height >= height) return true;
     const int w = scratch.width > width ? scratch.width : width;
     const int h = scratch.height > height ? scratch.height : height;
+    SDL_Surface* stretched = scratch.stretched;
+    scratch.stretched = nullptr;
     ForgetTurnScratch();
+    scratch.stretched = stretched;
     scratch.texture = SDL_CreateTexture(Kit().renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!scratch.texture) return false;
     scratch.width = w;
     scratch.height = h;
+    // Without its pixels the turned picture is drawn by SDL alone.
+    scratch.pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     return true;
+}
+
+// Whether a stretched draw of the texture, as its state stands, is one StretchBlendedByKit does
+// as SDL would: blended, smoothed, untinted, below full opacity.
+bool ByKit(SDL_Texture* texture) {
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_ScaleMode scale = SDL_ScaleModeNearest;
+    Uint8 alpha = 255, r = 255, g = 255, b = 255;
+    return SDL_GetTextureBlendMode(texture, &mode) == 0 && mode == SDL_BLENDMODE_BLEND &&
+           SDL_GetTextureScaleMode(texture, &scale) == 0 && scale == SDL_ScaleModeLinear &&
+           SDL_GetTextureAlphaMod(texture, &alpha) == 0 && alpha < 255 &&
+           SDL_GetTextureColorMod(texture, &r, &g, &b) == 0 && r == 255 && g == 255 && b == 255;
+}
+
+// A surface of at least w x h for SDL's stretch; nullptr when it cannot be had.
+SDL_Surface* StretchedHolds(int w, int h) {
+    TurnScratch& scratch = Kit().images.turn_scratch;
+    if (scratch.stretched && scratch.stretched->w >= w && scratch.stretched->h >= h) return scratch.stretched;
+    const int grown_w = scratch.stretched && scratch.stretched->w > w ? scratch.stretched->w : w;
+    const int grown_h = scratch.stretched && scratch.stretched->h > h ? scratch.stretched->h : h;
+    SDL_FreeSurface(scratch.stretched);
+    scratch.stretched = SDL_CreateRGBSurfaceWithFormat(0, grown_w, grown_h, 32, SDL_PIXELFORMAT_ARGB8888);
+    return scratch.stretched;
+}
+
+// SDL's software renderer's draw of `part` of a texture stretched smoothly over `drawn`,
+// blended at `alpha` below 255 and untinted, done as SDL does it but for the blend: the
+// rectangle's corners cut to whole pixels towards zero, the part stretched by SDL's own stretch
+// into a surface of that size, and that blended onto the buffer where it lands. `pixels` are
+// the texture's. False, with nothing drawn, where SDL would go another way.
+bool StretchBlendedByKit(const SDL_Surface& pixels, const SDL_Rect& part, const SDL_FRect& drawn, int alpha) {
+    const SDL_Rect whole{static_cast<int>(drawn.x), static_cast<int>(drawn.y), static_cast<int>(drawn.w),
+                         static_cast<int>(drawn.h)};
+    // Same size: SDL copies without stretching. Sizes SDL's stretch refuses are left to it too.
+    if ((whole.w == part.w && whole.h == part.h) || whole.w <= 0 || whole.h <= 0 || whole.w > 65535 ||
+        whole.h > 65535 || part.x < 0 || part.y < 0 || part.x + part.w > pixels.w || part.y + part.h > pixels.h)
+        return false;
+    SDL_Surface* stretched = StretchedHolds(whole.w, whole.h);
+    if (!stretched) return false;
+    SDL_Rect into{0, 0, whole.w, whole.h};
+    if (SDL_SoftStretchLinear(const_cast<SDL_Surface*>(&pixels), &part, stretched, &into) != 0) return false;
+    return BlendOntoBuffer(*stretched, into, whole.x, whole.y, alpha);
 }
 
 }  // namespace
@@ -28,7 +76,7 @@ bool TurnScratchHolds(int width, int height) {
 // scratch surface of the drawn size first, slow for a large one (bench/README.md). Here only the source
 // pixels whose stretch reaches the buffer are drawn, one more on each side so that the
 // filtering at the buffer's edge blends with the same neighbours, where the whole draw puts them.
-int StretchOntoBuffer(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target) {
+int StretchOntoBuffer(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target, const SDL_Surface* pixels) {
     SDL_Renderer* renderer = Kit().renderer;
     if (!Kit().software_renderer || source.w <= 0 || source.h <= 0)
         return SDL_RenderCopyF(renderer, texture, &source, &target) == 0 ? 0 : -1;
@@ -51,6 +99,14 @@ int StretchOntoBuffer(SDL_Texture* texture, const SDL_Rect& source, const SDL_FR
     const SDL_Rect part{source.x + x0, source.y + y0, x1 - x0, y1 - y0};
     const SDL_FRect drawn{static_cast<float>(target.x + x0 * per_x), static_cast<float>(target.y + y0 * per_y),
                           static_cast<float>((x1 - x0) * per_x), static_cast<float>((y1 - y0) * per_y)};
+    if (pixels && ByKit(texture)) {
+        // Nothing lands: SDL would draw nothing either.
+        const SDL_FRect buffer{0.0f, 0.0f, static_cast<float>(kScreenWidth), static_cast<float>(kScreenHeight)};
+        if (!SDL_HasIntersectionF(&drawn, &buffer)) return 0;
+        Uint8 alpha = 255;
+        SDL_GetTextureAlphaMod(texture, &alpha);
+        if (StretchBlendedByKit(*pixels, part, drawn, alpha)) return 0;
+    }
     return SDL_RenderCopyF(renderer, texture, &part, &drawn) == 0 ? 0 : -1;
 }
 
@@ -88,6 +144,11 @@ bool DrawTurnedThenEnlarged(const ImageEntry& image, int x, int y, double scale,
     const SDL_Rect centred{(w - image.width) / 2, (h - image.height) / 2, image.width, image.height};
     const double degrees = angle * 180.0 / std::numbers::pi;
     SDL_RenderCopyEx(renderer, image.texture, &image.source, &centred, degrees, nullptr, flip);
+    // The whole scratch's pixels for the kit's blend (SDL's stretch may read past the box);
+    // without them SDL draws it.
+    SDL_Surface* turned = Kit().images.turn_scratch.pixels;
+    if (turned && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, turned->pixels, turned->pitch) != 0)
+        turned = nullptr;
     SDL_SetRenderTarget(renderer, drawing_to);
     ApplyPictureState(scratch, transparent);
     SDL_SetTextureScaleMode(scratch, SDL_ScaleModeLinear);
@@ -95,13 +156,15 @@ bool DrawTurnedThenEnlarged(const ImageEntry& image, int x, int y, double scale,
     const auto drawn_h = static_cast<float>(h * scale);
     const SDL_FRect target{static_cast<float>(x) - drawn_w / 2.0f, static_cast<float>(y) - drawn_h / 2.0f,
                            drawn_w, drawn_h};
-    StretchOntoBuffer(scratch, box, target);
+    StretchOntoBuffer(scratch, box, target, turned);
     return true;
 }
 
 void ForgetTurnScratch() {
     TurnScratch& scratch = Kit().images.turn_scratch;
     if (scratch.texture) SDL_DestroyTexture(scratch.texture);
+    SDL_FreeSurface(scratch.pixels);
+    SDL_FreeSurface(scratch.stretched);
     scratch = TurnScratch{};
 }
 
