@@ -93,6 +93,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "blazewick_present_floor: %s x %s is smaller than the picture\n", argv[1], argv[2]);
         return 2;
     }
+    // The software renderer whatever SDL_RENDER_DRIVER says, which then only the game follows.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
