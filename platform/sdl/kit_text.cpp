@@ -1,7 +1,8 @@
 // Text in DejaVu Sans: the font, read into memory and opened once at start-up and set to each
 // size as its glyphs are made, and per text size its glyphs (ASCII 32..126), each a texture of
 // its own made the first time it is drawn and kept until shutdown, so a size costs only the
-// glyphs it shows and drawing known text allocates nothing.
+// glyphs it shows and drawing known text allocates nothing. A line drawn into the window on the
+// software renderer is kept whole besides (kit_kept_text.h).
 #include <SDL_ttf.h>
 
 #include <cerrno>
@@ -24,18 +25,28 @@ void FreeGlyphs(SizedFont& sized) {
     sized = SizedFont{};
 }
 
+bool SetSize(int size) {
+    TextState& text = Kit().text;
+    if (text.font_size != size) {
+        if (TTF_SetFontSize(text.font, size) != 0) return false;
+        text.font_size = size;
+    }
+    return true;
+}
+
+SDL_Surface* RenderGlyph(int index) {
+    const Uint16 ch = static_cast<Uint16>(kFirstGlyph + index);
+    return ch == ' ' ? nullptr : TTF_RenderGlyph_Blended(Kit().text.font, ch, SDL_Color{255, 255, 255, 255});
+}
+
 void MakeGlyph(const SizedFont& sized, int index, Glyph& glyph) {
     TextState& text = Kit().text;
     glyph.made = true;
-    if (text.font_size != sized.size) {
-        if (TTF_SetFontSize(text.font, sized.size) != 0) return;
-        text.font_size = sized.size;
-    }
+    if (!SetSize(sized.size)) return;
     const Uint16 ch = static_cast<Uint16>(kFirstGlyph + index);
     // Rendered first: the metrics then come from the glyph the font just loaded, where asked
     // first they load it a second time.
-    SDL_Surface* rendered =
-        ch == ' ' ? nullptr : TTF_RenderGlyph_Blended(text.font, ch, SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rendered = RenderGlyph(index);
     int min_x = 0, max_x = 0, min_y = 0, max_y = 0, advance = 0;
     TTF_GlyphMetrics(text.font, ch, &min_x, &max_x, &min_y, &max_y, &advance);
     glyph.advance = advance;
@@ -110,6 +121,7 @@ SizedFont* FontFor(int size) {
 }
 
 void DrawGlyphs(SizedFont& sized, int x, int y, const char* text, Color color, int alpha) {
+    if (DrawKeptLine(sized, x, y, text, color, alpha)) return;
     int pen_x = x;
     for (const char* p = text; *p; ++p) {
         int index = static_cast<unsigned char>(*p) - kFirstGlyph;
@@ -129,6 +141,17 @@ void DrawGlyphs(SizedFont& sized, int x, int y, const char* text, Color color, i
 }
 
 }  // namespace
+
+const Glyph& MadeGlyph(SizedFont& sized, int index) {
+    Glyph& glyph = sized.glyphs[index];
+    if (!glyph.made) MakeGlyph(sized, index, glyph);
+    return glyph;
+}
+
+SDL_Surface* GlyphRaster(const SizedFont& sized, int index) {
+    if (!Kit().text.font || !SetSize(sized.size)) return nullptr;
+    return RenderGlyph(index);
+}
 
 void DrawTextInWindow(int x, int y, int size, const char* text, Color color) {
     if (size < kMinTextSize || size > kMaxTextSize) return;
@@ -163,6 +186,7 @@ void OpenText() {
 void ShutdownText() {
     TextState& text = Kit().text;
     for (SizedFont& sized : text.sized_fonts) FreeGlyphs(sized);
+    ForgetKeptLines();
     text.next_font_to_replace = 0;
     CloseFont();
     text.font_missing = false;

@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include "platform/sdl/kit_kept_text.h"
+
 namespace sdl_kit {
 
 constexpr int kFirstGlyph = 32;
@@ -38,6 +40,14 @@ struct TextState {
     bool font_missing;  // tried once and failed; text is then never drawn
     SizedFont sized_fonts[kMaxTextSizes];
     int next_font_to_replace;
+    KeptLines kept;  // lines drawn into the window, kept rasterised
 };
+
+// The glyph of `index` (0 for the first printable character) at the font's size, made first
+// when it is new.
+const Glyph& MadeGlyph(SizedFont& sized, int index);
+// The glyph's raster as its texture was made from (white, alpha for coverage), or nullptr; the
+// caller frees it. Only for glyphs with a texture.
+SDL_Surface* GlyphRaster(const SizedFont& sized, int index);
 
 }  // namespace sdl_kit

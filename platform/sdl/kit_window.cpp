@@ -9,6 +9,7 @@
 
 #include "platform/files/asset_file.h"
 #include "platform/kit.h"
+#include "platform/sdl/kit_gpu.h"
 #include "platform/sdl/sdl_kit_internal.h"
 
 namespace sdl_kit {
@@ -241,13 +242,16 @@ int InitPlatform() {
         return -1;
     }
     SetGameIcon();
+    // Without a GPU, Mesa's OpenGL draws on the processor, at several times the cost of SDL's
+    // own software renderer, and loading it to ask (Mesa and LLVM, which stay mapped) would
+    // more than double the memory and the start; a renderer the player named is kept.
+    const bool player_chose = PlayerChoseRenderer();
     // Pacing is ours, not the display's: no vsync, so a 144 Hz screen cannot speed the game.
-    if (!headless)
+    if (!headless && (player_chose || HasRenderNode(RenderNodeFolder())))
         k.renderer = SDL_CreateRenderer(k.window, -1,
                                         SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    // Without a GPU, Mesa's OpenGL draws on the processor, at several times the cost of SDL's
-    // own software renderer; a renderer the player named is kept.
-    if (k.renderer && !PlayerChoseRenderer()) {
+    // A GPU's node does not make its OpenGL a GPU's (Xvfb offers Mesa's on the processor).
+    if (k.renderer && !player_chose) {
         k.replaced_gl_renderer = ProcessorRasteriser(k.renderer);
         if (!k.replaced_gl_renderer.empty()) {
             SDL_DestroyRenderer(k.renderer);

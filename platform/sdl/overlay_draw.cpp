@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/menu/menu_layout.h"
+#include "platform/sdl/kit_window_pixels.h"
 #include "platform/sdl/sdl_kit_internal.h"
 
 namespace sdl_kit {
@@ -49,10 +50,12 @@ struct Mapping {
 };
 
 void Fill(const Mapping& m, int x, int y, int w, int h, Rgb c, int opacity) {
+    const SDL_Rect rect = m.Rect(x, y, w, h);
+    // Straight into the window's pixels on the software renderer, the same pixels as SDL's.
+    if (opacity < 255 && BlendFillWindow(rect, c.r, c.g, c.b, static_cast<Uint8>(opacity))) return;
     SDL_Renderer* r = Kit().renderer;
     SDL_SetRenderDrawBlendMode(r, opacity < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, static_cast<Uint8>(opacity));
-    const SDL_Rect rect = m.Rect(x, y, w, h);
     SDL_RenderFillRect(r, &rect);
 }
 
