@@ -12,6 +12,7 @@
 #include "board/verify/verify_sandbox.h"
 
 #if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
 // The leak check at exit starts a tracing thread, which the filter forbids.
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 #endif
@@ -67,6 +68,11 @@ int main(int argc, char** argv) {
         if (arg == "--memory-bytes") limits.memory_bytes = value;
     }
     std::string error;
+#if defined(__SANITIZE_ADDRESS__)
+    // An ASAN_OPTIONS of the caller's may turn the leak check back on. Done once now, before the
+    // filter, it is never done again at exit, where the filter would kill the process for it.
+    __lsan_do_leak_check();
+#endif
     if (!LimitResources(limits.cpu_seconds, limits.memory_bytes, error) || !EnterSandbox(error)) {
         std::fprintf(stderr, "blazewick-verify: %s\n", error.c_str());
         return 1;
