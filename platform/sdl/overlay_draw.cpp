@@ -114,7 +114,8 @@ void DrawOverlays(int, int, const SDL_Rect& place) {
     if (menu_state.depth > 0) {
         DrawPage(m, menu_state, menu::TopPage(menu_state), menu_state.cursor[menu_state.depth - 1]);
     } else if (menu_state.watching) {
-        DrawHint(m, menu::WatchHint());
+        // The keys' line comes and goes with the timeline: gone after two seconds without a key.
+        if (Kit().watch_overlay.timeline.shown) DrawHint(m, menu::WatchHint());
     } else if (menu_state.scene == menu::SceneTitle) {
         char hint[128];
         menu::TitleHint(menu_state, hint, sizeof hint);

@@ -138,7 +138,7 @@ TEST_F(OverlayKit, TheCardIsDrawnInTheWindowAndTheGamesPictureIsLeftAlone) {
 
 TEST_F(OverlayKit, WatchingARunShowsItsKeysAlongTheBottom) {
     // In play, black: the strip at the bottom edge is lit only while the kit is told a run is
-    // watched, whatever the label says.
+    // watched, whatever the label says, and only while the watch's timeline shows.
     SetShownScene(ShownPlay);
     auto lit_at_bottom = [this]() {
         int lit = 0;
@@ -159,11 +159,18 @@ TEST_F(OverlayKit, WatchingARunShowsItsKeysAlongTheBottom) {
     EXPECT_EQ(lit_at_bottom(), 0) << "a label alone is not a watch";
     SetWatchOverlay(nullptr, nullptr);
     SetWatching(1);
+    const WatchTimelineView timeline{600, 60, 120, nullptr, 0, nullptr, 0, "0:01 / 0:10   1x   T take over"};
+    SetWatchTimeline(&timeline);
     frame();
     EXPECT_GT(lit_at_bottom(), 200) << "watched with no label shown";
+    SetWatchTimeline(nullptr);
+    frame();
+    EXPECT_EQ(lit_at_bottom(), 0) << "two seconds without a key hide the keys with the timeline";
+    SetWatchTimeline(&timeline);
     SetWatching(0);
     frame();
     EXPECT_EQ(lit_at_bottom(), 0);
+    SetWatchTimeline(nullptr);
 }
 
 // The watched run's timeline along the bottom, above the watching keys: the part played to the
