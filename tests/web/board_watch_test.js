@@ -3,8 +3,8 @@
 // Watch link opening the game, which plays that run to its end in the page (its digests,
 // score and level met, or the game would not end by itself); an address of another site, and
 // one the board does not have, are refused with a line on the page, and the game starts
-// without them. Run by scripts/web-test.sh; prints one line per check and exits non-zero on
-// the first that fails.
+// without them; a file that is no replay is refused by the game, which says why. Run by
+// scripts/web-test.sh; prints one line per check and exits non-zero on the first that fails.
 //   node board_watch_test.js PAGE_FOLDER BOARD_PROGRAM NATIVE_SIM ASSET_DIR
 'use strict';
 const assert = require('assert');
@@ -142,6 +142,15 @@ async function main() {
       console.log(`ok - ${c.what} is refused: ${await lineText(refused)}`);
       await refused.close();
     }
+
+    // Fetched, but no replay: the game says why it cannot watch it, and ends.
+    const notRun = await openPage(context, `${url}/play/?watch=/play/index.html`);
+    const how = await waitFor('the game refusing what it was handed', () =>
+      notRun.evaluate(() => Module.gameEnded === true && Module.watch.ended), kPatience);
+    assert.strictEqual(how, 'failed', `the game ended: ${await lineText(notRun)}`);
+    assert.match(await lineText(notRun), /^The run could not be watched: blazewick: cannot watch the replay run\.replay in \/watch: not a replay .*\. Click or press a key to play\.$/);
+    console.log(`ok - a file that is no replay is not watched: ${await lineText(notRun)}`);
+    await notRun.close();
   } catch (e) {
     failed = true;
     console.log(`not ok - ${e.message}`);
