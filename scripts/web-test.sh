@@ -5,7 +5,8 @@
 # downloads), practice (tests/web/practice_test.js: a kept run watched, sought and taken over,
 # the practice run checked natively) and the replays (tests/web/replay_test.js: every replay of
 # tests/replays meets its digests in the browser, and runs recorded natively and in the browser
-# check on the other side);
+# check on the other side) and the board's Watch (tests/web/board_watch_test.js: a run verified
+# by a real board serving the page with --web plays in it from the board page's Watch link);
 # and the settings text's tests (tests/platform/settings), compiled to WebAssembly, under node.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +14,7 @@ bash scripts/web.sh
 echo "== the simulator, for the browser and natively"
 export NODE_PATH=/usr/share/nodejs   # emcc's JavaScript tools need acorn from there
 cmake --build build/web-obj --target blazewick-sim
-cmake --build --preset default --target blazewick-sim
+cmake --build --preset default --target blazewick-sim blazewick-board
 echo "== the settings text's tests, in WebAssembly under node"
 cmake --build build/web-obj --target blazewick_settings_text_tests
 node --no-experimental-fetch build/web-obj/web-check/blazewick_settings_text_tests.js
@@ -25,3 +26,5 @@ echo "== browser test: practice"
 node tests/web/practice_test.js build/web build/default/tools/sim/blazewick-sim build/default
 echo "== browser test: the replays"
 node tests/web/replay_test.js build/web-obj/web-check build/default/tools/sim/blazewick-sim build/default
+echo "== browser test: the board's Watch"
+node tests/web/board_watch_test.js build/web build/default/blazewick-board build/default/tools/sim/blazewick-sim build/default

@@ -48,11 +48,12 @@ std::string Stamp(std::int64_t seconds) {
     return text;
 }
 
+// With the browser build served, Watch plays the run in the page (page.js fetches the address it
+// is handed); the replay also downloads, for the desktop game. Without it, Watch downloads.
 std::string WatchLink(const BoardContext& board, std::int64_t id) {
-    // The browser build cannot be handed a run by its address yet: Watch downloads the replay,
-    // which the game's Replays list plays.
-    (void)board;
-    return "<a href=\"/api/v1/runs/" + std::to_string(id) + "/replay\">Watch</a>";
+    const std::string replay = "/api/v1/runs/" + std::to_string(id) + "/replay";
+    if (board.settings.web_dir.empty()) return "<a href=\"" + replay + "\">Watch</a>";
+    return "<a href=\"/play/?watch=" + replay + "\">Watch</a> <a href=\"" + replay + "\">Download</a>";
 }
 
 std::string Table(const BoardContext& board, const std::vector<StoredRun>& runs) {

@@ -1,6 +1,7 @@
 // The page's side of the game, run before it starts: the saves kept in the browser's IndexedDB,
-// where the game's files sit in its file system, the sound started by a first click or key, the
-// page's full-screen button, its list of kept runs to download, and its line of text.
+// where the game's files sit in its file system, a run handed to the page by its address to
+// watch, the sound started by a first click or key, the page's full-screen button, its list of
+// kept runs to download, and its line of text.
 
 // The game's files: the program "is" /blazewick/bin/blazewick, so it finds its data in
 // /blazewick/share/blazewick (preloaded) as an installed game does, and keeps the best score,
@@ -8,6 +9,31 @@
 // IndexedDB keeps across visits.
 var blazewickSaves = '/save';
 var blazewickProgram = '/blazewick/bin/blazewick';
+
+// A run handed over by its address, ?watch=/api/v1/runs/7/replay (a board's Watch link): its
+// bytes are fetched before the game starts, kept outside the saves, and watched as the game's
+// --replay watches a file, the game ending with it. Only an address of the page's own site is
+// taken. `refused` holds the line the page shows when the run is not watched.
+var blazewickWatchFile = '/watch/run.replay';
+var blazewickWatch = { address: '', refused: '', watching: false, lastError: '' };
+Module.watch = blazewickWatch;  // seen by the page's test
+Module.arguments = Module.arguments || [];
+// The game's last line on its error output, shown when the run it was handed cannot be watched.
+Module.printErr = function(text) {
+  blazewickWatch.lastError = String(text);
+  console.error(text);
+};
+(function() {
+  var asked = new URLSearchParams(location.search).get('watch');
+  if (asked === null) return;
+  var url = null;
+  try { url = new URL(asked, location.href); } catch (e) {}
+  if (!url || url.origin !== location.origin || !/^https?:$/.test(url.protocol))
+    blazewickWatch.refused = 'The run at ' + asked + ' is not watched: the page plays only runs from ' +
+                             location.origin + '.';
+  else
+    blazewickWatch.address = url.href;
+})();
 
 Module.preRun = (Module.preRun || []).concat([function() {
   FS.mkdirTree(blazewickProgram.replace(/\/[^/]*$/, ''));
@@ -23,6 +49,7 @@ Module.preRun = (Module.preRun || []).concat([function() {
   // then drops frames; SDL's own software renderer holds 60. The desktop kit makes the same
   // choice over Mesa's processor rasterisers.
   if (blazewickWebGLOnProcessor()) ENV.SDL_RENDER_DRIVER = 'software';
+  if (blazewickWatch.address) blazewickFetchWatched();
   addRunDependency('blazewick-saves');
   FS.syncfs(true, function(error) {
     if (error) console.error('blazewick: the saves in this browser (IndexedDB) could not be read: ' + error);
@@ -30,6 +57,31 @@ Module.preRun = (Module.preRun || []).concat([function() {
     removeRunDependency('blazewick-saves');
   });
 }]);
+
+// The watched run's bytes into the file system, and --replay for the game; the game starts
+// without it, saying why, when the run cannot be fetched.
+function blazewickFetchWatched() {
+  var address = blazewickWatch.address;
+  addRunDependency('blazewick-watch');
+  fetch(address, { credentials: 'same-origin' }).then(function(response) {
+    if (response.ok) return response.arrayBuffer();
+    // The board says why in {"reason"}.
+    return response.text().then(function(body) {
+      var reason = '';
+      try { reason = JSON.parse(body).reason || ''; } catch (e) {}
+      throw new Error('the site answered ' + response.status + (reason ? ' (' + reason + ')' : ''));
+    });
+  }).then(function(bytes) {
+    FS.mkdirTree(blazewickWatchFile.replace(/\/[^/]*$/, ''));
+    FS.writeFile(blazewickWatchFile, new Uint8Array(bytes));
+    Module.arguments.push('--replay', blazewickWatchFile);
+    blazewickWatch.watching = true;
+  }).catch(function(error) {
+    blazewickWatch.refused = 'The run at ' + address + ' could not be fetched: ' + (error && error.message || error) + '.';
+  }).then(function() {
+    removeRunDependency('blazewick-watch');
+  });
+}
 
 // Whether the browser's WebGL is drawn by a rasteriser on the processor, by its renderer's name.
 function blazewickWebGLOnProcessor() {
@@ -91,8 +143,13 @@ function blazewickWatchSaves() {
   var started = false;   // the game is running
   var touched = false;   // the player has clicked or pressed a key
   var ended = false;
-
-  function say(text) { if (line && !ended) line.textContent = text; }
+  // Why a run handed over is not watched (blazewickWatch.refused): shown, before what the page
+  // waits for, until the first click or key.
+  function say(text) {
+    if (!line || ended) return;
+    var refused = blazewickWatch.refused;
+    line.textContent = refused && text ? refused + ' ' + text : refused || text;
+  }
   function soundRunning() {
     var sdl = Module.SDL2;
     return !!(sdl && sdl.audioContext && sdl.audioContext.state === 'running');
@@ -103,6 +160,7 @@ function blazewickWatchSaves() {
   // and wakes the sound, and the line goes.
   function firstTouch() {
     touched = true;
+    blazewickWatch.refused = '';
     Module.canvas.focus();
     var sdl = Module.SDL2;
     if (sdl && sdl.audioContext && sdl.audioContext.state !== 'running') sdl.audioContext.resume();
@@ -128,16 +186,22 @@ function blazewickWatchSaves() {
     }, 250);
   };
   // The game ended (Escape, or Quit from its menu): the next click or key starts it again, as
-  // a reload does, with everything it saved.
-  function sayEnded() {
+  // a reload does, with everything it saved. A watched run ends the game with it (or at once
+  // when the game could not read it); the game then starts without it.
+  function sayEnded(status) {
     if (ended) return;
-    say('The game has ended. Click or press a key to play again.');
+    var failed = typeof status === 'number' && status !== 0;
+    if (!blazewickWatch.watching) say('The game has ended. Click or press a key to play again.');
+    else if (failed) say('The run could not be watched: ' + blazewickWatch.lastError + '. Click or press a key to play.');
+    else say('The run has been watched. Click or press a key to play.');
     ended = true;
+    Module.watch.ended = blazewickWatch.watching ? (failed ? 'failed' : 'watched') : '';
     ['keydown', 'mousedown', 'touchstart'].forEach(function(kind) {
       window.addEventListener(kind, function(event) {
         // The page's own buttons and its list of runs still work.
         if (event.target && event.target.closest && event.target.closest('#buttons, #replays')) return;
-        location.reload();
+        if (blazewickWatch.watching) location.assign(location.pathname);
+        else location.reload();
       }, true);
     });
     Module.gameEnded = true;

@@ -324,6 +324,56 @@ TEST_P(BoardApi, OnlyRunsTheVerifierAcceptsAreListedWithItsScore) {
     Get("/api/v1/runs/" + std::to_string(accepted_id) + "/replay", 404);
 }
 
+// A real daily run: the bot plays from the day's seed (the simulator's --run-seed), and the
+// board plays it again and lists it on the day's board with its own score.
+TEST_P(BoardApi, ABotRunFromTheDaysSeedIsVerifiedOnTheDaysBoard) {
+    StartBoard({"--verifiers", "1"});
+    TempFolder work;
+    const std::string assets = BLAZEWICK_ASSET_DIR;
+    ASSERT_EQ(RunProgram({"/bin/cp", assets + "/Graphics.data", assets + "/Sound.data", work.path()}), 0);
+    std::string day, bytes;
+    std::uint64_t seed = 0;
+    nlohmann::json queued;
+    // A run recorded across midnight UTC belongs to the day it began, which /api/v1/daily no
+    // longer names: then once more, on the new day.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const nlohmann::json daily = Get("/api/v1/daily");
+        day = daily["date"].get<std::string>();
+        const std::string seed_text = daily["seed_text"].get<std::string>();
+        seed = std::stoull(seed_text);
+        ASSERT_EQ(seed, daily["seed"].get<std::uint64_t>());
+        const std::string replay = work.path() + "/daily.replay";
+        ASSERT_EQ(RunProgram({BLAZEWICK_SIM_PROGRAM, "--seed", "11", "--bot", "3", "--frames", "2400", "--no-render",
+                              "--run-seed", seed_text, "--record", replay, "--workdir", work.path()},
+                             work.path() + "/sim.out"),
+                  0);
+        std::ifstream in(replay, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+        int status = 0;
+        queued = Post(bytes, "Dana", kKey, status);
+        ASSERT_EQ(status, 202) << queued;
+        if (Get("/api/v1/daily")["date"] == day) break;
+    }
+    Replay replay;
+    std::string reason;
+    ASSERT_TRUE(DecodeReplay(bytes, replay, reason)) << reason;
+    EXPECT_EQ(replay.header.random_state, seed);
+    EXPECT_EQ(replay.header.scroll_bits, 0u);
+    ASSERT_GT(replay.header.score, 0);
+
+    const nlohmann::json run = Settled(board_, queued["id"]);
+    EXPECT_EQ(run["state"], "verified") << run;
+    EXPECT_EQ(run["board"], "daily/" + day);
+    EXPECT_EQ(run["score"], replay.header.score);
+    const nlohmann::json board = Get("/api/v1/boards/daily/" + day);
+    ASSERT_EQ(board["runs"].size(), 1u) << board;
+    EXPECT_EQ(board["runs"][0]["id"], queued["id"]);
+    EXPECT_EQ(board["runs"][0]["name"], "Dana");
+    EXPECT_EQ(board["runs"][0]["rank"], 1);
+    EXPECT_EQ(board["runs"][0]["score"], replay.header.score);
+    EXPECT_EQ(board["runs"][0]["frames"], replay.header.frames);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, BoardApi, ::testing::Values("sqlite", "postgresql"),
                          [](const auto& info) { return info.param; });
 

@@ -14,12 +14,14 @@ const char* const kSimUsage =
     "                     [--bot SEED] [--bot-weapon W] [--bot-feed W] [--no-render] [--soak] [--digests FILE]\n"
     "                     [--expect-digests FILE] [--digest-every K] [--realtime] [--timing]\n"
     "                     [--pad FILE] [--focus FIRST LAST]... [--window WxH] [--settings FILE]\n"
-    "                     [--record FILE]\n"
+    "                     [--record FILE] [--run-seed S]\n"
     "       blazewick-sim --replay FILE [--workdir DIR]\n"
     "       blazewick-sim --replay FILE --stop-at F --dump OUT [--workdir DIR]\n"
     "       blazewick-sim --replay FILE --seek F1,F2,... --dump OUT [--workdir DIR]\n"
     "       blazewick-sim --replay FILE --take-over F --keys SCRIPT --record OUT [--workdir DIR]\n"
     "  --record FILE  keeps the session's first run of the game as a replay in FILE\n"
+    "  --run-seed S   starts every run with the generator at S (0..2^64-1) and the background's\n"
+    "                 scroll at 0, as a board's daily run does: its replay's header says so\n"
     "  --replay FILE  plays the replay in FILE at full speed and checks its digests: prints\n"
     "                 'ok: score N, level L, frames F' (exit 0), the first frame that differs\n"
     "                 (exit 1), or why the file cannot be read (exit 2); a practice run's line\n"
@@ -145,6 +147,10 @@ bool ReadBot(const SimOption& o, OptionValues v, SimConfig& c, std::string& erro
     return c.bot = ReadSeed(o, v, c, error);
 }
 
+bool ReadRunSeed(const SimOption& o, OptionValues v, SimConfig& c, std::string& error) {
+    return c.has_run_seed = ReadSeed(o, v, c, error);
+}
+
 // Waiting as the game does is what the timings are for.
 bool ReadRealtime(const SimOption&, OptionValues, SimConfig& c, std::string&) {
     return c.realtime = c.timing = true;
@@ -241,6 +247,7 @@ constexpr SimOption kOptions[] = {
     Own("--window", 1, ReadWindow),
     Path("--settings", &SimConfig::settings_path),
     Path("--record", &SimConfig::record_path),
+    Seed("--run-seed", &SimConfig::run_seed, ReadRunSeed),
     Path("--replay", &SimConfig::replay_path),
     Own("--stop-at", 1, ReadPractice),
     Own("--seek", 1, ReadPractice),
@@ -286,6 +293,10 @@ ParseOutcome ParseSimArgs(int argc, const char* const* argv, SimConfig& config, 
         const bool take_over = config.practice.mode == SimPractice::Mode::TakeOver;
         if (!take_over && (!config.keys_path.empty() || config.bot || !config.pad_path.empty() || !config.record_path.empty())) {
             error = "--replay plays the replay's own keys: it takes no --keys, --bot, --pad or --record";
+            return ParseOutcome::Bad;
+        }
+        if (config.has_run_seed) {
+            error = "--replay starts its run as the replay says: it takes no --run-seed";
             return ParseOutcome::Bad;
         }
         // The replay says how long it runs.

@@ -24,6 +24,8 @@ struct SimFocusLoss {
 
 struct SimConfig {
     std::uint64_t seed = 1;
+    bool has_run_seed = false;     // every run starts from run_seed with the scroll at 0
+    std::uint64_t run_seed = 0;
     int frames = 600;      // passes of the main loop
     std::string keys_path;  // empty: no key is ever held
     std::string dump_path;  // empty: no dump

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/app.h"
+#include "platform/kit.h"
 #include "platform/replay/replay_file.h"
 #include "platform/sdl/sim_hooks.h"
 #include "shell/run_replay.h"
@@ -93,6 +94,17 @@ void TakeShots(SimRun& run, int frame, int tick) {
         }
 }
 
+// A run begins at the next pass when this one switched to the game scene: nothing draws from
+// the generator or moves the background before its first frame, which records both in its
+// replay's header.
+void SetRunStart(const SimConfig& config) {
+    if (!config.has_run_seed || scene_manager.current_scene != SceneGame || !scene_manager.init_pending) return;
+    const RunFacts* facts = CurrentRunFacts();
+    if (facts == nullptr) return;
+    SetRandomState(config.run_seed);
+    facts->set_scroll_bits(0);
+}
+
 void EndOfFrame(SimRun& run, int frame) {
     const SimConfig& config = *run.config;
     const bool last = frame >= config.frames;
@@ -118,6 +130,7 @@ void EndOfFrame(SimRun& run, int frame) {
         if (!CheckSoakFrame(frame, message)) Mismatch(run, message);
     }
     PracticeAfterFrame(config);
+    SetRunStart(config);
     if (last) sim_hooks::RequestQuit();
     if (config.observer) config.observer(frame);
 }

@@ -47,6 +47,10 @@ TEST(SimArgs, EveryOptionIsRead) {
     EXPECT_EQ(config.shots[1].frame, 900);
     EXPECT_EQ(config.shots[1].path, "dir/b:c.png");
     EXPECT_EQ(config.workdir, "w");
+    EXPECT_FALSE(config.has_run_seed);
+    ASSERT_EQ(Parse({"--run-seed", "0"}, config, error), ParseOutcome::Run) << error;
+    EXPECT_TRUE(config.has_run_seed);
+    EXPECT_EQ(config.run_seed, 0u);
 }
 
 TEST(SimArgs, TheBotCanBeKeptToOneWeaponOrFeedOne) {
@@ -79,6 +83,9 @@ TEST(SimArgs, BadArgumentsAreRefusedWithAMessage) {
         {"--frames"},
         {"--seed", "18446744073709551616"},
         {"--seed", "-1"},
+        {"--run-seed", "18446744073709551616"},
+        {"--run-seed", "x"},
+        {"--run-seed"},
         {"--dump-every", "0"},
         {"--shot", "10"},
         {"--shot", "0:a.png"},

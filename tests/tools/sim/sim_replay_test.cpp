@@ -3,6 +3,7 @@
 // with a signal.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -100,10 +101,43 @@ TEST_F(SimReplay, AWholeFileThatLeavesTheRecordedRunStopsAtTheFirstDifference) {
     }
 }
 
+// --run-seed starts the run as a board's daily run does: whatever the session's seed and the
+// title's scroll before it, the same keys play the same run, and its header says how it began.
+TEST_F(SimReplay, ARunSeedStartsEveryRunFromItWithTheScrollAtRest) {
+    WriteFile("keys.txt", "40 40 Space\n200 1100 Z\n250 400 Left\n500 700 Right\n");
+    const auto record = [this](const std::string& args, const std::string& file, Replay& replay) {
+        // Each run from no best score: the best is in the digests until the score passes it.
+        std::filesystem::remove(Path("work/Hiscore.sav"));
+        ASSERT_EQ(Sim(args + " --frames 1200 --no-render --keys keys.txt --record " + file), 0) << ReadFile(Path("sim.err"));
+        std::string error;
+        ASSERT_TRUE(ReadReplay(Path(file).c_str(), replay, error)) << error;
+        ASSERT_EQ(Sim("--replay " + file), 0) << ReadFile(Path("sim.err"));
+        EXPECT_EQ(ReadFile(Path("sim.out")).rfind("ok: ", 0), 0u);
+    };
+    const std::uint64_t kRunSeed = 18446744073709551557u;
+    Replay a, b, plain_a, plain_b;
+    record("--seed 4 --run-seed " + std::to_string(kRunSeed), "a.replay", a);
+    record("--seed 9 --run-seed " + std::to_string(kRunSeed), "b.replay", b);
+    record("--seed 4", "plain_a.replay", plain_a);
+    record("--seed 9", "plain_b.replay", plain_b);
+    EXPECT_EQ(a.header.random_state, kRunSeed);
+    EXPECT_EQ(a.header.scroll_bits, 0u);
+    EXPECT_EQ(b.header.random_state, kRunSeed);
+    EXPECT_EQ(b.header.scroll_bits, 0u);
+    ASSERT_GE(a.digests.size(), 3u);
+    EXPECT_EQ(a.digests, b.digests) << "the same waves from the same run seed";
+    EXPECT_EQ(a.header.score, b.header.score);
+    // Without it the session's seed carries into the run.
+    EXPECT_NE(plain_a.header.random_state, kRunSeed);
+    EXPECT_NE(plain_a.digests, plain_b.digests);
+}
+
 TEST_F(SimReplay, ReplayTakesNoKeysOfItsOwn) {
     WriteFile("keys.txt", "1 1 Z\n");
     EXPECT_EQ(Sim("--replay run.replay --keys keys.txt"), 2);
     EXPECT_NE(ReadFile(Path("sim.err")).find("--replay plays the replay's own keys"), std::string::npos);
+    EXPECT_EQ(Sim("--replay run.replay --run-seed 5"), 2);
+    EXPECT_NE(ReadFile(Path("sim.err")).find("it takes no --run-seed"), std::string::npos);
 }
 
 }  // namespace
