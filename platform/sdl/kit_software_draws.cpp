@@ -1,6 +1,7 @@
 // SDL's software renderer's slow draws done another way, the same picture at a small part of
 // the cost: enlarged draws cut to what lands on the back buffer, and turned pictures turned at
 // their own size before they are enlarged.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -40,12 +41,15 @@ bool ByKit(SDL_Texture* texture) {
            SDL_GetTextureColorMod(texture, &r, &g, &b) == 0 && r == 255 && g == 255 && b == 255;
 }
 
-// A surface of at least w x h for SDL's stretch; nullptr when it cannot be had.
+// A surface of at least w x h for SDL's stretch; nullptr when it cannot be had. A growing ring
+// asks a little more each frame: grown only to the size asked, a new surface (a megabyte or
+// so, cleared by SDL) was made on most frames of a bomb. It starts at the buffer's size, which
+// a draw cut to the buffer passes by a source pixel or two at most, and grows by half again.
 SDL_Surface* StretchedHolds(int w, int h) {
     TurnScratch& scratch = Kit().images.turn_scratch;
     if (scratch.stretched && scratch.stretched->w >= w && scratch.stretched->h >= h) return scratch.stretched;
-    const int grown_w = scratch.stretched && scratch.stretched->w > w ? scratch.stretched->w : w;
-    const int grown_h = scratch.stretched && scratch.stretched->h > h ? scratch.stretched->h : h;
+    const int grown_w = std::max(w, scratch.stretched ? scratch.stretched->w * 3 / 2 : kScreenWidth);
+    const int grown_h = std::max(h, scratch.stretched ? scratch.stretched->h * 3 / 2 : kScreenHeight);
     SDL_FreeSurface(scratch.stretched);
     scratch.stretched = SDL_CreateRGBSurfaceWithFormat(0, grown_w, grown_h, 32, SDL_PIXELFORMAT_ARGB8888);
     return scratch.stretched;

@@ -321,7 +321,9 @@ TEST_F(BufferPixels, TheBombsTurnedRingGivesTheSameBytesAsBefore) {
     const int image = LoadImageFile(path.c_str(), 0);
     ASSERT_GT(image, 0);
     const Pixels before = Noise(10);
-    for (double scale : {3.3, 14.0}) {
+    // Growing, as a bomb's ring does, then small again: the kit's scratch is kept larger than
+    // the last draw asked, and what lies past a draw's part in it must not show.
+    for (double scale : {3.3, 3.4, 14.0, 14.6, 5.0}) {
         SetBuffer(before);
         SetBlendMode(BlendAlpha, 160);
         ASSERT_EQ(DrawImageRotated(300, 200, scale, 0.7, image, 1, 0), 0);
