@@ -46,7 +46,6 @@ bool BlendFillWindow(const SDL_Rect& rect, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
     // The colour's share, as SDL works it out once per fill.
     const unsigned add_r = r * a / 255u, add_g = g * a / 255u, add_b = b * a / 255u;
     const unsigned add_a = alpha_kept ? a : 0u, keep_a = alpha_kept ? keep : 0u;
-    const std::uint32_t add = add_a << 24 | add_r << 16 | add_g << 8 | add_b;
     if (SDL_MUSTLOCK(window) && SDL_LockSurface(window) != 0) return false;
     for (int y = y0; y < y1; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(window->pixels) +
@@ -58,6 +57,7 @@ bool BlendFillWindow(const SDL_Rect& rect, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
                                               static_cast<short>(keep_a), static_cast<short>(keep),
                                               static_cast<short>(keep), static_cast<short>(keep),
                                               static_cast<short>(keep_a));
+        const std::uint32_t add = add_a << 24 | add_r << 16 | add_g << 8 | add_b;
         const __m128i added = _mm_set1_epi32(static_cast<int>(add));
         for (; x + 4 <= x1; x += 4) {
             const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
