@@ -90,6 +90,14 @@ stop_display() {
   game_pid= wm_pid= xvfb_pid=
 }
 
+# need_tools TOOL... fails the test, naming the first of the tools that is not installed.
+need_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps.sh installs it)"; exit 1; }
+  done
+}
+
 # scratch_folder ASSET_DIR sets `work` to a new folder holding the game's two archives from
 # ASSET_DIR, and, at exit, stops the display (stop_display) and removes the folder.
 scratch_folder() {

@@ -12,18 +12,8 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/drive_real_game.sh"
 game=$(realpath "$1") assets=$(realpath "$2") checker=$(realpath "$3")
-for tool in Xvfb xdotool xwd; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps.sh installs it)"; exit 1; }
-done
-work=$(mktemp -d)
-xvfb_pid= game_pid=
-cleanup() {
-  [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cp "$assets/Graphics.data" "$assets/Sound.data" "$work/"
+need_tools Xvfb xdotool xwd
+scratch_folder "$assets"
 mkdir -p "$work/home" "$work/config" "$work/run"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
 unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER SDL_RENDER_DRIVER

@@ -10,9 +10,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/drive_real_game.sh"
 game=$1 assets=$2 checker=$3
-for tool in Xvfb openbox xdotool xwd; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps.sh installs it)"; exit 1; }
-done
+need_tools Xvfb openbox xdotool xwd
 
 work=$(mktemp -d)
 xvfb_pid= game_pid= wm_pid=

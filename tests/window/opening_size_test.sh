@@ -8,9 +8,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/drive_real_game.sh"
 game=$(realpath "$1") assets=$(realpath "$2")
-for tool in Xvfb openbox xdotool; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps.sh installs it)"; exit 1; }
-done
+need_tools Xvfb openbox xdotool
 scratch_folder "$assets"
 mkdir -p "$work/home" "$work/config/blazewick"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config"

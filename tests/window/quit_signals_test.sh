@@ -10,9 +10,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/drive_real_game.sh"
 game=$(realpath "$1") assets=$(realpath "$2") checker=$(realpath "$3") close_window=$(realpath "$4")
-for tool in Xvfb openbox xdotool xmessage xwd setsid; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps.sh installs it)"; exit 1; }
-done
+need_tools Xvfb openbox xdotool xmessage xwd setsid
 work=$(mktemp -d)
 xvfb_pid= wm_pid= game_pid= other_pid=
 cleanup() {
