@@ -132,22 +132,11 @@ int Serve(BoardSettings settings, std::unique_ptr<Store> first) {
     httplib::Server server;
     const int threads = settings.threads;
     server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    // A real hour of play is about 80 KB.
-    server.set_payload_max_length(1u << 20);
-    server.set_read_timeout(10, 0);
-    server.set_write_timeout(10, 0);
-    server.set_keep_alive_timeout(2);
+    SetServerLimits(server);
     server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
         // The path and the status only: names and keys travel in headers that are never logged.
         std::printf("%s \"%s %s\" %d %zu\n", req.remote_addr.c_str(), req.method.c_str(), req.path.c_str(), res.status,
                     res.body.size());
-    });
-    server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty()) return;
-        const char* reason = res.status == 413 ? "the upload is larger than 1 MB"
-                             : res.status == 404 ? "no such page"
-                                                 : "the request was refused";
-        res.set_content(std::string("{\"reason\":\"") + reason + "\"}", "application/json");
     });
     AddApiRoutes(server, board);
     AddPageRoutes(server, board);

@@ -55,7 +55,7 @@ Board& TheBoard() {
         settings.queue_limit = 1000000000;
         b->pool = std::make_unique<StorePool>("", folder, std::move(store), 1);
         b->context.reset(new BoardContext{settings, std::string(64, '7'), b->pool.get(), UploadLimiter(settings.upload_rate)});
-        b->server.set_payload_max_length(1u << 20);
+        SetServerLimits(b->server);
         AddApiRoutes(b->server, *b->context);
         b->port = b->server.bind_to_any_port("127.0.0.1");
         std::thread([b] { b->server.listen_after_bind(); }).detach();

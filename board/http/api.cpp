@@ -147,6 +147,21 @@ bool UploadLimiter::Take(const std::string& address, double now, int& retry_afte
     return false;
 }
 
+void SetServerLimits(httplib::Server& server) {
+    // A real hour of play is about 80 KB.
+    server.set_payload_max_length(1u << 20);
+    server.set_read_timeout(10, 0);
+    server.set_write_timeout(10, 0);
+    server.set_keep_alive_timeout(2);
+    server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+        if (!res.body.empty()) return;
+        const char* reason = res.status == 413 ? "the upload is larger than 1 MB"
+                             : res.status == 404 ? "no such page"
+                                                 : "the request was refused";
+        res.set_content(std::string("{\"reason\":\"") + reason + "\"}", "application/json");
+    });
+}
+
 void AddApiRoutes(httplib::Server& server, BoardContext& board) {
     server.Post("/api/v1/runs", [&board](const httplib::Request& req, httplib::Response& res) { Upload(board, req, res); });
 
