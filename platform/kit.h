@@ -57,7 +57,10 @@ enum KeyCode : int {
 // --- sound (volumes 0..255) ---
 int LoadSoundFile(const char* path, int buffers, int unused);  // handle > 0, or -1
 int SetSoundHandleVolume(int volume, int handle);
-int PlaySoundHandle(int handle, int play_type, int from_start); // play type 1: in the background
+// Play type 1: in the background. `pan` places it between the speakers: -100 at the left edge of
+// what the player sees, 0 in the middle, 100 at the right edge (kept gentle, and in the middle
+// when the player's settings want mono).
+int PlaySoundHandle(int handle, int play_type, int from_start, int pan);
 int DeleteSoundHandle(int handle, int log_flag);                // 0 released, -1 not a valid handle
 int PlayMusicFile(const char* path, int play_type);             // play type 3: loop in the background
 int SetMusicVolume(int volume);

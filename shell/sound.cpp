@@ -20,9 +20,11 @@ void LoadSoundSlot(int slot, const char* path) {
     SetSoundHandleVolume(kEffectVolume, sound_slots.slots[slot]);
 }
 
-void PlaySlot(int slot) {
+void PlaySlot(int slot) { PlaySlotAt(slot, 0); }
+
+void PlaySlotAt(int slot, int pan) {
     if (slot < 0 || slot >= kSoundSlotCount) return;
-    PlaySoundHandle(sound_slots.slots[slot], kPlayBackground, 1);
+    PlaySoundHandle(sound_slots.slots[slot], kPlayBackground, 1, pan);
 }
 
 void StartSceneMusic(const char* path) {

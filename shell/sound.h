@@ -25,7 +25,9 @@ extern MusicFade music_fade;
 
 // Loads an effect into slot `slot` (each effect of a scene has its fixed slot).
 void LoadSoundSlot(int slot, const char* path);
+// Plays the slot's effect in the middle, or at `pan` (-100 left edge .. 100 right edge).
 void PlaySlot(int slot);
+void PlaySlotAt(int slot, int pan);
 // Starts the scene's track looping, silent; the fade-in is requested by the scene's init.
 void StartSceneMusic(const char* path);
 void ReleaseAudio();

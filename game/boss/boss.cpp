@@ -10,6 +10,7 @@
 #include "game/game_progress.h"
 #include "game/level.h"
 #include "game/player/player.h"
+#include "game/play_field.h"
 #include "game/sound_slots.h"
 #include "platform/kit.h"
 #include "shell/picture_files.h"
@@ -191,7 +192,7 @@ void DamageBoss(std::int32_t amount) {
     }
     AddScore(1);
     if (b.hp < kLowHp) {
-        PlaySlot(SlotBossWounded);
+        PlaySlotAt(SlotBossWounded, FieldPan(b.x));
         SetOffBlast();
     }
     // 0 is still alive; the hit that reaches -1 destroys the boss.

@@ -8,6 +8,7 @@
 #include "game/player/geometry.h"
 #include "game/player/player.h"
 #include "game/player/projectile.h"
+#include "game/play_field.h"
 #include "game/sound_slots.h"
 #include "platform/kit.h"
 #include "shell/sound.h"
@@ -128,7 +129,7 @@ void CheckBossContact() {
                       p.width, p.height))
         return;
     // The sound plays on every frame of overlap, also while the ship is protected.
-    PlaySlot(SlotShipHit);
+    PlaySlotAt(SlotShipHit, FieldPan(p.x));
     DamagePlayer(b.contact_damage);
 }
 
@@ -139,7 +140,7 @@ void UpdateBossAttack() {
     if (b.hp < b.max_hp / 3) b.fire_timer += 1;
     if (b.fire_timer <= b.fire_interval) return;
     b.fire_timer = 0;
-    PlaySlot(SlotHostileFire);  // even when the volley creates nothing
+    PlaySlotAt(SlotHostileFire, FieldPan(b.x));  // even when the volley creates nothing
     FireBossVolley();
 }
 

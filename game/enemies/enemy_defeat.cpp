@@ -7,6 +7,7 @@
 #include "game/enemies/item.h"
 #include "game/game_progress.h"
 #include "game/player/player.h"
+#include "game/play_field.h"
 #include "game/sound_slots.h"
 #include "platform/kit.h"
 #include "shell/sound.h"
@@ -30,7 +31,7 @@ void DamageEnemy(Enemy& enemy, std::int32_t amount) {
     enemy.hit_flash = true;
     if (enemy.hp > 0) return;
 
-    PlaySlot(SlotEnemyDestroyed);
+    PlaySlotAt(SlotEnemyDestroyed, FieldPan(enemy.x));
     const std::int32_t x = static_cast<std::int32_t>(enemy.x);
     const std::int32_t y = static_cast<std::int32_t>(enemy.y);
     for (int burst = 0; burst < kBursts; ++burst) {

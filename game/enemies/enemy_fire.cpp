@@ -4,6 +4,7 @@
 
 #include "game/enemies/enemy.h"
 #include "game/player/projectile.h"
+#include "game/play_field.h"
 #include "game/sound_slots.h"
 #include "shell/sound.h"
 
@@ -22,14 +23,14 @@ constexpr std::int32_t kStraightDown = 270;    // degrees
 }  // namespace
 
 void FireAimedVolley(const Enemy& enemy) {
-    PlaySlot(SlotHostileFire);
+    PlaySlotAt(SlotHostileFire, FieldPan(enemy.x));
     Projectile* const shot = FirstFreeEnemyShot();
     if (shot == nullptr) return;
     LaunchProjectile(*shot, enemy.x, enemy.y, BulletAimed, kUnusedDamage, kAimedByLaunch);
 }
 
 void FireRingVolley(const Enemy& enemy, std::int32_t first_angle, std::int32_t level) {
-    PlaySlot(SlotHostileFire);
+    PlaySlotAt(SlotHostileFire, FieldPan(enemy.x));
     // The count grows every 5 levels but the directions only every 10, so from level 5 on
     // the later shots lie on top of the first ones.
     const std::int32_t shots = level / kRingShotsLevels + kRingShotsBase;
@@ -42,7 +43,7 @@ void FireRingVolley(const Enemy& enemy, std::int32_t first_angle, std::int32_t l
 }
 
 void FireTwinVolley(const Enemy& enemy) {
-    PlaySlot(SlotHostileFire);
+    PlaySlotAt(SlotHostileFire, FieldPan(enemy.x));
     for (std::int32_t i = 0; i < 2; ++i) {
         Projectile* const shot = FirstFreeEnemyShot();
         if (shot == nullptr) continue;

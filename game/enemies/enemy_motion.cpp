@@ -68,6 +68,6 @@ void CheckEnemyContact(Enemy& enemy) {
                       static_cast<std::int32_t>(player_state.y), player_state.width,
                       player_state.height))
         return;
-    PlaySlot(SlotShipHit);
+    PlaySlotAt(SlotShipHit, FieldPan(player_state.x));
     DamagePlayer(enemy.contact_damage);
 }

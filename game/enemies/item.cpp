@@ -76,23 +76,23 @@ void CollectItem(Item& item) {
     // A collection at a cap still uses the item up.
     switch (item.kind) {
         case ItemLife:
-            PlaySlot(SlotSupply);
+            PlaySlotAt(SlotSupply, FieldPan(item.x));
             player_state.life = std::min(player_state.life + kLifeGain, kMaxLife);
             break;
         case ItemEnergy:
-            PlaySlot(SlotSupply);
+            PlaySlotAt(SlotSupply, FieldPan(item.x));
             player_state.energy = std::min(player_state.energy + kEnergyGain, kMaxEnergy);
             break;
         case ItemBomb:
-            PlaySlot(SlotSupply);
+            PlaySlotAt(SlotSupply, FieldPan(item.x));
             player_state.bombs = std::min(player_state.bombs + 1, kMaxBombs);
             break;
         case ItemPower:
-            PlaySlot(SlotPowerUp);
+            PlaySlotAt(SlotPowerUp, FieldPan(item.x));
             GainWeaponExp(kPowerExp);
             break;
         case ItemCoin:
-            PlaySlot(SlotCoin);
+            PlaySlotAt(SlotCoin, FieldPan(item.x));
             AddScore(kCoinPerLevel * game_progress.level);
             break;
         default:

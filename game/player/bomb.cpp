@@ -10,6 +10,7 @@
 #include "game/player/geometry.h"
 #include "game/player/player.h"
 #include "game/player/projectile.h"
+#include "game/play_field.h"
 #include "game/sound_slots.h"
 #include "platform/kit.h"
 #include "shell/keyboard.h"
@@ -44,7 +45,7 @@ void ArmBomb() {
     PlayerState& p = player_state;
     // One bomb at a time: while one is under way the key does nothing and costs nothing.
     if (!KeyJustPressed(KeyBomb) || p.bombs < 1 || bomb.active != 0) return;
-    PlaySlot(SlotBombLaunch);
+    PlaySlotAt(SlotBombLaunch, FieldPan(p.x));
     p.bombs -= 1;
     p.life = std::min(p.life + kBombRestore, kMaxLife);
     p.energy = std::min(p.energy + kBombRestore, kMaxEnergy);
@@ -67,16 +68,16 @@ void UpdateBomb() {
 
     for (Enemy& enemy : enemy_pool) {
         if (!enemy.active || !InsideDisc(enemy.x, enemy.y, radius)) continue;
-        PlaySlot(SlotHit);
+        PlaySlotAt(SlotHit, FieldPan(enemy.x));
         DamageEnemy(enemy, kEnemyStrike);
     }
     if (boss_state.active && InsideDisc(boss_state.x, boss_state.y, radius)) {
-        PlaySlot(SlotHit);
+        PlaySlotAt(SlotHit, FieldPan(boss_state.x));
         DamageBoss(kBossStrike);
     }
     for (Projectile& shot : enemy_shots) {
         if (!shot.active || !InsideDisc(shot.x, shot.y, radius)) continue;
-        PlaySlot(SlotHit);
+        PlaySlotAt(SlotHit, FieldPan(shot.x));
         ClearProjectile(shot);  // erased, not merely stopped: the record is free again
     }
 }

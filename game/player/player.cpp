@@ -65,7 +65,7 @@ bool DashRequested(int key) {
 }
 
 void Dash(const Axis& axis, double direction) {
-    PlaySlot(SlotDash);
+    PlaySlotAt(SlotDash, FieldPan(player_state.x));
     *axis.velocity = static_cast<float>(static_cast<double>(player_state.speed) * kDashFactor *
                                         direction);
     *axis.dashing = true;
@@ -201,7 +201,7 @@ void DamagePlayer(std::int32_t amount) {
     // Exactly 0 LP is still alive; the next hit that gets through ends the run.
     if (player_state.life < 0) {
         player_state.life = 0;
-        PlaySlot(SlotShipDestroyed);
+        PlaySlotAt(SlotShipDestroyed, FieldPan(player_state.x));
         SpawnEffect(at_x, at_y, EffectShipDestroyed);
         player_state.alive = false;
         StartFadeOut(MakeColor(255, 255, 255), kFadeFrames);
@@ -218,7 +218,7 @@ void GainWeaponExp(std::int32_t amount) {
     }
     // One level at most per gain; the rest waits for the next gain.
     if (player_state.weapon_exp[w] >= kExpPerLevel) {
-        PlaySlot(SlotPowerUp);
+        PlaySlotAt(SlotPowerUp, FieldPan(player_state.x));
         player_state.weapon_exp[w] -= kExpPerLevel;
         player_state.weapon_level[w] += 1;
         if (player_state.weapon_level[w] > kTopWeaponLevel) player_state.weapon_level[w] = kTopWeaponLevel;
@@ -233,7 +233,7 @@ void LoseWeaponExp(std::int32_t amount) {
         return;
     }
     if (player_state.weapon_exp[w] < 0) {
-        PlaySlot(SlotPowerDown);
+        PlaySlotAt(SlotPowerDown, FieldPan(player_state.x));
         player_state.weapon_exp[w] += kExpRefund;
         player_state.weapon_level[w] -= 1;
         if (player_state.weapon_level[w] < 0) player_state.weapon_level[w] = 0;

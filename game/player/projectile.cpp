@@ -112,7 +112,7 @@ void HitEnemiesAndBoss(Projectile& shot) {
         if (!Overlaps(shot, enemy.x, enemy.y, enemy.width, enemy.height)) continue;
         shot.active = false;
         SpawnEffect(Trunc(shot.x), Trunc(shot.y), EffectBurst);
-        PlaySlot(SlotHit);
+        PlaySlotAt(SlotHit, FieldPan(shot.x));
         DamageEnemy(enemy, shot.damage);
     }
     if (boss_state.active &&
@@ -120,7 +120,7 @@ void HitEnemiesAndBoss(Projectile& shot) {
         shot.active = false;
         SpawnEffect(Trunc(shot.x), Trunc(shot.y), EffectBurst);
         // About one boss hit in four is heard.
-        if (RandomUpTo(kBossHitSoundChance) == kBossHitSoundChance) PlaySlot(SlotHit);
+        if (RandomUpTo(kBossHitSoundChance) == kBossHitSoundChance) PlaySlotAt(SlotHit, FieldPan(shot.x));
         std::int32_t amount = shot.damage;
         if (shot.kind == ShotHoming) {
             amount = static_cast<std::int32_t>(shot.damage * kHomingBossFactor);
@@ -138,7 +138,7 @@ void HitShip(Projectile& bullet) {
     // Bars pass through and strike again in every frame of overlap.
     if (bullet.kind != BulletBar && bullet.kind != BulletFastBar) bullet.active = false;
     SpawnEffect(Trunc(bullet.x), Trunc(bullet.y), EffectBurst);
-    PlaySlot(SlotShipHit);
+    PlaySlotAt(SlotShipHit, FieldPan(bullet.x));
     DamagePlayer(bullet.damage);
 }
 

@@ -3,6 +3,7 @@
 
 #include "game/player/player.h"
 #include "game/player/projectile.h"
+#include "game/play_field.h"
 #include "game/sound_slots.h"
 #include "platform/kit.h"
 #include "shell/keyboard.h"
@@ -71,7 +72,7 @@ void FireStraight() {
     if (player_state.fire_counter < kStraightInterval) return;
     player_state.fire_counter = 0;
     if (player_state.energy <= 0) return;
-    PlaySlot(SlotVolley);
+    PlaySlotAt(SlotVolley, FieldPan(player_state.x));
     const float start_y = ShotStartY();
     for (std::int32_t i = 0; i <= level; ++i) {
         Projectile* shot = PayForShot(kStraightEnergy);
@@ -86,7 +87,7 @@ void FireSpread() {
     if (player_state.fire_counter < kSpreadInterval - level) return;
     player_state.fire_counter = 0;
     if (player_state.energy <= 0) return;
-    PlaySlot(SlotVolley);
+    PlaySlotAt(SlotVolley, FieldPan(player_state.x));
     const float start_y = ShotStartY();
     for (std::int32_t i = 0; i < 2 * level + 3; ++i) {
         Projectile* shot = PayForShot(kSpreadEnergy);
@@ -101,7 +102,7 @@ void FireHoming() {
     if (player_state.fire_counter < kHomingInterval - 2 * level) return;
     // The count is kept while energy is out, so the launcher fires as soon as it returns.
     if (player_state.energy <= 0) return;
-    PlaySlot(SlotVolley);
+    PlaySlotAt(SlotVolley, FieldPan(player_state.x));
     player_state.fire_counter = 0;
     Projectile* shot = FirstFreePlayerShot();
     if (shot == nullptr) return;
@@ -128,7 +129,7 @@ void FireWeapon() {
 
 void SwitchWeapon() {
     if (!KeyJustPressed(KeyWeapon)) return;
-    PlaySlot(SlotWeaponSwitch);
+    PlaySlotAt(SlotWeaponSwitch, FieldPan(player_state.x));
     // The counter, levels and experience stay as they are.
     player_state.weapon = (player_state.weapon + 1) % kWeaponCount;
 }

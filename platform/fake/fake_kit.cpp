@@ -148,8 +148,8 @@ int SetSoundHandleVolume(int volume, int handle) {
     Log("SetSoundHandleVolume", {double(volume), double(handle)});
     return State().live_sounds.count(handle) ? 0 : -1;
 }
-int PlaySoundHandle(int handle, int play_type, int from_start) {
-    Log("PlaySoundHandle", {double(handle), double(play_type), double(from_start)});
+int PlaySoundHandle(int handle, int play_type, int from_start, int pan) {
+    Log("PlaySoundHandle", {double(handle), double(play_type), double(from_start), double(pan)});
     return State().live_sounds.count(handle) ? 0 : -1;
 }
 int DeleteSoundHandle(int handle, int log_flag) {

@@ -135,7 +135,7 @@ int LoadSoundFile(const char* path, int, int) {
 
 int SetSoundHandleVolume(int, int handle) { return SoundThere(handle) ? 0 : -1; }
 
-int PlaySoundHandle(int handle, int, int) {
+int PlaySoundHandle(int handle, int, int, int) {
     if (!SoundThere(handle)) return -1;
     if (Kit().unseen) return 0;
     Kit().played.push_back(handle);

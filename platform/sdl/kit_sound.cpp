@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/sound_pan.h"
 #include "platform/files/asset_file.h"
 #include "platform/kit.h"
 #include "platform/sdl/kit_asset_rw.h"
@@ -28,8 +29,84 @@ SoundEntry* Lookup(int handle) {
     return entry.chunk ? &entry : nullptr;
 }
 
+// The mix's sample format and channel count, as opened.
+struct MixSpec {
+    Uint16 format;
+    int channels;
+};
+MixSpec mix_spec;
+
+float Clamped(float v, float low, float high) { return v < low ? low : v > high ? high : v; }
+
+// `to` gets `from`'s interleaved left and right samples scaled by the gains.
+void PlaceSamples(const Mix_Chunk& from, Mix_Chunk& to, kit_core::PanGains g) {
+    if (mix_spec.format == AUDIO_S16SYS) {
+        const Sint16* in = reinterpret_cast<const Sint16*>(from.abuf);
+        Sint16* out = reinterpret_cast<Sint16*>(to.abuf);
+        const Uint32 frames = from.alen / (2 * sizeof(Sint16));
+        for (Uint32 i = 0; i < frames; ++i) {
+            out[2 * i] = static_cast<Sint16>(std::lround(Clamped(in[2 * i] * g.left, -32768.0f, 32767.0f)));
+            out[2 * i + 1] = static_cast<Sint16>(std::lround(Clamped(in[2 * i + 1] * g.right, -32768.0f, 32767.0f)));
+        }
+    } else {  // AUDIO_F32SYS, the only other format PanPossible lets through
+        const float* in = reinterpret_cast<const float*>(from.abuf);
+        float* out = reinterpret_cast<float*>(to.abuf);
+        const Uint32 frames = from.alen / (2 * sizeof(float));
+        for (Uint32 i = 0; i < frames; ++i) {
+            out[2 * i] = in[2 * i] * g.left;
+            out[2 * i + 1] = in[2 * i + 1] * g.right;
+        }
+    }
+    to.volume = from.volume;
+}
+
+bool PanPossible() {
+    return mix_spec.channels == 2 && (mix_spec.format == AUDIO_S16SYS || mix_spec.format == AUDIO_F32SYS);
+}
+
+// The copies the entry's placed plays use, each as long as its samples; none when the mix
+// cannot be placed or memory runs out (then every play sits in the middle).
+void MakePlacedCopies(SoundEntry& entry) {
+    for (int i = 0; i < entry.buffers && PanPossible(); ++i) {
+        Uint8* samples = static_cast<Uint8*>(SDL_malloc(entry.chunk->alen));
+        Mix_Chunk* copy = samples ? Mix_QuickLoad_RAW(samples, entry.chunk->alen) : nullptr;
+        if (!copy) {
+            SDL_free(samples);
+            return;
+        }
+        entry.placed[i] = copy;
+    }
+}
+
+void FreePlacedCopies(SoundEntry& entry) {
+    for (Mix_Chunk*& copy : entry.placed) {
+        if (!copy) continue;
+        Uint8* samples = copy->abuf;
+        Mix_FreeChunk(copy);  // halts a channel still playing it; its samples are ours
+        SDL_free(samples);
+        copy = nullptr;
+    }
+}
+
+// Which of the entry's chunks channels[i] plays.
+Mix_Chunk* PlayedChunk(const SoundEntry& entry, int i) {
+    return entry.copy_of[i] >= 0 ? entry.placed[entry.copy_of[i]] : entry.chunk;
+}
+
+// A copy no live play of the entry uses, or -1.
+int FreeCopy(const SoundEntry& entry, int playing) {
+    for (int c = 0; c < entry.buffers; ++c) {
+        if (!entry.placed[c]) return -1;
+        bool used = false;
+        for (int i = 0; i < playing; ++i) used = used || entry.copy_of[i] == c;
+        if (!used) return c;
+    }
+    return -1;
+}
+
 void FreeSound(SoundEntry& entry) {
     // Mix_FreeChunk halts every channel still playing it.
+    FreePlacedCopies(entry);
     Mix_FreeChunk(entry.chunk);
     entry = SoundEntry{};
 }
@@ -49,10 +126,15 @@ void ForgetFinishedPlays(SoundEntry& entry) {
     int kept = 0;
     for (int i = 0; i < entry.buffers; ++i) {
         const int ch = entry.channels[i];
-        if (ch >= 0 && Mix_Playing(ch) && Mix_GetChunk(ch) == entry.chunk)
+        if (ch >= 0 && Mix_Playing(ch) && Mix_GetChunk(ch) == PlayedChunk(entry, i)) {
+            entry.copy_of[kept] = entry.copy_of[i];
             entry.channels[kept++] = ch;
+        }
     }
-    for (int i = kept; i < kMaxPlaysPerSound; ++i) entry.channels[i] = -1;
+    for (int i = kept; i < kMaxPlaysPerSound; ++i) {
+        entry.channels[i] = -1;
+        entry.copy_of[i] = -1;
+    }
 }
 
 // The one line said when the game has no sound.
@@ -81,6 +163,10 @@ bool OpenSound() {
         return false;
     }
     Mix_AllocateChannels(kMixChannels);
+    int frequency = 0;
+    if (Mix_QuerySpec(&frequency, &mix_spec.format, &mix_spec.channels) == 0) mix_spec = MixSpec{};
+    if (!PanPossible())
+        Say("the sound device is not 16-bit or float stereo; every effect plays in the middle");
     Mix_VolumeMusic(MixVolume(Kit().music_volume) * Kit().desktop.settings.music_percent / 100);
     return true;
 }
@@ -124,6 +210,8 @@ int LoadSoundFile(const char* path, int buffers, int) {
     entry.chunk = chunk;
     entry.buffers = buffers < 1 ? 1 : buffers > kMaxPlaysPerSound ? kMaxPlaysPerSound : buffers;
     for (int& ch : entry.channels) ch = -1;
+    for (int& c : entry.copy_of) c = -1;
+    MakePlacedCopies(entry);
     return handle;
 }
 
@@ -134,7 +222,7 @@ int SetSoundHandleVolume(int volume, int handle) {
     return 0;
 }
 
-int PlaySoundHandle(int handle, int play_type, int) {
+int PlaySoundHandle(int handle, int play_type, int, int pan) {
     KitState& k = Kit();
     SoundEntry* entry = Lookup(handle);
     if (!entry) return -1;
@@ -146,12 +234,22 @@ int PlaySoundHandle(int handle, int play_type, int) {
     if (playing == entry->buffers) {
         // Every buffer is busy: the oldest play gives way to the new one.
         Mix_HaltChannel(entry->channels[0]);
-        for (int i = 1; i < playing; ++i) entry->channels[i - 1] = entry->channels[i];
-        entry->channels[--playing] = -1;
+        for (int i = 1; i < playing; ++i) {
+            entry->channels[i - 1] = entry->channels[i];
+            entry->copy_of[i - 1] = entry->copy_of[i];
+        }
+        --playing;
+        entry->channels[playing] = -1;
+        entry->copy_of[playing] = -1;
     }
-    const int channel = Mix_PlayChannel(-1, entry->chunk, play_type == kPlayLoop ? -1 : 0);
+    // Off the middle, and wanted so, the play takes a free copy scaled for its place.
+    const int copy = pan != 0 && k.desktop.settings.stereo ? FreeCopy(*entry, playing) : -1;
+    if (copy >= 0) PlaceSamples(*entry->chunk, *entry->placed[copy], kit_core::GainsForPan(pan));
+    const int channel = Mix_PlayChannel(-1, copy >= 0 ? entry->placed[copy] : entry->chunk,
+                                        play_type == kPlayLoop ? -1 : 0);
     if (channel < 0) return -1;
     entry->channels[playing] = channel;
+    entry->copy_of[playing] = copy;
     return 0;
 }
 

@@ -190,7 +190,11 @@ int InitPlatform() {
     const bool headless = k.sim.headless;
     if (headless) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, k.sim.audio_driver.c_str(), SDL_HINT_OVERRIDE);
+        // The disk driver names its file only through the environment.
+        if (!k.sim.sound_file.empty()) SDL_setenv("SDL_DISKAUDIOFILE", k.sim.sound_file.c_str(), 1);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER,
+                                k.sim.sound_file.empty() ? k.sim.audio_driver.c_str() : "disk",
+                                SDL_HINT_OVERRIDE);
         SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
         // The software renderer draws straight into the window's pixels; SDL would otherwise
         // load OpenGL (and with Mesa, LLVM) only to show them.

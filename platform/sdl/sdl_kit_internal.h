@@ -33,6 +33,10 @@ struct SoundEntry {
     Mix_Chunk* chunk;  // nullptr: free
     int buffers;       // overlapping plays allowed
     int channels[kMaxPlaysPerSound];  // channels of the latest plays, oldest first; -1 none
+    // Each play placed off the middle plays a copy of its own, the samples scaled for its
+    // place; made with the handle, so no play allocates. nullptr: the mix is not stereo.
+    Mix_Chunk* placed[kMaxPlaysPerSound];
+    int copy_of[kMaxPlaysPerSound];  // for channels[i]: the copy it plays, or -1 for `chunk`
 };
 
 // The 60 Hz beat PresentFrame keeps: deadlines fall at start + frames / 60 s.

@@ -44,6 +44,7 @@ struct SimOptions {
     std::string audio_driver = "dummy";  // the audio driver of a headless run
 #endif
     bool no_wait = false;    // PresentFrame never waits
+    std::string sound_file;  // non-empty: a headless run's mix goes here, through SDL's disk driver
     bool fixed_seed = false;
     std::uint64_t seed = 0;  // used when fixed_seed is set
     bool no_render = false;  // drawing checks its arguments but rasterises nothing

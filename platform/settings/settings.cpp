@@ -103,6 +103,8 @@ bool ReadMusic(const char* text, int, Settings& s) { return ReadPercent(text, s.
 std::string WriteMusic(const Settings& s, int) { return std::to_string(s.music_percent); }
 bool ReadEffects(const char* text, int, Settings& s) { return ReadPercent(text, s.effects_percent); }
 std::string WriteEffects(const Settings& s, int) { return std::to_string(s.effects_percent); }
+bool ReadStereo(const char* text, int, Settings& s) { return ReadBool(text, s.stereo); }
+std::string WriteStereo(const Settings& s, int) { return s.stereo ? "true" : "false"; }
 
 // --- the table ---
 
@@ -155,6 +157,9 @@ constexpr SettingEntry kEntries[] = {
     {"sound", "music", "100", kPercentValues, "percent, 0 to 100, of the volume the game sets",
      ReadMusic, WriteMusic, 0},
     {"sound", "effects", "100", kPercentValues, nullptr, ReadEffects, WriteEffects, 0},
+    {"sound", "stereo", "true", kBoolValues,
+     "true: each effect sits left or right by where it happens; false: all in the middle",
+     ReadStereo, WriteStereo, 0},
     {"menu", "escape", "quits", "quits or asks",
      "what the quit key does: quits at once, or asks first", ReadEscape, WriteEscape, 0},
 };

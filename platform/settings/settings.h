@@ -34,6 +34,7 @@ struct Settings {
     int pad[kPadButtonCount];  // GameKey each pad button stands for, or kNoAction
     int music_percent;         // 0..100, on top of the game's own volume
     int effects_percent;       // 0..100
+    bool stereo;               // false: every effect in the middle, wherever it happens
     EscapeMode escape;
 };
 

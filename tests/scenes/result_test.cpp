@@ -145,7 +145,7 @@ TEST_F(ResultTest, SpaceBeforeTheContentSettlesStillLeavesForTheTitle) {
     EXPECT_EQ(music_fade.mode, MusicFadeOut);
     ASSERT_EQ(fake_kit::CallsNamed("PlaySoundHandle").size(), 1u);
     EXPECT_EQ(fake_kit::CallsNamed("PlaySoundHandle")[0].args,
-              (std::vector<double>{double(sound_slots.slots[0]), 1, 1}));
+              (std::vector<double>{double(sound_slots.slots[0]), 1, 1, 0}));
 
     fake_kit::SetKey(KeySpace, false);
     RunTo(12);

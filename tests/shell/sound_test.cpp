@@ -37,7 +37,7 @@ TEST_F(SoundTest, AFailedLoadSilencesOnlyItsOwnSlot) {
     PlaySlot(1);
     const auto plays = CallsNamed("PlaySoundHandle");
     ASSERT_EQ(plays.size(), 2u);
-    EXPECT_EQ(plays[0].args, (std::vector<double>{double(c), 1, 1}));
+    EXPECT_EQ(plays[0].args, (std::vector<double>{double(c), 1, 1, 0}));
     EXPECT_EQ(plays[1].args[0], -1);  // the kit plays nothing for -1
 }
 

@@ -16,7 +16,7 @@
 const char* const kSimKitUsage =
     "A run that draws nothing (--no-render, or --replay) plays on the headless kit, which links\n"
     "no SDL: blazewick-sim hands it to blazewick-sim-headless in its own folder, which takes the\n"
-    "same options. --shot, --window, --pad, --focus, --settings, --realtime and a key script\n"
+    "same options. --shot, --window, --pad, --focus, --settings, --realtime, --sound and a key script\n"
     "that opens the menus' pages (FRAME.TICK spans; F1, P, Pause, R or Return held) need the SDL\n"
     "kit, and stay with blazewick-sim; BLAZEWICK_SIM_KIT=sdl keeps every run there.\n";
 
@@ -51,6 +51,7 @@ std::string SdlOnlyOption(const SimConfig& config) {
     if (!config.focus_losses.empty()) return "--focus";
     if (!config.settings_path.empty()) return "--settings";
     if (config.realtime) return "--realtime";
+    if (!config.sound_path.empty()) return "--sound";
     if (!config.keys_path.empty() && ScriptOpensPages(config.keys_path)) return "--keys (the menus' pages)";
     return "";
 }

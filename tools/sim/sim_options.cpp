@@ -14,7 +14,7 @@ const char* const kSimUsage =
     "                     [--bot SEED] [--bot-weapon W] [--bot-feed W] [--no-render] [--soak] [--digests FILE]\n"
     "                     [--expect-digests FILE] [--digest-every K] [--realtime] [--timing]\n"
     "                     [--pad FILE] [--focus FIRST LAST]... [--window WxH] [--settings FILE]\n"
-    "                     [--record FILE] [--run-seed S]\n"
+    "                     [--record FILE] [--run-seed S] [--sound FILE]\n"
     "       blazewick-sim --replay FILE [--workdir DIR]\n"
     "       blazewick-sim --replay FILE --stop-at F --dump OUT [--workdir DIR]\n"
     "       blazewick-sim --replay FILE --seek F1,F2,... --dump OUT [--workdir DIR]\n"
@@ -32,7 +32,9 @@ const char* const kSimUsage =
     "                 (clamped to frames 1..last), writing the same line after each\n"
     "  --take-over F  watches the replay to frame F, then plays the --keys script (its frame 1\n"
     "                 is F + 1) to the run's end or the script's, and keeps the practice run\n"
-    "                 in the --record file: 'recorded: ..., practice from frame F'\n";
+    "                 in the --record file: 'recorded: ..., practice from frame F'\n"
+    "  --sound FILE   writes the game's mix to FILE as SDL's disk driver does: raw 16-bit stereo\n"
+    "                 at 44100 Hz, in step with the frames only with --realtime\n";
 
 namespace {
 
@@ -246,6 +248,7 @@ constexpr SimOption kOptions[] = {
     Own("--focus", 2, ReadFocus),
     Own("--window", 1, ReadWindow),
     Path("--settings", &SimConfig::settings_path),
+    Path("--sound", &SimConfig::sound_path),
     Path("--record", &SimConfig::record_path),
     Seed("--run-seed", &SimConfig::run_seed, ReadRunSeed),
     Path("--replay", &SimConfig::replay_path),

@@ -51,6 +51,7 @@ struct SimConfig {
     int window_width = 0;         // 0: 640 x 480; shots then show the window, scaled
     int window_height = 0;
     std::string settings_path;    // empty: the default settings, never saved
+    std::string sound_path;       // the mix written here raw by SDL's disk driver; empty: none
     SimPractice practice;         // --stop-at, --seek, --take-over on the --replay run
     // Called after every presented frame, after the simulator's own work (for in-process tests).
     std::function<void(int frame)> observer;

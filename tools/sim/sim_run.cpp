@@ -33,6 +33,7 @@ struct SimRun {
     std::vector<std::string> shot_paths;  // absolute, in the order of config->shots
     std::vector<bool> shot_taken;
     std::string settings_path;  // absolute
+    std::string sound_path;     // absolute
     std::string error;
     DigestCheck digests;
     SimTiming timing;
@@ -189,6 +190,11 @@ int RunSimulation(const SimConfig& config, std::string& error) {
         const std::filesystem::path absolute = std::filesystem::absolute(config.settings_path, ec);
         run.settings_path = ec ? config.settings_path : absolute.string();
     }
+    if (!config.sound_path.empty()) {
+        std::error_code ec;
+        const std::filesystem::path absolute = std::filesystem::absolute(config.sound_path, ec);
+        run.sound_path = ec ? config.sound_path : absolute.string();
+    }
     if (const int failed = StartDigestCheck(config, run.digests, error)) return failed;
     if (!config.dump_path.empty()) {
         run.dump = std::fopen(config.dump_path.c_str(), "wb");
@@ -242,6 +248,7 @@ int RunSimulation(const SimConfig& config, std::string& error) {
         if (run.config->tick_observer) run.config->tick_observer(frame, tick);
     };
     options.settings_path = run.settings_path;
+    options.sound_file = run.sound_path;
     options.window_width = config.window_width;
     options.window_height = config.window_height;
     options.frame_hook = [&run](int frame) { EndOfFrame(run, frame); };

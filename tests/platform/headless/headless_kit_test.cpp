@@ -102,9 +102,9 @@ TEST_F(HeadlessKit, TheFramesSoundsAndTheMusicAreKeptForTheDump) {
     const int beep = LoadSoundFile("beep.wav", 3, -1);
     EXPECT_EQ(beep, 1);
     EXPECT_EQ(LoadSoundFile("missing.wav", 3, -1), -1);
-    EXPECT_EQ(PlaySoundHandle(beep, 1, 1), 0);
-    EXPECT_EQ(PlaySoundHandle(beep + 1, 1, 1), -1);
-    EXPECT_EQ(PlaySoundHandle(beep, 1, 1), 0);
+    EXPECT_EQ(PlaySoundHandle(beep, 1, 1, 0), 0);
+    EXPECT_EQ(PlaySoundHandle(beep + 1, 1, 1, 0), -1);
+    EXPECT_EQ(PlaySoundHandle(beep, 1, 1, 0), 0);
     EXPECT_EQ(sim_hooks::SoundsPlayedThisFrame(), (std::vector<int>{beep, beep}));
     EXPECT_EQ(PlayMusicFile("beep.wav", 3), 0);
     EXPECT_STREQ(sim_hooks::MusicPlaying(), "beep.wav");

@@ -72,16 +72,16 @@ TEST_F(DecodedFiles, TwoLoadsOfOneSoundShareItsSamplesButNotTheirHandles) {
     EXPECT_EQ(ChunkOf(b)->volume, MIX_MAX_VOLUME);
 
     // Deleting one handle, even while it plays, leaves the other whole and playing.
-    ASSERT_EQ(PlaySoundHandle(a, 1, 1), 0);
-    ASSERT_EQ(PlaySoundHandle(b, 1, 1), 0);
+    ASSERT_EQ(PlaySoundHandle(a, 1, 1, 0), 0);
+    ASSERT_EQ(PlaySoundHandle(b, 1, 1, 0), 0);
     Mix_Chunk* b_chunk = ChunkOf(b);
     EXPECT_EQ(DeleteSoundHandle(a, 0), 0);
-    EXPECT_EQ(PlaySoundHandle(a, 1, 1), -1);
+    EXPECT_EQ(PlaySoundHandle(a, 1, 1, 0), -1);
     int playing_b = 0;
     for (int ch = 0; ch < sdl_kit::kMixChannels; ++ch)
         if (Mix_Playing(ch) && Mix_GetChunk(ch) == b_chunk) ++playing_b;
     EXPECT_EQ(playing_b, 1);
-    EXPECT_EQ(PlaySoundHandle(b, 1, 1), 0);
+    EXPECT_EQ(PlaySoundHandle(b, 1, 1, 0), 0);
 }
 
 TEST_F(DecodedFiles, AnEndedSceneReleasesItsHandlesAndTheNextLoadsWithoutDecoding) {
@@ -98,7 +98,7 @@ TEST_F(DecodedFiles, AnEndedSceneReleasesItsHandlesAndTheNextLoadsWithoutDecodin
     // What a scene's end does: every handle released.
     ASSERT_EQ(DeleteAllSounds(0), 0);
     ASSERT_EQ(DeleteAllImages(0), 0);
-    EXPECT_EQ(PlaySoundHandle(sound, 1, 1), -1);
+    EXPECT_EQ(PlaySoundHandle(sound, 1, 1, 0), -1);
     EXPECT_EQ(DrawImage(0, 0, picture, 0), -1);
 
     // The next scene gets working handles from what was kept.
@@ -106,7 +106,7 @@ TEST_F(DecodedFiles, AnEndedSceneReleasesItsHandlesAndTheNextLoadsWithoutDecodin
     const int picture_again = LoadImageFile("Graphics/ship.png", 0);
     ASSERT_GT(sound_again, 0);
     ASSERT_GT(picture_again, 0);
-    EXPECT_EQ(PlaySoundHandle(sound_again, 1, 1), 0);
+    EXPECT_EQ(PlaySoundHandle(sound_again, 1, 1, 0), 0);
     ASSERT_EQ(DrawImage(10, 20, picture_again, 0), 0);
     Present();
     EXPECT_TRUE(Near(Pixel(13, 23), Rgb{0x20, 0xc0, 0x40}, 0)) << Pixel(13, 23);

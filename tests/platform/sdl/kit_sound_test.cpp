@@ -40,10 +40,10 @@ TEST_F(KitSound, EffectsLoadPlayAndReleaseByHandle) {
     ASSERT_GT(b, 0);
     EXPECT_NE(a, b);
     EXPECT_EQ(LoadSoundFile(PathIn("missing.mp3").c_str(), 3, -1), -1);
-    EXPECT_EQ(PlaySoundHandle(b, 1, 1), 0);
-    EXPECT_EQ(PlaySoundHandle(a, 1, 1), 0);
-    EXPECT_EQ(PlaySoundHandle(-1, 1, 1), -1);
-    EXPECT_EQ(PlaySoundHandle(0, 1, 1), -1);
+    EXPECT_EQ(PlaySoundHandle(b, 1, 1, 0), 0);
+    EXPECT_EQ(PlaySoundHandle(a, 1, 1, 0), 0);
+    EXPECT_EQ(PlaySoundHandle(-1, 1, 1, 0), -1);
+    EXPECT_EQ(PlaySoundHandle(0, 1, 1, 0), -1);
     Present();
     EXPECT_EQ(played_, (std::vector<int>{b, a}));
     Present();
@@ -52,16 +52,16 @@ TEST_F(KitSound, EffectsLoadPlayAndReleaseByHandle) {
     EXPECT_EQ(DeleteSoundHandle(-1, 0), -1);
     EXPECT_EQ(DeleteSoundHandle(a, 0), 0);
     EXPECT_EQ(DeleteSoundHandle(a, 0), -1);
-    EXPECT_EQ(PlaySoundHandle(a, 1, 1), -1);
+    EXPECT_EQ(PlaySoundHandle(a, 1, 1, 0), -1);
     EXPECT_EQ(DeleteAllSounds(0), 0);
-    EXPECT_EQ(PlaySoundHandle(b, 1, 1), -1);
+    EXPECT_EQ(PlaySoundHandle(b, 1, 1, 0), -1);
 }
 
 TEST_F(KitSound, AFourthOverlappingPlayCutsTheOldest) {
     const std::string wav = WriteWav(PathIn("long.wav"), 3000);
     const int h = LoadSoundFile(wav.c_str(), 3, -1);
     ASSERT_GT(h, 0);
-    for (int i = 0; i < 4; ++i) ASSERT_EQ(PlaySoundHandle(h, 1, 1), 0);
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(PlaySoundHandle(h, 1, 1, 0), 0);
     Mix_Chunk* chunk = sdl_kit::Kit().sounds[h - 1].chunk;
     int playing = 0;
     for (int ch = 0; ch < sdl_kit::kMixChannels; ++ch)
