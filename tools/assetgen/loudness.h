@@ -19,6 +19,9 @@ struct Loudness {
 // False, with a line on stderr, only when the meter cannot be set up.
 // Without `true_peak` the peak reads 0 and the meter runs about twice as fast.
 bool MeasureLoudness(const Samples& pcm, Loudness* out, bool true_peak = true);
+// The same for a sound placed between the speakers: its left and right channels (the shorter
+// sets the length), the true peak the higher of the two.
+bool MeasureStereoLoudness(const Samples& left, const Samples& right, Loudness* out);
 
 // 16-bit samples as decoded from a file, scaled to -1..1.
 Samples FromShorts(const std::vector<short>& pcm);

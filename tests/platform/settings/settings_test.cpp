@@ -39,6 +39,7 @@ void ExpectDefaults(const Settings& s) {
     for (int i = 0; i < sdl_kit::kPadButtonCount; ++i) EXPECT_EQ(s.pad[i], d.pad[i]) << i;
     EXPECT_EQ(s.music_percent, 100);
     EXPECT_EQ(s.effects_percent, 100);
+    EXPECT_TRUE(s.stereo);
     EXPECT_EQ(s.escape, d.escape);
 }
 
@@ -64,8 +65,9 @@ TEST(SettingsFile, EveryEntryIsReadCaseInsensitively) {
         "[Display]\nFullScreen = YES\nscale = Fit\n"
         "[keys]\nfire = J\nstart = Return\nleft = Keypad 4\n"
         "[pad]\na = bomb\nb = fire\ny = start\nstart = none\nrb = down\n"
-        "[sound]\nmusic = 40\neffects = 0\n");
+        "[sound]\nmusic = 40\neffects = 0\nStereo = Off\n");
     EXPECT_EQ(p.complaints, "");
+    EXPECT_FALSE(p.settings.stereo);
     EXPECT_TRUE(p.settings.fullscreen);
     EXPECT_EQ(p.settings.scale, ScaleMode::Fit);
     EXPECT_EQ(p.settings.keys[sdl_kit::GameKeyFire], keys::ScanJ);
@@ -107,6 +109,8 @@ TEST(SettingsFile, LenientReading) {
          "settings.ini:2: 150 for sound.music, 0 to 100; the default, 100, is kept"},
         {"volume not a number", "[sound]\neffects = 5x\n", "settings.ini:2: 5x for sound.effects, 0 to 100"},
         {"negative volume", "[sound]\nmusic = -1\n", "settings.ini:2: -1 for sound.music, 0 to 100"},
+        {"stereo neither", "[sound]\nstereo = left\n",
+         "settings.ini:2: left for sound.stereo, true or false; the default, true, is kept"},
         {"not name = value", "[display]\nfullscreen true\n",
          "settings.ini:2: 'fullscreen true' is not 'name = value'; the line is ignored"},
         {"a heading left open", "\n[display\n", "settings.ini:2: '[display' has no closing ']'"},

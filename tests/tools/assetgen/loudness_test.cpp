@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/sound_pan.h"
 #include "tools/assetgen/loudness.h"
 #include "tools/assetgen/mix.h"
 #include "tools/assetgen/sounds.h"
@@ -47,6 +48,21 @@ TEST(LoudnessMeter, ASineReadsItsLevelAsHeardFromBothSpeakers) {
     EXPECT_NEAR(l.integrated, -20.0, 0.1);
     EXPECT_NEAR(l.momentary_max, -20.0, 0.1);
     EXPECT_NEAR(l.true_peak, -20.0, 0.1);
+}
+
+TEST(LoudnessMeter, AStereoPairOfOneSoundReadsAsThatSoundFromBothSpeakers) {
+    const Samples s = Sine(997.0, 0.1, 3.0);
+    Loudness pair;
+    ASSERT_TRUE(assetgen::MeasureStereoLoudness(s, s, &pair));
+    EXPECT_NEAR(pair.integrated, Measure(s).integrated, 0.01);
+    EXPECT_NEAR(pair.true_peak, -20.0, 0.1);
+    // The same power on one speaker alone reads the same; the peak is the louder side's.
+    Samples louder = s, silent(s.size(), 0.0f);
+    for (float& v : louder) v *= static_cast<float>(std::sqrt(2.0));
+    Loudness one_side;
+    ASSERT_TRUE(assetgen::MeasureStereoLoudness(silent, louder, &one_side));
+    EXPECT_NEAR(one_side.integrated, pair.integrated, 0.01);
+    EXPECT_NEAR(one_side.true_peak, -17.0, 0.1);
 }
 
 TEST(LoudnessMeter, AShortSoundIsReadOverTheWholeFourHundredMilliseconds) {
@@ -190,6 +206,50 @@ TEST_F(WrittenMix, EveryFileKeepsToTheMix) {
     for (const Heard& h : *effects_)
         EXPECT_LE(assetgen::AgainstMusic(h.loudness.momentary_max), assetgen::kMostOverMusic + assetgen::kLevelTolerance)
             << h.name;
+}
+
+// The game places effects between the speakers by where they happen; placed anywhere, each
+// still reads at its mark, and in play its louder side stays under the ceiling.
+TEST_F(WrittenMix, EveryEffectPlacedAnywhereKeepsToItsMark) {
+    const fs::path sound = fs::path(ASSETS_DIR) / "Sound";
+    // The kit plays effects at volume 5 of 255, amplitude sqrt(5 / 255).
+    const double in_play = 10.0 * std::log10(5.0 / 255.0);
+    for (const assetgen::EffectLevel& e : assetgen::EffectLevels()) {
+        const Samples pcm = assetgen::FromShorts(assetgen::DecodeMp3(Slurp(sound / e.name)));
+        ASSERT_FALSE(pcm.empty()) << e.name;
+        Loudness middle;
+        ASSERT_TRUE(assetgen::MeasureLoudness(pcm, &middle)) << e.name;
+        for (int pan : {kit_core::kPanLeft, -50, -1, 1, 50, kit_core::kPanRight}) {
+            const kit_core::PanGains g = kit_core::GainsForPan(pan);
+            Samples left = pcm, right = pcm;
+            for (float& v : left) v *= g.left;
+            for (float& v : right) v *= g.right;
+            Loudness placed;
+            ASSERT_TRUE(assetgen::MeasureStereoLoudness(left, right, &placed)) << e.name;
+            EXPECT_NEAR(placed.momentary_max, middle.momentary_max, 0.05) << e.name << " at " << pan;
+            EXPECT_LE(std::fabs(placed.momentary_max - assetgen::EffectFileTarget(e)), assetgen::kLevelTolerance)
+                << e.name << " at " << pan;
+            EXPECT_LE(placed.true_peak + in_play, assetgen::kTruePeakCeiling) << e.name << " at " << pan;
+        }
+    }
+}
+
+TEST(PanLaw, TheMiddleIsUntouchedTheEdgesAreGentleAndThePowerIsKept) {
+    EXPECT_EQ(kit_core::GainsForPan(0).left, 1.0f);
+    EXPECT_EQ(kit_core::GainsForPan(0).right, 1.0f);
+    for (int pan = -150; pan <= 150; pan += 5) {
+        const kit_core::PanGains g = kit_core::GainsForPan(pan);
+        EXPECT_NEAR(g.left * g.left + g.right * g.right, 2.0, 1e-5) << pan;
+        if (pan < 0) { EXPECT_GT(g.left, g.right) << pan; }
+        if (pan > 0) { EXPECT_GT(g.right, g.left) << pan; }
+    }
+    // At an edge, and past it, the far speaker is about 4.8 dB under the near one, never silent.
+    for (int pan : {kit_core::kPanLeft, -150}) {
+        const kit_core::PanGains g = kit_core::GainsForPan(pan);
+        EXPECT_NEAR(20.0 * std::log10(g.left / g.right), 4.77, 0.05) << pan;
+    }
+    const kit_core::PanGains right = kit_core::GainsForPan(kit_core::kPanRight);
+    EXPECT_NEAR(20.0 * std::log10(right.right / right.left), 4.77, 0.05);
 }
 
 // One effect levelled off its mark, re-encoded the way the generator encodes: caught.
