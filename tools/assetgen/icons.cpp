@@ -47,6 +47,20 @@ Image DrawIcon(const Image& unit_sheet, int size) {
     return icon;
 }
 
+Image DrawMaskableIcon(const Image& unit_sheet, int size) {
+    if (size <= 0) return Image();
+    const Rgba ground = Hex(kMaskableGround);
+    Image icon(size, size, ground);
+    const Image ship = DrawIcon(unit_sheet, size / 2);
+    const int at = (size - ship.w) / 2;
+    for (int y = 0; y < ship.h; ++y)
+        for (int x = 0; x < ship.w; ++x) {
+            const Rgba& p = ship.At(x, y);
+            icon.At(at + x, at + y) = WithAlpha(Mix(ground, p, p.a), 1.0f);
+        }
+    return icon;
+}
+
 bool WriteIcons(const std::filesystem::path& out, const std::vector<Picture>& pictures) {
     const auto unit = std::find_if(pictures.begin(), pictures.end(),
                                    [](const Picture& p) { return p.id == PictureUnit; });
@@ -67,6 +81,12 @@ bool WriteIcons(const std::filesystem::path& out, const std::vector<Picture>& pi
                            std::vector<unsigned char>(list.begin(), list.end())) && ok;
         }
     }
+    const std::filesystem::path web = out / "icons" / "web";
+    std::error_code ec;
+    std::filesystem::create_directories(web, ec);
+    for (int size : kMaskableIconSizes)
+        ok = WriteFile((web / ("maskable-" + std::to_string(size) + ".png")).string(),
+                       EncodePng(DrawMaskableIcon(unit->image, size))) && ok;
     return ok;
 }
 

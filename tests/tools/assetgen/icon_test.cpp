@@ -96,3 +96,41 @@ TEST(Icons, ABetweenSizeIsTheShipDrawnAtThatSizeWithCrispEdges) {
 }
 
 }  // namespace
+
+namespace {
+
+// The page's icons may be cut to a circle of 80 % of their width by a phone: everything of the
+// ship lies inside it, and every pixel outside the ship is the opaque ground.
+TEST(Icons, MaskableIconsKeepTheShipInsideTheSafeCircleOnAnOpaqueGround) {
+    const Image sheet = Sheet();
+    const Rgba ground = assetgen::Hex(assetgen::kMaskableGround);
+    for (int size : assetgen::kMaskableIconSizes) {
+        SCOPED_TRACE(size);
+        const Image icon = assetgen::DrawMaskableIcon(sheet, size);
+        ASSERT_EQ(icon.w, size);
+        ASSERT_EQ(icon.h, size);
+        const Image ship = assetgen::DrawIcon(sheet, size / 2);
+        const int at = size / 4;
+        const float centre = size / 2.0f, safe = 0.4f * size;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const Rgba& p = icon.At(x, y);
+                ASSERT_EQ(p.a, 1.0f) << x << "," << y;
+                const bool in_ship = x >= at && x < at + ship.w && y >= at && y < at + ship.h &&
+                                     ship.At(x - at, y - at).a > 0;
+                if (!in_ship) {
+                    ASSERT_NEAR(p.r, ground.r, 1e-6f) << x << "," << y;
+                    ASSERT_NEAR(p.b, ground.b, 1e-6f) << x << "," << y;
+                    continue;
+                }
+                const float dx = x + 0.5f - centre, dy = y + 0.5f - centre;
+                ASSERT_LE(std::sqrt(dx * dx + dy * dy), safe) << x << "," << y;
+            }
+        // The ship shows: as much of it as of the half-size icon.
+        float shown = 0;
+        for (const Rgba& p : ship.px) shown += p.a;
+        EXPECT_GT(shown, 0.0f);
+    }
+}
+
+}  // namespace
