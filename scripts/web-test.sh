@@ -6,7 +6,9 @@
 # the practice run checked natively) and the replays (tests/web/replay_test.js: every replay of
 # tests/replays meets its digests in the browser, and runs recorded natively and in the browser
 # check on the other side) and the board's Watch (tests/web/board_watch_test.js: a run verified
-# by a real board serving the page with --web plays in it from the board page's Watch link);
+# by a real board serving the page with --web plays in it from the board page's Watch link) and
+# the installable page (tests/web/offline_test.js: the manifest and icons, the download in bytes,
+# a run started offline from the service worker, a new build replacing the kept files);
 # and the settings text's tests (tests/platform/settings), compiled to WebAssembly, under node.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,5 +28,7 @@ echo "== browser test: practice"
 node tests/web/practice_test.js build/web build/default/tools/sim/blazewick-sim build/default
 echo "== browser test: the replays"
 node tests/web/replay_test.js build/web-obj/web-check build/default/tools/sim/blazewick-sim build/default
+echo "== browser test: the installable page, offline"
+node tests/web/offline_test.js build/web
 echo "== browser test: the board's Watch"
 node tests/web/board_watch_test.js build/web build/default/blazewick-board build/default/tools/sim/blazewick-sim build/default

@@ -5,6 +5,7 @@
 set(WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)  # fonts-dejavu-core
 set(WEB_DATA_FOLDER /blazewick/share/blazewick)
 set(WEB_PAGE_INPUTS ${CMAKE_SOURCE_DIR}/platform/web/shell.html ${CMAKE_SOURCE_DIR}/platform/web/page.js
+    ${CMAKE_SOURCE_DIR}/platform/web/install_page.js
     ${BLAZEWICK_ASSETS_DIR}/Graphics.data ${BLAZEWICK_ASSETS_DIR}/Sound.data ${WEB_FONT})
 
 # SDL's audio needs these runtime functions; in a response file, since CMake's quoting would
@@ -28,6 +29,22 @@ target_link_options(blazewick PRIVATE
   # SHELL: keeps each option with its argument; CMake would otherwise merge the repeated flags.
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/platform/web/shell.html"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web/page.js"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web/install_page.js"
   "SHELL:--preload-file ${BLAZEWICK_ASSETS_DIR}/Graphics.data@${WEB_DATA_FOLDER}/Graphics.data"
   "SHELL:--preload-file ${BLAZEWICK_ASSETS_DIR}/Sound.data@${WEB_DATA_FOLDER}/Sound.data"
   "SHELL:--preload-file ${WEB_FONT}@${WEB_FONT}")
+
+# The installable page beside it: the manifest, the icons and favicon from the art generator,
+# and the service worker that keeps the page's files for playing offline, versioned by them.
+set(WEB_ICONS ${BLAZEWICK_ASSETS_DIR}/icons)
+add_custom_command(TARGET blazewick POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:blazewick>/icons
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/manifest.webmanifest
+          $<TARGET_FILE_DIR:blazewick>/manifest.webmanifest
+  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_ICONS}/web/maskable-192.png ${WEB_ICONS}/web/maskable-512.png
+          $<TARGET_FILE_DIR:blazewick>/icons/
+  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_ICONS}/32x32/blazewick.png $<TARGET_FILE_DIR:blazewick>/favicon.png
+  COMMAND ${CMAKE_COMMAND} -DFOLDER=$<TARGET_FILE_DIR:blazewick>
+          -DTEMPLATE=${CMAKE_SOURCE_DIR}/platform/web/service_worker.js
+          -P ${CMAKE_SOURCE_DIR}/platform/web/page_version.cmake
+  VERBATIM)
