@@ -8,7 +8,8 @@
 # check on the other side) and the board's Watch (tests/web/board_watch_test.js: a run verified
 # by a real board serving the page with --web plays in it from the board page's Watch link) and
 # the installable page (tests/web/offline_test.js: the manifest and icons, the download in bytes,
-# a run started offline from the service worker, a new build replacing the kept files);
+# a run started offline from the service worker, a new build replacing the kept files), the
+# sound (tests/web/stereo_test.js: the ship firing from one side is louder on that speaker);
 # and the settings text's tests (tests/platform/settings), compiled to WebAssembly, under node.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,5 +31,7 @@ echo "== browser test: the replays"
 node tests/web/replay_test.js build/web-obj/web-check build/default/tools/sim/blazewick-sim build/default
 echo "== browser test: the installable page, offline"
 node tests/web/offline_test.js build/web
+echo "== browser test: the sound placed by where it happens"
+node tests/web/stereo_test.js build/web
 echo "== browser test: the board's Watch"
 node tests/web/board_watch_test.js build/web build/default/blazewick-board build/default/tools/sim/blazewick-sim build/default

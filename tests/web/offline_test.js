@@ -9,15 +9,13 @@ const assert = require('assert');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { serve, launch, openPage, samplePicture, pictureDifference, waitFor, limitTestTime } = require('./page_driver');
+const { serve, launch, openPage, waitFor, limitTestTime } = require('./page_driver');
+const { titleDrawn, startRun } = require('./run_start');
 
 const [kBuiltFolder] = process.argv.slice(2);
 // Generous: a guard against a page that never gets there, not a measure of speed.
 const kPatience = 60000;  // ms
 const kTestLimitMs = 10 * 60000;
-const kLitShare = 0.05;     // of the picture's cells not black: the title is drawn
-const kRunDifference = 12;  // mean grey difference from the title: the play field is up
-const kSpaceAnswerMs = 3000;
 const kNextBuildMark = '<!-- the next build -->';
 
 // Every line the page's text shows, recorded from its start.
@@ -27,25 +25,6 @@ function recordLines() {
     const line = document.getElementById('line');
     if (line && line.textContent) window.linesSeen.push(line.textContent);
   }).observe(document, { subtree: true, childList: true, characterData: true });
-}
-
-async function titleDrawn(page) {
-  return waitFor('the title drawn', async () => {
-    const sample = await samplePicture(page);
-    return sample.lit > kLitShare ? sample : null;
-  }, kPatience);
-}
-
-// Space until the play field replaces the title (a first visit's controls card takes one).
-async function startRun(page) {
-  const title = await titleDrawn(page);
-  return waitFor('a run started by Space', async () => {
-    await page.keyboard.press('Space');
-    return waitFor('', async () => {
-      const now = await samplePicture(page);
-      return pictureDifference(now, title) > kRunDifference ? now : null;
-    }, kSpaceAnswerMs).catch(() => null);
-  }, kPatience);
 }
 
 // The version of the worker that answers the page, asked over a message channel.
@@ -126,7 +105,7 @@ async function main() {
     const context = await browser.newContext();
     await context.addInitScript(recordLines);
     const page = await openPage(context, server.url);
-    await titleDrawn(page);
+    await titleDrawn(page, kPatience);
     await checkManifest(page);
 
     // The data's download said in bytes, up to the whole file.
@@ -144,7 +123,7 @@ async function main() {
 
     await context.setOffline(true);
     const offline = await openPage(context, server.url);
-    await startRun(offline);
+    await startRun(offline, kPatience);
     assert.deepStrictEqual(offline.errors, [], 'the page offline said errors');
     console.log('ok - with the network cut, the page loads from the service worker and starts a run');
     await offline.close();
@@ -165,7 +144,7 @@ async function main() {
     assert.ok(served.includes(kNextBuildMark), 'the new build\'s page was not served');
     const caches = await updated.evaluate(() => caches.keys());
     assert.deepStrictEqual(caches, ['blazewick-page-' + next], 'the old version\'s cache is still kept');
-    await startRun(updated);
+    await startRun(updated, kPatience);
     console.log(`ok - after a new build (${next}) its files are served, offline too, and the old cache is gone`);
   } catch (e) {
     failed = true;
