@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/core/sound_pan.h"
 #include "tests/platform/sdl/headless_kit.h"
 #include "tools/assetgen/sounds.h"
 
@@ -67,6 +68,56 @@ TEST_F(KitSound, AFourthOverlappingPlayCutsTheOldest) {
     for (int ch = 0; ch < sdl_kit::kMixChannels; ++ch)
         if (Mix_Playing(ch) && Mix_GetChunk(ch) == chunk) ++playing;
     EXPECT_EQ(playing, 3);
+}
+
+// A play off the middle plays a copy of its own, each side scaled by the pan law; overlapping
+// placed plays never share a copy, the fourth still cuts the oldest, and mono plays the
+// effect itself.
+TEST_F(KitSound, PlacedPlaysTakeTheirOwnScaledCopies) {
+    const std::string wav = WriteWav(PathIn("long.wav"), 3000);
+    const int h = LoadSoundFile(wav.c_str(), 3, -1);
+    ASSERT_GT(h, 0);
+    const sdl_kit::SoundEntry& entry = sdl_kit::Kit().sounds[h - 1];
+    int spec_channels = 0, frequency = 0;
+    Uint16 format = 0;
+    ASSERT_NE(Mix_QuerySpec(&frequency, &format, &spec_channels), 0);
+    ASSERT_EQ(spec_channels, 2);
+    ASSERT_EQ(format, AUDIO_S16SYS);
+    for (int c = 0; c < 3; ++c) ASSERT_NE(entry.placed[c], nullptr) << c;
+
+    ASSERT_EQ(PlaySoundHandle(h, 1, 1, -100), 0);
+    ASSERT_GE(entry.copy_of[0], 0);
+    const Mix_Chunk* copy = entry.placed[entry.copy_of[0]];
+    const auto* in = reinterpret_cast<const Sint16*>(entry.chunk->abuf);
+    const auto* out = reinterpret_cast<const Sint16*>(copy->abuf);
+    const kit_core::PanGains g = kit_core::GainsForPan(-100);
+    int loud = 0;
+    for (Uint32 i = 0; i < entry.chunk->alen / 4; ++i) {
+        ASSERT_EQ(out[2 * i], static_cast<Sint16>(std::lround(in[2 * i] * g.left))) << i;
+        ASSERT_EQ(out[2 * i + 1], static_cast<Sint16>(std::lround(in[2 * i + 1] * g.right))) << i;
+        loud += std::abs(out[2 * i]) > std::abs(out[2 * i + 1]);
+    }
+    EXPECT_GT(loud, 0);
+    EXPECT_EQ(copy->volume, entry.chunk->volume);
+
+    for (int pan : {50, 0, 100}) ASSERT_EQ(PlaySoundHandle(h, 1, 1, pan), 0);
+    int playing = 0;
+    for (int ch = 0; ch < sdl_kit::kMixChannels; ++ch) {
+        if (!Mix_Playing(ch)) continue;
+        const Mix_Chunk* c = Mix_GetChunk(ch);
+        playing += c == entry.chunk || c == entry.placed[0] || c == entry.placed[1] || c == entry.placed[2];
+    }
+    EXPECT_EQ(playing, 3);
+    // The three live plays: 50 and 100 on two different copies, 0 on the effect itself.
+    EXPECT_EQ(entry.copy_of[1], -1);
+    ASSERT_GE(entry.copy_of[0], 0);
+    ASSERT_GE(entry.copy_of[2], 0);
+    EXPECT_NE(entry.copy_of[0], entry.copy_of[2]);
+
+    sdl_kit::Kit().desktop.settings.stereo = false;
+    ASSERT_EQ(PlaySoundHandle(h, 1, 1, -100), 0);
+    EXPECT_EQ(entry.copy_of[2], -1);
+    sdl_kit::Kit().desktop.settings.stereo = true;
 }
 
 TEST_F(KitSound, VolumesFollowLoudnessOnTheMixerScale) {
