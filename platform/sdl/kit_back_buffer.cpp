@@ -35,8 +35,11 @@ void SettleClear() {
 // The current render target's w x h pixels into the simulator's capture.
 void CaptureTarget(int w, int h) {
     KitState& k = Kit();
-    k.capture.resize(static_cast<std::size_t>(w) * h * 4);
-    if (SDL_RenderReadPixels(k.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, k.capture.data(), w * 4) != 0)
+    k.capture.assign(static_cast<std::size_t>(w) * h * 4, 0);
+    // Read by an explicit rectangle: SDL clips it to what the target really holds, so a window
+    // that changed size under the simulator (full screen toggled) can never write past the buffer.
+    const SDL_Rect wanted{0, 0, w, h};
+    if (SDL_RenderReadPixels(k.renderer, &wanted, SDL_PIXELFORMAT_RGBA32, k.capture.data(), w * 4) != 0)
         return;
     // The back buffer may keep a picture's own alpha where it was drawn without blending.
     for (std::size_t i = 3; i < k.capture.size(); i += 4) k.capture[i] = 255;
