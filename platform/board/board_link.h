@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@ struct BoardLinkConfig {
     bool send = true;                          // send kept runs (the queue is kept either way)
     std::string queue_folder = "board-queue";  // runs not yet answered, one file each
     std::string key_file = "board.key";        // the player's key: never shown, logged or in the settings
+    std::uint32_t game_version = 0;            // a downloaded run of another version is refused; 0: any
 };
 
 // The address's refusal, or "" when the link may use it: https anywhere (certificates checked
@@ -97,7 +99,9 @@ struct BoardDownload {
 void RequestBoardReplay(std::int64_t id, const std::string& local_path);
 const BoardDownload& BoardDownloadState();
 
-// What `--send-pending` does: sends every queued run once (waiting for the answers, without a
-// window) and prints one line a run: "sent ID verified rank R", "refused REASON" or
-// "waiting: REASON". True when every run got an answer (verified or refused).
-bool SendPendingRuns(const BoardLinkConfig& config);
+// What `--send-pending` does: tries every queued run once, without a window, waiting up to
+// `answer_seconds` for the board's verdicts, and prints one line a run on `out`:
+// "sent ID verified rank R", "refused REASON" or "waiting: REASON". True when every run got
+// an answer (verified or refused); a problem before any run (no board set) is said on standard
+// error and is false.
+bool SendPendingRuns(const BoardLinkConfig& config, std::FILE* out, double answer_seconds);

@@ -35,6 +35,10 @@ struct Settings {
     int music_percent;         // 0..100, on top of the game's own volume
     int effects_percent;       // 0..100
     EscapeMode escape;
+    // The score board. An empty address is off: the game never reaches the network.
+    std::string board_address;
+    std::string board_name;  // the player's name on the board
+    bool board_send;         // send each kept full run
 };
 
 // Gives `action` the key `scancode`. An action that held it swaps: it takes the key `action`
