@@ -266,6 +266,7 @@ void AskNextRun() {
         }
         BoardRequest request;
         request.limit = kMaxJsonAnswer;
+        request.stalled_seconds = board.config.stalled_seconds;
         if (run.id > 0) {
             request.path = "/api/v1/runs/" + std::to_string(run.id);
             run.state.kind = BoardRunKind::Waiting;
@@ -420,6 +421,7 @@ void AskFetch(FetchStage stage, const std::string& path, std::size_t limit) {
     BoardRequest request;
     request.path = path;
     request.limit = limit;
+    request.stalled_seconds = board.config.stalled_seconds;
     board.stage = stage;
     board.fetches.Ask(static_cast<std::uint64_t>(stage), std::move(request));
 }
@@ -722,6 +724,7 @@ bool SendRunNow(const BoardLinkConfig& config, const std::string& replay_path, s
     request.name = config.name;
     request.key = key;
     request.limit = kMaxJsonAnswer;
+    request.stalled_seconds = config.stalled_seconds;
     RunVerdict v = ReadRunAnswer(SendBoardRequest(address, request, never), true);
     const std::int64_t id = v.id;
     const double until = Now() + answer_seconds;
@@ -732,6 +735,7 @@ bool SendRunNow(const BoardLinkConfig& config, const std::string& replay_path, s
         BoardRequest check;
         check.path = "/api/v1/runs/" + std::to_string(id);
         check.limit = kMaxJsonAnswer;
+        check.stalled_seconds = config.stalled_seconds;
         v = ReadRunAnswer(SendBoardRequest(address, check, never), false);
         if (v.kind == RunVerdict::Unreachable || v.kind == RunVerdict::Busy) v.kind = RunVerdict::Queued;
     }

@@ -19,6 +19,7 @@ struct BoardLinkConfig {
     std::string key_file = "board.key";        // the player's key: never shown, logged or in the settings
     std::string kept_runs_folder = "replays";  // an answer is forgotten once its run is no longer kept
     std::uint32_t game_version = 0;            // a downloaded run of another version is refused; 0: any
+    int stalled_seconds = 20;                  // a board silent this long is given up on for now
 };
 
 // The address's refusal, or "" when the link may use it: https anywhere (certificates checked

@@ -178,6 +178,8 @@ int RunSimulation(const SimConfig& config, std::string& error) {
         StartWatching(std::move(replay), WatchMode::Check);
     }
     const std::string record_path = Absolute(config.record_path);
+    // The player's key for --board is the working folder's, as the game keeps its own.
+    const std::string key_path = Absolute((config.workdir.empty() ? std::string(".") : config.workdir) + "/board.key");
     if (!config.record_path.empty()) RecordNextRunTo(record_path.c_str());
     if (!config.keys_path.empty() && !LoadKeyScript(config.keys_path, run.keys, error))
         return kExitBadUsage;
@@ -317,6 +319,7 @@ int RunSimulation(const SimConfig& config, std::string& error) {
             BoardLinkConfig board;
             board.address = config.board_url;
             board.name = config.board_name;
+            board.key_file = key_path;
             std::fflush(stdout);
             if (!SendRunNow(board, record_path, stdout, kBoardVerdictSeconds)) return 1;
         }
