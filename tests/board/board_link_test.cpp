@@ -413,20 +413,20 @@ TEST_F(BoardLinkTest, AHungBoardNeverHoldsUpAPollAndItsRunsWait) {
     ASSERT_TRUE(StartBoardLink(config, error)) << error;
     ASSERT_TRUE(QueueRunForBoard(game.replays + "/" + run, error)) << error;
     RequestBoardList("open");
-    ASSERT_TRUE(WaitFor([&] { return hung.Requests() >= 2; }, 20)) << "the hung board was never asked";
-    // Frames go on while the requests hang: each poll returns, and the run stays queued.
-    int frames = 0;
+    // The game's frames go on while the board holds the upload: each poll returns at once, and
+    // the run is still being sent, never refused, until the board has been silent too long.
+    int frames_while_held = 0;
     const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) {
+    while (BoardStateOfRun(run).kind != BoardRunKind::Waiting &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
         PollBoardLink();
-        ++frames;
         const BoardRunKind kind = BoardStateOfRun(run).kind;
         EXPECT_TRUE(kind == BoardRunKind::Sending || kind == BoardRunKind::Waiting) << StateText(run);
+        if (hung.Requests() >= 1 && kind == BoardRunKind::Sending) ++frames_while_held;
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
-    EXPECT_GT(frames, 1);
-    // Given up on for now after its silence, never refused.
-    EXPECT_TRUE(PollUntil([&] { return BoardStateOfRun(run).kind == BoardRunKind::Waiting; }, 20)) << StateText(run);
+    EXPECT_GT(frames_while_held, 10) << "the polls waited for the hung board";
+    EXPECT_GE(hung.Requests(), 2) << "the list was not asked of the board beside the upload";
     EXPECT_EQ(StateText(run), "waiting for the board");
     EXPECT_TRUE(PollUntil([] { return BoardListState().fetch == BoardFetch::Failed; }, 20));
     EXPECT_EQ(game.Queue(), std::vector<std::string>{run});
