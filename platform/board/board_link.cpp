@@ -79,6 +79,7 @@ struct Link {
     std::vector<QueuedRun> queue;
     bool said_unreachable = false;   // the one quiet line is said once a start
     FetchStage stage = FetchStage::None;
+    std::uint64_t fetch_tag = 0;     // of the fetch under way: an older one's answer is dropped
     std::string download_path;
     BoardDaily daily;
     BoardList list;
@@ -423,7 +424,7 @@ void AskFetch(FetchStage stage, const std::string& path, std::size_t limit) {
     request.limit = limit;
     request.stalled_seconds = board.config.stalled_seconds;
     board.stage = stage;
-    board.fetches.Ask(static_cast<std::uint64_t>(stage), std::move(request));
+    board.fetches.Ask(++board.fetch_tag, std::move(request));
 }
 
 void TakeFetch(const BoardAnswer& answer) {
@@ -494,8 +495,7 @@ bool FetchAllowed(BoardFetch& fetch, std::string& reason) {
         return false;
     }
     if (board.stage != FetchStage::None) {
-        // The worker answers in order: restart it to drop the one under way.
-        board.fetches.Start(board.address);
+        // The one under way is superseded: its answer, when it comes, is dropped.
         if (board.daily.fetch == BoardFetch::Fetching) board.daily.fetch = BoardFetch::Idle;
         if (board.list.fetch == BoardFetch::Fetching) board.list.fetch = BoardFetch::Idle;
         if (board.download.fetch == BoardFetch::Fetching) board.download.fetch = BoardFetch::Idle;
@@ -515,6 +515,9 @@ std::string BoardAddressRefusal(std::string_view address) {
 }
 
 bool StartBoardLink(const BoardLinkConfig& config, std::string& error) {
+    // A request hanging on the old address is let go, never waited for.
+    board.runs.Stop(false);
+    board.fetches.Stop(false);
     StopBoardLink();
     if (config.address.empty()) return true;
     BoardAddress address;
@@ -556,7 +559,7 @@ void PollBoardLink() {
     while (board.runs.TakeDone(done))
         if (done.tag >= 1 && done.tag <= board.queue.size()) TakeRunAnswer(board.queue[done.tag - 1], done.answer);
     while (board.fetches.TakeDone(done))
-        if (done.tag == static_cast<std::uint64_t>(board.stage)) TakeFetch(done.answer);
+        if (done.tag == board.fetch_tag) TakeFetch(done.answer);
     AskNextRun();
 }
 

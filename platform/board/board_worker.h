@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -21,8 +22,10 @@ public:
     };
 
     void Start(const BoardAddress& address);
-    // Drops what is not yet begun and gives up on the request under way.
-    void Stop();
+    // Drops what is not yet begun and gives up on the request under way. Waiting: until the
+    // thread has ended (within about a second of a request's giving up); else the thread is let
+    // go to end on its own, and nothing it answers is taken.
+    void Stop(bool wait = true);
     ~BoardWorker() { Stop(); }
     bool Running() const { return thread_.joinable(); }
 
@@ -34,14 +37,18 @@ public:
     int Outstanding() const { return outstanding_; }
 
 private:
-    void Loop();
+    // What the thread shares with its owner, kept alive by both while either needs it.
+    struct Shared {
+        BoardAddress address;
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::deque<std::pair<std::uint64_t, BoardRequest>> asked;
+        std::deque<Done> done;
+        std::atomic<bool> stop{false};
+    };
+    static void Loop(std::shared_ptr<Shared> shared);
 
-    BoardAddress address_;
+    std::shared_ptr<Shared> shared_;
     std::thread thread_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::pair<std::uint64_t, BoardRequest>> asked_;
-    std::deque<Done> done_;
-    std::atomic<bool> stop_{false};
     int outstanding_ = 0;  // the game's thread only
 };
