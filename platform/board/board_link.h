@@ -14,7 +14,7 @@
 struct BoardLinkConfig {
     std::string address;                       // "https://host[:port][/base]" or plain http to loopback/private
     std::string name;                          // the player's name on the board
-    bool send = true;                          // send kept runs (the queue is kept either way)
+    bool send = true;                          // off: new runs are not queued, queued ones wait
     std::string queue_folder = "board-queue";  // runs not yet answered, one file each
     std::string key_file = "board.key";        // the player's key: never shown, logged or in the settings
     std::string kept_runs_folder = "replays";  // an answer is forgotten once its run is no longer kept
