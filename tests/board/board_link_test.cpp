@@ -357,6 +357,42 @@ TEST_F(BoardLinkTest, SendPendingPrintsALineARunAndSaysWhetherEachGotAnAnswer) {
     EXPECT_EQ(Count(waiting, "\n"), 1) << waiting;
 }
 
+// The game's own --send-pending, with no window: its queue is the save folder's, its name the
+// settings file's, its board the command line's.
+TEST_F(BoardLinkTest, TheGameSendsItsQueueWithoutAWindow) {
+    StartBoard();
+    TempFolder home;
+    const std::string saves = home.path() + "/play";
+    const std::string assets = BLAZEWICK_ASSET_DIR;
+    std::filesystem::create_directories(saves + "/board-queue");
+    std::filesystem::create_directories(home.path() + "/config/blazewick");
+    RunProgram({"/bin/cp", assets + "/Graphics.data", assets + "/Sound.data", saves});
+    WriteFile(home.path() + "/config/blazewick/settings.ini", "[board]\naddress = https://unused.example\nname = Cli\n");
+    ReplayHeader h;
+    std::string error;
+    ASSERT_TRUE(DecodeReplayHeader(Runs().short_run, h, error));
+    WriteFile(saves + "/board-queue/" + ReplayFileName(h.date, 0, h.score), Runs().short_run);
+    const std::string out = home.path() + "/out";
+    const std::vector<std::string> game = {"/usr/bin/env", "-C", saves, "HOME=" + home.path(),
+                                           "XDG_CONFIG_HOME=" + home.path() + "/config", BLAZEWICK_GAME_PROGRAM,
+                                           "--board", "http://127.0.0.1:" + std::to_string(board_->port()),
+                                           "--send-pending"};
+    EXPECT_EQ(RunProgram(game, out), 0) << ReadFile(out);
+    EXPECT_EQ(ReadFile(out), "sent 1 verified rank 1\n");
+    const nlohmann::json run = Get("/api/v1/runs/1");
+    EXPECT_EQ(run["name"], "Cli") << run;
+    EXPECT_EQ(run["score"], h.score);
+    // Nothing left to send: every run has its answer.
+    const std::string again = home.path() + "/again";
+    EXPECT_EQ(RunProgram(game, again), 0) << ReadFile(again);
+    EXPECT_EQ(ReadFile(again), "");
+    EXPECT_EQ(Uploads(), 1);
+    // The key stayed out of the settings file.
+    const std::string key = ReadFile(saves + "/board.key").substr(0, 32);
+    ASSERT_EQ(key.size(), 32u);
+    EXPECT_EQ(ReadFile(home.path() + "/config/blazewick/settings.ini").find(key), std::string::npos);
+}
+
 TEST_F(BoardLinkTest, TheDailyRunTheListAndADownloadComeFromTheBoard) {
     StartBoard();
     GameFolder game;
