@@ -17,6 +17,7 @@ packages=(
   desktop-file-utils appstream dpkg-dev lintian groff-base
   libcpp-httplib-dev libsqlite3-dev libpq-dev libssl-dev libicu-dev
   postgresql wrk util-linux curl
+  libcurl4-openssl-dev ca-certificates
 )
 # The browser build: the WebAssembly compiler, the source packages' unpacker (dpkg-dev, above),
 # and the headless browser its test drives. npm fetches that test's driver; Node.js builds from

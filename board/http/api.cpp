@@ -125,6 +125,7 @@ nlohmann::json RunJson(const StoredRun& r) {
     j["level"] = done ? nlohmann::json(r.level) : nlohmann::json();
     j["frames"] = done ? nlohmann::json(r.frames) : nlohmann::json();
     j["rank"] = r.rank > 0 ? nlohmann::json(r.rank) : nlohmann::json();
+    j["of"] = r.rank > 0 ? nlohmann::json(r.listed) : nlohmann::json();
     j["hidden"] = r.hidden;
     return j;
 }

@@ -5,7 +5,8 @@
 
 #include "board/store/store.h"
 
-// {"id", "state", "score", "level", "frames", "rank", "reason", "name", "board", "date"}: the
-// numbers are the verifier's, null until it has played the run.
+// {"id", "state", "score", "level", "frames", "rank", "of", "reason", "name", "board", "date"}:
+// the numbers are the verifier's, null until it has played the run; "of" is how many runs its
+// board lists, beside its rank.
 nlohmann::json RunJson(const StoredRun& run);
 // "open" or "daily/YYYY-MM-DD" as the API names a board.

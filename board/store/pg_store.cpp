@@ -176,12 +176,17 @@ public:
 
     bool RankOf(StoredRun& run, std::string& error) {
         run.rank = 0;
+        run.listed = 0;
         if (run.state != "verified" || run.hidden) return true;
         Result r(Run("SELECT COUNT(*) FROM runs WHERE board = $1 AND state = 'verified' AND NOT hidden "
                      "AND (score > $2 OR (score = $2 AND id < $3))",
                      Params{}.Add(run.board).Add(run.score).Add(run.id)));
         if (!r.Ok()) return Fail(error);
         run.rank = r.Int(0, 0) + 1;
+        Result all(Run("SELECT COUNT(*) FROM runs WHERE board = $1 AND state = 'verified' AND NOT hidden",
+                       Params{}.Add(run.board)));
+        if (!all.Ok()) return Fail(error);
+        run.listed = all.Int(0, 0);
         return true;
     }
 

@@ -141,6 +141,7 @@ public:
 
     bool RankOf(StoredRun& run, std::string& error) {
         run.rank = 0;
+        run.listed = 0;
         if (run.state != "verified" || run.hidden) return true;
         Statement s(db_,
             "SELECT COUNT(*) FROM runs WHERE board = ? AND state = 'verified' AND hidden = 0 "
@@ -149,6 +150,10 @@ public:
         if (s.Bind(1, run.board).Bind(2, run.score).Bind(3, run.score).Bind(4, run.id).Step() != SQLITE_ROW)
             return Fail(error);
         run.rank = s.Int(0) + 1;
+        Statement all(db_, "SELECT COUNT(*) FROM runs WHERE board = ? AND state = 'verified' AND hidden = 0");
+        if (!Prepared(all, error)) return false;
+        if (all.Bind(1, run.board).Step() != SQLITE_ROW) return Fail(error);
+        run.listed = all.Int(0);
         return true;
     }
 

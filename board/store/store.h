@@ -30,6 +30,7 @@ struct StoredRun {
     bool hidden = false;
     std::string figures;                // the verifier's input figures, a JSON object, or ""
     std::int64_t rank = 0;              // on its board, when listed; 0 when not
+    std::int64_t listed = 0;            // the runs its board lists, when it is listed; 0 when not
 };
 
 // What an upload brings to be kept.

@@ -90,6 +90,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BLAZEWICK_PACKAGE_MAINTAINER}")
 # The libraries come from the program itself (dpkg-shlibdeps); the font is opened by name.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# A score board over https is checked against the system's certificates.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ca-certificates")
 # The first line of the package's description is the summary above; CPack indents the rest.
 set(CPACK_PACKAGE_DESCRIPTION
     "Steer a ship through waves of enemies and ten bosses, level up three weapons

@@ -106,6 +106,19 @@ std::string WriteEffects(const Settings& s, int) { return std::to_string(s.effec
 bool ReadStereo(const char* text, int, Settings& s) { return ReadBool(text, s.stereo); }
 std::string WriteStereo(const Settings& s, int) { return s.stereo ? "true" : "false"; }
 
+// Text as it stands, so long as it reads back as itself from the file (empty is allowed).
+bool ReadText(const char* text, std::string& out) {
+    if (*text != '\0' && !IniValueHolds(text)) return false;
+    out = text;
+    return true;
+}
+bool ReadBoardAddress(const char* text, int, Settings& s) { return ReadText(text, s.board_address); }
+std::string WriteBoardAddress(const Settings& s, int) { return s.board_address; }
+bool ReadBoardName(const char* text, int, Settings& s) { return ReadText(text, s.board_name); }
+std::string WriteBoardName(const Settings& s, int) { return s.board_name; }
+bool ReadBoardSend(const char* text, int, Settings& s) { return ReadBool(text, s.board_send); }
+std::string WriteBoardSend(const Settings& s, int) { return s.board_send ? "true" : "false"; }
+
 // --- the table ---
 
 constexpr const char* kBoolValues = "true or false";
@@ -162,6 +175,14 @@ constexpr SettingEntry kEntries[] = {
      ReadStereo, WriteStereo, 0},
     {"menu", "escape", "quits", "quits or asks",
      "what the quit key does: quits at once, or asks first", ReadEscape, WriteEscape, 0},
+    {"board", "address", "", "empty, or https://HOST[:PORT] (plain http:// only to loopback and private addresses)",
+     "the score board's address; empty: off, the game never reaches the network.\n"
+     "# https is checked against the system's certificates; plain http only to loopback and\n"
+     "# private addresses", ReadBoardAddress, WriteBoardAddress, 0},
+    {"board", "name", "", "a name of 1 to 16 characters", "your name on the board", ReadBoardName,
+     WriteBoardName, 0},
+    {"board", "send", "true", kBoolValues, "send each full run kept to the board", ReadBoardSend,
+     WriteBoardSend, 0},
 };
 
 constexpr int kEntryCount = static_cast<int>(std::size(kEntries));

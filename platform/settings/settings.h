@@ -36,6 +36,10 @@ struct Settings {
     int effects_percent;       // 0..100
     bool stereo;               // false: every effect in the middle, wherever it happens
     EscapeMode escape;
+    // The score board. An empty address is off: the game never reaches the network.
+    std::string board_address;
+    std::string board_name;  // the player's name on the board
+    bool board_send;         // send each kept full run
 };
 
 // Gives `action` the key `scancode`. An action that held it swaps: it takes the key `action`

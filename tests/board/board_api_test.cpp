@@ -260,6 +260,7 @@ TEST_P(BoardApi, OnlyRunsTheVerifierAcceptsAreListedWithItsScore) {
         if (c.reason[0] == 0) {
             EXPECT_EQ(run["state"], "verified") << c.what << ": " << run;
             EXPECT_EQ(run["rank"], 1) << c.what;
+            EXPECT_EQ(run["of"], 1) << c.what;
             accepted_id = id.get<std::int64_t>();
         } else {
             EXPECT_EQ(run["state"], "refused") << c.what << ": " << run;

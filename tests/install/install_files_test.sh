@@ -74,9 +74,10 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ -n $(field Maintainer) ]] || fail "no Maintainer"
 [[ $(field Description) == *"Steer a ship"* ]] || fail "Description: $(field Description)"
 # Dependencies come from the binary: the SDL libraries it links, with their versions.
-for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libc6 fonts-dejavu-core; do
+for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libc6 fonts-dejavu-core libcurl4; do
   [[ $(field Depends) == *"$lib"* ]] || fail "Depends lacks $lib: $(field Depends)"
 done
+[[ $(field Recommends) == *ca-certificates* ]] || fail "Recommends lacks ca-certificates: $(field Recommends)"
 packaged=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | LC_ALL=C sort)
 expected_packaged=$(echo "$expected" | sed 's|^usr/bin/blazewick$|usr/games/blazewick|' | LC_ALL=C sort)
 [[ $packaged == "$expected_packaged" ]] ||

@@ -519,3 +519,74 @@ TEST(Binding, APadButtonTakenForAnActionGivesItsOldActionToTheButtonsThatHadIt) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BoardSettings, OffByDefaultAndEachValueReadsBackOrKeepsItsDefault) {
+    const Settings d = DefaultSettings();
+    EXPECT_EQ(d.board_address, "") << "the game must never reach the network unless asked";
+    EXPECT_EQ(d.board_name, "");
+    EXPECT_TRUE(d.board_send);
+    struct Case {
+        const char* text;
+        std::string address, name;
+        bool send;
+        const char* complaint;  // in the complaints, or "" for none
+    };
+    const Case cases[] = {
+        {"[board]\naddress = https://board.example:8443/x\nname = Ana B\nsend = false\n",
+         "https://board.example:8443/x", "Ana B", false, ""},
+        {"[board]\naddress =\nname =\n", "", "", true, ""},
+        {"[BOARD]\nAddress = http://127.0.0.1:9\n", "http://127.0.0.1:9", "", true, ""},
+        {"[board]\nsend = maybe\n", "", "", true, "maybe for board.send, true or false; the default, true, is kept"},
+        {"[board]\nname = Zoë ; a comment\n", "", "Zoë", true, ""},
+        {"[display]\naddress = https://elsewhere\n", "", "", true, ""},  // not the board's
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Parsed p = Parse(c.text);
+        EXPECT_EQ(p.settings.board_address, c.address);
+        EXPECT_EQ(p.settings.board_name, c.name);
+        EXPECT_EQ(p.settings.board_send, c.send);
+        if (*c.complaint == 0) {
+            EXPECT_EQ(p.complaints, "");
+        } else {
+            EXPECT_NE(p.complaints.find(c.complaint), std::string::npos) << p.complaints;
+        }
+    }
+}
+
+TEST(BoardSettings, TheBoardIsWrittenInItsOwnSectionAndAddedToAnOlderFile) {
+    Settings s = DefaultSettings();
+    s.board_address = "https://board.example";
+    s.board_name = "Ana";
+    s.board_send = false;
+    const std::string text = sdl_kit::SettingsText(s);
+    EXPECT_NE(text.find("\n[board]\n"), std::string::npos) << text;
+    const Parsed back = Parse(text);
+    EXPECT_EQ(back.complaints, "");
+    EXPECT_EQ(back.settings.board_address, "https://board.example");
+    EXPECT_EQ(back.settings.board_name, "Ana");
+    EXPECT_FALSE(back.settings.board_send);
+    // The defaults' text reads back as off, with nothing to complain of.
+    const Parsed off = Parse(sdl_kit::SettingsText(DefaultSettings()));
+    EXPECT_EQ(off.complaints, "");
+    EXPECT_EQ(off.settings.board_address, "");
+
+    const std::string old = "[sound]\nmusic = 50\n";
+    const std::string patched = sdl_kit::PatchSettingsText(old, [&] {
+        Settings t = Parse(old).settings;
+        t.board_address = "http://192.168.1.4:8080";
+        t.board_name = "Ana";
+        return t;
+    }());
+    EXPECT_EQ(patched, old + "\n[board]\naddress = http://192.168.1.4:8080\nname = Ana\n");
+    // And back to off: the address line stays, emptied.
+    Settings off_again = Parse(patched).settings;
+    off_again.board_address = "";
+    const std::string emptied = sdl_kit::PatchSettingsText(patched, off_again);
+    EXPECT_EQ(Parse(emptied).settings.board_address, "");
+    EXPECT_NE(emptied.find("address ="), std::string::npos) << emptied;
+}
+
+}  // namespace
