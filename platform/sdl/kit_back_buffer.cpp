@@ -201,7 +201,7 @@ void BeforeOpaqueDraw(int x, int y, int width, int height) {
 void ShowFrame(bool capture) {
     KitState& k = Kit();
     k.captured = false;
-    if (k.sim.no_render) return;
+    if (k.sim.no_render || k.overdrawn) return;
     SettleClear();
     // A sized window is captured as shown, scaled on its black bars; else the back buffer itself.
     const bool whole_window = k.sim.SizedWindow();
@@ -229,7 +229,7 @@ int SetDrawTarget(int target) {
 int ClearDrawTarget() {
     KitState& k = Kit();
     if (!k.initialised) return -1;
-    if (k.sim.no_render || k.unseen) return 0;
+    if (k.sim.no_render || k.unseen || k.overdrawn) return 0;
     // Held back: a scene's first draw is mostly a background over the whole buffer, which makes
     // the clear needless where it lands.
     k.clear_pending = true;
