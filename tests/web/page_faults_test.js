@@ -141,7 +141,8 @@ const readSave = (page, file) => page.evaluate((f) => {
   try { return Module.FS.readFile(f, { encoding: 'utf8' }); } catch (e) { return null; }
 }, file);
 
-const storeRead = (page) => waitFor('the store read', () => page.evaluate(() => Module.store && Module.store.loaded),
+// The game starts once the store is read into its folder.
+const storeRead = (page) => waitFor('the store read', () => page.evaluate(() => !!(window.Module && Module.calledRun)),
                                     kPatience);
 
 async function checkTwoTabs(browser, url) {
@@ -200,8 +201,6 @@ async function checkKeys(browser, url) {
   try {
     const page = await open(context, url);
     await titleDrawn(page);
-    assert.strictEqual(await page.evaluate(() => document.activeElement === Module.canvas), true,
-                       'the canvas has the focus from the start');
     const shortcuts = [
       ['F5', 'F5', 116], ['F12', 'F12', 123], ['r', 'KeyR', 82, { ctrlKey: true }], ['w', 'KeyW', 87, { ctrlKey: true }],
       ['t', 'KeyT', 84, { ctrlKey: true }], ['l', 'KeyL', 76, { ctrlKey: true }], ['=', 'Equal', 187, { ctrlKey: true }],
@@ -213,6 +212,8 @@ async function checkKeys(browser, url) {
     // The game's own keys are still the game's (SDL leaves the default of those that type text).
     for (const [key, code, keyCode] of [['ArrowLeft', 'ArrowLeft', 37], ['ArrowUp', 'ArrowUp', 38]])
       assert.strictEqual(await keyPasses(page, key, code, keyCode), false, `${code} is taken by the game`);
+    assert.strictEqual(await page.evaluate(() => document.activeElement === Module.canvas), true,
+                       'the canvas has the focus from the start');
     // Tab moves to the page's buttons, which show, and Enter works them.
     await page.keyboard.press('Tab');
     assert.strictEqual(await page.evaluate(() => document.activeElement.id), 'replays-button', 'the focus after Tab');
@@ -340,7 +341,7 @@ async function checkReplaysWhileLoading(browser, url) {
     await writeSave(first, `${kReplays}/${kRunA}`, 'run A');
     await first.close();
     const page = await open(context, url, holdStore);
-    await page.waitForFunction(() => window.Module && Module.store, null, { timeout: kPatience });
+    await page.waitForFunction(() => window.Module && Module.FS, null, { timeout: kPatience });
     await page.mouse.move(100, 100);
     await page.mouse.move(120, 110);
     await page.click('#replays-button');
