@@ -148,7 +148,8 @@ bool ShowWholeMultipleInPlace(const SDL_Rect& place) {
     return read;
 }
 
-// The back buffer into the window, scaled; smooth unless the scale is whole.
+// The back buffer into the window, scaled; smooth unless the scale is whole (or in the browser
+// on the software renderer).
 void ShowBackBuffer() {
     KitState& k = Kit();
     SDL_SetRenderTarget(k.renderer, nullptr);
@@ -176,8 +177,13 @@ void ShowBackBuffer() {
     for (const SDL_Rect& bar : bars)
         if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(k.renderer, &bar);
     if (shown) return;
-    const bool whole = place.w % kScreenWidth == 0 && place.h % kScreenHeight == 0;
-    SDL_SetTextureScaleMode(k.back_buffer, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    bool nearest = place.w % kScreenWidth == 0 && place.h % kScreenHeight == 0;
+#ifdef __EMSCRIPTEN__
+    // SDL's smooth enlargement on the processor costs about 6 ms a frame in the browser at
+    // 1000 x 750, more than a third of the frame; its nearest one well under 1 ms.
+    if (k.software_renderer) nearest = true;
+#endif
+    SDL_SetTextureScaleMode(k.back_buffer, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_RenderCopy(k.renderer, k.back_buffer, nullptr, &place);
 }
 
