@@ -1,5 +1,6 @@
 // The browser build's budgets in headless Chromium: the page's size, the time from navigation to
-// the title drawn, the game frames a second held, and the median frame's work. Run by
+// the title drawn, the game frames a second held and drawn, the median frame's work, and the
+// game's speed on a processor 4 times slower. Run by
 // bench/web_page.sh; prints the figures.
 'use strict';
 const fs = require('fs');
@@ -11,6 +12,7 @@ const kLoads = Number(process.env.LOADS || 5);        // fresh page loads timed 
 const kSettleMs = 3000;                               // after the title or a run's start
 const kWindowMs = Number(process.env.WINDOW_MS || 10000);  // each frame-rate window
 const kLitShare = 0.05;
+const kThrottle = Number(process.env.THROTTLE || 4);  // the slow device's CPU slowdown
 
 // Stamps, on the page's clock, the first animation frame whose picture is not black.
 function watchForTitle() {
@@ -43,11 +45,13 @@ function median(values) {
 }
 
 async function frameWindow(page) {
-  const before = await page.evaluate(() => ({ shown: Module.frameStats.shown, at: performance.now() }));
+  const before = await page.evaluate(() => ({ shown: Module.frameStats.shown, drawn: Module.frameStats.drawn,
+                                               at: performance.now() }));
   await page.waitForTimeout(kWindowMs);
   return page.evaluate((b) => {
     const s = Module.frameStats;
-    return { fps: (s.shown - b.shown) * 1000 / (performance.now() - b.at), work: s.work.slice() };
+    const seconds = (performance.now() - b.at) / 1000;
+    return { fps: (s.shown - b.shown) / seconds, drawn: (s.drawn - b.drawn) / seconds, work: s.work.slice() };
   }, before);
 }
 
@@ -97,6 +101,18 @@ async function main() {
     await page.keyboard.up('z');
     console.log(`play (firing): ${play.fps.toFixed(2)} game frames/s, median frame's work ` +
                 `${median(play.work).toFixed(2)} ms over ${play.work.length} frames (budget 60.0 and 4 ms)`);
+    // A slow device: the processor 4 times slower (Chromium's throttling). The game keeps its
+    // speed by drawing only the last game frame of each animation frame.
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: kThrottle });
+    await page.keyboard.down('z');
+    await page.waitForTimeout(kSettleMs);
+    const slow = await frameWindow(page);
+    await page.keyboard.up('z');
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    console.log(`play at ${kThrottle}x CPU throttling: ${slow.fps.toFixed(2)} game frames/s ` +
+                `(${(100 * slow.fps / 60).toFixed(0)} % speed), ${slow.drawn.toFixed(2)} drawn, median frame's work ` +
+                `${median(slow.work).toFixed(2)} ms`);
     const lit = (await samplePicture(page)).lit;
     if (lit < kLitShare) console.log('warning: the play field looked black at the end');
   } finally {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The browser build's budgets (bench/README.md, "In a browser"): builds the page when needed
 # and measures it in headless Chromium with bench/web_page.js.
-#   bench/web_page.sh            LOADS=5 WINDOW_MS=10000 by default
+#   bench/web_page.sh            LOADS=5 WINDOW_MS=10000 THROTTLE=4 by default
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -f build/web/index.wasm ] || bash scripts/web.sh

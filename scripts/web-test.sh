@@ -2,8 +2,11 @@
 # The browser build's test: builds the page (scripts/web.sh) and the simulator for the browser,
 # and checks both in headless Chromium: the page (tests/web/page_test.js: the title is drawn,
 # Space starts a run, the best score and the run's replay survive a reload, the replay
-# downloads), practice (tests/web/practice_test.js: a kept run watched, sought and taken over,
-# the practice run checked natively) and the replays (tests/web/replay_test.js: every replay of
+# downloads), the page where pages go wrong (tests/web/page_faults_test.js: every pixel ratio
+# and a zoom on both render paths, two tabs saving at once, the browser's keys, full screen,
+# failed loads, the Replays list while the store loads, a slow display), practice
+# (tests/web/practice_test.js: a kept run watched, sought and taken over, the practice run
+# checked natively) and the replays (tests/web/replay_test.js: every replay of
 # tests/replays meets its digests in the browser, and runs recorded natively and in the browser
 # check on the other side) and the board's Watch (tests/web/board_watch_test.js: a run verified
 # by a real board serving the page with --web plays in it from the board page's Watch link) and
@@ -25,6 +28,8 @@ bash scripts/web/playwright.sh
 export BLAZEWICK_WEB_NODE_MODULES=$PWD/build/web-test/node_modules
 echo "== browser test: the page"
 node tests/web/page_test.js build/web build/default/tools/sim/blazewick-sim build/default
+echo "== browser test: the page where pages go wrong"
+node tests/web/page_faults_test.js build/web
 echo "== browser test: practice"
 node tests/web/practice_test.js build/web build/default/tools/sim/blazewick-sim build/default
 echo "== browser test: the replays"

@@ -59,6 +59,15 @@ void WidenPixels(const std::uint32_t* __restrict from, std::uint32_t* __restrict
     }
 }
 
+// Back buffer pixels (ARGB) into the order of a window's whose red and blue change places (the
+// browser's canvas takes its bytes red first).
+void SwapRedAndBlue(std::uint32_t* pixels, int count) {
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t p = pixels[i];
+        pixels[i] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+    }
+}
+
 // One back buffer row written into the n window rows from `row` (`pitch` bytes apart), each
 // pixel n times across. `mask` keeps what the window's format keeps of a pixel.
 void WidenRow(const std::uint32_t* from, std::uint8_t* row, int pitch, int n, std::uint32_t mask) {
@@ -84,6 +93,7 @@ void WidenRow(const std::uint32_t* from, std::uint8_t* row, int pitch, int n, st
     auto* first = reinterpret_cast<std::uint32_t*>(row);
     switch (n) {
         case 1: WidenPixels<1>(from, first, mask); break;
+        case 2: WidenPixels<2>(from, first, mask); break;  // where there is no SSE2 (the browser)
         case 3: WidenPixels<3>(from, first, mask); break;
         case 4: WidenPixels<4>(from, first, mask); break;
         default:
@@ -103,7 +113,9 @@ void WidenRow(const std::uint32_t* from, std::uint8_t* row, int pitch, int n, st
 // of rows at a time and each row written n times across into its n window rows: the same
 // pixels as SDL's nearest enlargement, which at a whole multiple takes window pixel x from
 // back buffer pixel x / n. The back buffer must be the render target. False, with nothing
-// shown, when the window's pixels are not 32-bit or the multiple is not whole.
+// shown, when the window's pixels are not 32-bit or the multiple is not whole. The browser's
+// window has red and blue the other way round; SDL's own scaled copy there converts each pixel
+// as well, at about 1.3 ms a frame at 2x.
 bool ShowWholeMultipleInPlace(const SDL_Rect& place) {
     KitState& k = Kit();
     const int n = place.w / kScreenWidth;
@@ -113,8 +125,10 @@ bool ShowWholeMultipleInPlace(const SDL_Rect& place) {
     if (!window) return false;
     // The alpha byte is SDL's "unused" byte in the window's usual format; it keeps it as 0.
     std::uint32_t mask = 0;
+    bool swap = false;
     if (window->format->format == SDL_PIXELFORMAT_RGB888) mask = 0x00FFFFFFu;
     else if (window->format->format == SDL_PIXELFORMAT_ARGB8888) mask = 0xFFFFFFFFu;
+    else if (window->format->format == SDL_PIXELFORMAT_BGR888) mask = 0x00FFFFFFu, swap = true;  // the browser's
     else return false;
     if (place.x < 0 || place.y < 0 || place.x + place.w > window->w || place.y + place.h > window->h) return false;
     if (SDL_MUSTLOCK(window) && SDL_LockSurface(window) != 0) return false;
@@ -126,6 +140,7 @@ bool ShowWholeMultipleInPlace(const SDL_Rect& place) {
         // small enough to stay in the cache until they are widened.
         const SDL_Rect rows{0, band, kScreenWidth, std::min(kShownRowsAtOnce, kScreenHeight - band)};
         read = SDL_RenderReadPixels(k.renderer, &rows, SDL_PIXELFORMAT_ARGB8888, k.shown_rows, kScreenWidth * 4) == 0;
+        if (read && swap) SwapRedAndBlue(k.shown_rows, rows.h * kScreenWidth);
         for (int y = 0; read && y < rows.h; ++y)
             WidenRow(k.shown_rows + static_cast<std::ptrdiff_t>(y) * kScreenWidth,
                      first_row + static_cast<std::ptrdiff_t>(band + y) * n * window->pitch, window->pitch, n, mask);
@@ -137,7 +152,8 @@ bool ShowWholeMultipleInPlace(const SDL_Rect& place) {
     return read;
 }
 
-// The back buffer into the window, scaled; smooth unless the scale is whole.
+// The back buffer into the window, scaled; smooth unless the scale is whole (or in the browser
+// on the software renderer).
 void ShowBackBuffer() {
     KitState& k = Kit();
     SDL_SetRenderTarget(k.renderer, nullptr);
@@ -165,8 +181,13 @@ void ShowBackBuffer() {
     for (const SDL_Rect& bar : bars)
         if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(k.renderer, &bar);
     if (shown) return;
-    const bool whole = place.w % kScreenWidth == 0 && place.h % kScreenHeight == 0;
-    SDL_SetTextureScaleMode(k.back_buffer, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    bool nearest = place.w % kScreenWidth == 0 && place.h % kScreenHeight == 0;
+#ifdef __EMSCRIPTEN__
+    // SDL's smooth enlargement on the processor costs about 6 ms a frame in the browser at
+    // 1000 x 750, more than a third of the frame; its nearest one well under 1 ms.
+    if (k.software_renderer) nearest = true;
+#endif
+    SDL_SetTextureScaleMode(k.back_buffer, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_RenderCopy(k.renderer, k.back_buffer, nullptr, &place);
 }
 
@@ -205,7 +226,7 @@ void BeforeOpaqueDraw(int x, int y, int width, int height) {
 void ShowFrame(bool capture) {
     KitState& k = Kit();
     k.captured = false;
-    if (k.sim.no_render) return;
+    if (k.sim.no_render || k.overdrawn) return;
     SettleClear();
     // A sized window is captured as shown, scaled on its black bars; else the back buffer itself.
     const bool whole_window = k.sim.SizedWindow();
@@ -233,7 +254,7 @@ int SetDrawTarget(int target) {
 int ClearDrawTarget() {
     KitState& k = Kit();
     if (!k.initialised) return -1;
-    if (k.sim.no_render || k.unseen) return 0;
+    if (k.sim.no_render || k.unseen || k.overdrawn) return 0;
     // Held back: a scene's first draw is mostly a background over the whole buffer, which makes
     // the clear needless where it lands.
     k.clear_pending = true;

@@ -40,7 +40,7 @@ int SetDrawTint(int red, int green, int blue) {
 
 int DrawRectangle(int x1, int y1, int x2, int y2, Color color, int filled) {
     KitState& k = Kit();
-    if (k.unseen) return k.initialised ? 0 : -1;
+    if (k.unseen || k.overdrawn) return k.initialised ? 0 : -1;
     if (!k.initialised) return -1;
     if (x2 <= x1 || y2 <= y1 || k.sim.no_render) return 0;
     const int alpha = k.blend_mode == BlendAlpha ? k.blend_alpha : 255;

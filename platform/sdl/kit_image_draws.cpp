@@ -51,7 +51,7 @@ using namespace sdl_kit;
 int DrawImage(int x, int y, int handle, int transparent) {
     ImageEntry* image = LookupImage(handle);
     if (!image) return -1;
-    if (Kit().sim.no_render || Kit().unseen) return 0;
+    if (Kit().sim.no_render || Kit().unseen || Kit().overdrawn) return 0;
     SDL_Renderer* renderer = Kit().renderer;
     if (Blended(transparent)) {
         BeforeDraw();
@@ -83,7 +83,7 @@ int DrawImageRotated(int x, int y, double scale, double angle, int handle, int t
                      int flip) {
     const ImageEntry* image = LookupImage(handle);
     if (!image || !std::isfinite(scale) || !std::isfinite(angle)) return -1;
-    if (Kit().sim.no_render || Kit().unseen || scale <= 0.0) return 0;
+    if (Kit().sim.no_render || Kit().unseen || Kit().overdrawn || scale <= 0.0) return 0;
     BeforeDraw();
     const bool turned = angle != 0.0 || flip != 0;
     if (turned && scale > 1.0 && Kit().software_renderer && Blended(transparent) &&
@@ -109,7 +109,7 @@ int DrawImageRegion(int dx, int dy, int sx, int sy, int w, int h, int handle, in
                     int flip) {
     ImageEntry* image = LookupImage(handle);
     if (!image) return -1;
-    if (w <= 0 || h <= 0 || Kit().sim.no_render || Kit().unseen) return 0;
+    if (w <= 0 || h <= 0 || Kit().sim.no_render || Kit().unseen || Kit().overdrawn) return 0;
     BeforeDraw();
     // Only the part of the source that lies on the picture is drawn, where it would have been;
     // blended, only the part with pixels to show.

@@ -4,6 +4,9 @@
 #include <cstdio>
 
 #include "platform/sdl/sdl_kit_internal.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_fullscreen.h"
+#endif
 
 namespace sdl_kit {
 namespace {
@@ -56,6 +59,11 @@ void ToggleFullscreen() {
     KitState& k = Kit();
     DesktopState& d = k.desktop;
     const bool want = !d.fullscreen;
+#ifdef __EMSCRIPTEN__
+    // The page asks the browser; the setting changes once the page has really changed.
+    AskPageFullscreen(want);
+    return;
+#endif
     if (SDL_SetWindowFullscreen(k.window, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         std::fprintf(stderr, "blazewick: cannot %s full screen (%s)\n", want ? "enter" : "leave",
                      SDL_GetError());

@@ -207,7 +207,7 @@ int SetTextSize(int size) {
 int DrawText(int x, int y, const char* text, Color color, Color edge_color) {
     KitState& k = Kit();
     if (!k.initialised || !text) return -1;
-    if (k.sim.no_render || k.unseen) return 0;
+    if (k.sim.no_render || k.unseen || k.overdrawn) return 0;
     SizedFont* sized = FontFor(k.text_size);
     if (!sized) return 0;  // no font: text is simply not shown
     BeforeDraw();

@@ -12,6 +12,9 @@
 #include "platform/sdl/kit_board.h"
 #include "platform/sdl/kit_gpu.h"
 #include "platform/sdl/sdl_kit_internal.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_fullscreen.h"
+#endif
 
 namespace sdl_kit {
 
@@ -51,6 +54,7 @@ void ClearRuntime() {
     k.tint[0] = k.tint[1] = k.tint[2] = 255;
     k.text_size = 16;
     k.clear_pending = false;
+    k.overdrawn = false;
     RestartFrameBeat();
     k.presented_frames = 0;
     k.quit_seen = false;
@@ -94,6 +98,17 @@ void WindowSize(int& w, int& h) {
     const SDL_Point size = StartSize(usable.w, usable.h, k.desktop.settings.scale);
     w = size.x;
     h = size.y;
+}
+
+// Whether the window's pixels follow the display's (a HiDPI screen, a browser's zoom). In the
+// browser SDL's framebuffer, the software renderer's, is sized in CSS pixels but copied at (0, 0)
+// into a canvas of CSS pixels times the ratio, so there the window keeps to CSS pixels.
+Uint32 HighDpiFlag() {
+#ifdef __EMSCRIPTEN__
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (driver && SDL_strcasecmp(driver, "software") == 0) return 0;
+#endif
+    return SDL_WINDOW_ALLOW_HIGHDPI;
 }
 
 // Pads are a bonus: without the subsystem the keyboard still plays.
@@ -213,6 +228,14 @@ int InitPlatform() {
         k.desktop.settings = LoadSettings(k.desktop.settings_file);
     }
     k.desktop.fullscreen = !k.windowed || k.desktop.settings.fullscreen;
+#ifdef __EMSCRIPTEN__
+    // A page goes full screen only from the player's click or key: it starts in the window, and
+    // the setting follows the page (FollowPageFullscreen).
+    k.desktop.fullscreen = false;
+    // The game hears the keys only while its canvas has the focus: the page's buttons and the
+    // browser's own shortcuts keep theirs.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+#endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         if (!headless) {
             SayVideoDidNotStart();
@@ -235,7 +258,7 @@ int InitPlatform() {
     // second copy of every frame). Wayland has no such path in SDL 2, so there SDL chooses.
     if (!headless && video_driver && SDL_strcmp(video_driver, "x11") == 0)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    Uint32 window_flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 window_flags = SDL_WINDOW_RESIZABLE | HighDpiFlag();
     if (k.desktop.fullscreen) window_flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     int window_w = 0, window_h = 0;
     WindowSize(window_w, window_h);
@@ -252,7 +275,14 @@ int InitPlatform() {
     // more than double the memory and the start; a renderer the player named is kept.
     const bool player_chose = PlayerChoseRenderer();
     // Pacing is ours, not the display's: no vsync, so a 144 Hz screen cannot speed the game.
-    if (!headless && (player_chose || HasRenderNode(RenderNodeFolder())))
+#ifdef __EMSCRIPTEN__
+    // The page has no render node to look at: WebGL unless the page named the software renderer
+    // (page.js does where WebGL draws on the processor).
+    const bool gpu_likely = true;
+#else
+    const bool gpu_likely = HasRenderNode(RenderNodeFolder());
+#endif
+    if (!headless && (player_chose || gpu_likely))
         k.renderer = SDL_CreateRenderer(k.window, -1,
                                         SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     // A GPU's node does not make its OpenGL a GPU's (Xvfb offers Mesa's on the processor).
@@ -329,6 +359,9 @@ int ProcessMessage() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event);
     if (PadQuitHeld()) k.quit_requested = true;
+#ifdef __EMSCRIPTEN__
+    FollowPageFullscreen();
+#endif
     if (!k.quit_seen && !k.quit_requested) {
         CheckOpeners();
         RunOverlays();

@@ -107,6 +107,9 @@ struct KitState {
 
     sim_hooks::SimOptions sim;
     bool unseen;  // SetUnseenFrames: nothing drawn, no effect played
+    // This frame's picture is replaced by the next one's before the display shows it (the
+    // browser runs several game frames in one animation frame): nothing drawn, effects played.
+    bool overdrawn;
     bool sim_driven;  // the simulator's options are set: nothing may wait for a player
     std::vector<std::uint8_t> capture;  // RGBA, capture_width x capture_height
     int capture_width;

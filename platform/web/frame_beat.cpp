@@ -27,4 +27,9 @@ bool NextFrameDue(FrameBeat& beat, std::int64_t now) {
     return now >= due;
 }
 
+bool FrameAfterNextDue(const FrameBeat& beat, std::int64_t now) {
+    if (!beat.running) return false;
+    return now >= beat.start + (beat.frames + 1) * kNanosecondsPerSecond / kFramesPerSecond;
+}
+
 }  // namespace sdl_kit

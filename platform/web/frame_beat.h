@@ -17,5 +17,8 @@ void CountShownFrame(FrameBeat& beat, std::int64_t now);
 // a tenth of a second (a slow machine, a stalled tab), the beat starts afresh and the frame is
 // due: no burst of catching up.
 bool NextFrameDue(FrameBeat& beat, std::int64_t now);
+// Whether the game frame after the next one is due by `now` as well: both then run in the same
+// animation frame, and the next one's picture is drawn over before the browser shows it.
+bool FrameAfterNextDue(const FrameBeat& beat, std::int64_t now);
 
 }  // namespace sdl_kit

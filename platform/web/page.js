@@ -39,7 +39,6 @@ Module.preRun = (Module.preRun || []).concat([function() {
   FS.mkdirTree(blazewickProgram.replace(/\/[^/]*$/, ''));
   FS.symlink(blazewickProgram, '/proc/self/exe');
   FS.mkdir(blazewickSaves);
-  FS.mount(IDBFS, {}, blazewickSaves);
   ENV.XDG_DATA_HOME = blazewickSaves + '/data';
   ENV.XDG_CONFIG_HOME = blazewickSaves + '/config';
   // SDL would sleep through Asyncify after each present and in its own waits; the game gives
@@ -51,8 +50,7 @@ Module.preRun = (Module.preRun || []).concat([function() {
   if (blazewickWebGLOnProcessor()) ENV.SDL_RENDER_DRIVER = 'software';
   if (blazewickWatch.address) blazewickFetchWatched();
   addRunDependency('blazewick-saves');
-  FS.syncfs(true, function(error) {
-    if (error) console.error('blazewick: the saves in this browser (IndexedDB) could not be read: ' + error);
+  blazewickOpenSaves(function() {  // page_store.js
     blazewickWatchSaves();
     removeRunDependency('blazewick-saves');
   });
@@ -103,6 +101,7 @@ function blazewickWebGLOnProcessor() {
 function blazewickWatchSaves() {
   var syncing = false, pending = false;
   function sync() {
+    if (blazewickStore.merging) return;  // the store's own files, brought in by a save
     if (syncing) { pending = true; return; }
     syncing = true;
     FS.syncfs(false, function(error) {
@@ -146,8 +145,10 @@ function blazewickWatchSaves() {
   // Why a run handed over is not watched (blazewickWatch.refused): shown, before what the page
   // waits for, until the first click or key.
   function say(text) {
-    if (!line || ended) return;
-    var refused = blazewickWatch.refused;
+    if (!line || ended || Module.loadFailed) return;
+    // A browser that keeps no saves is told so until the first click or key (page_store.js).
+    var unkept = !touched && blazewickStore.problem ? 'Playing without saving: ' + blazewickStore.problem + '.' : '';
+    var refused = [unkept, blazewickWatch.refused].filter(Boolean).join(' ');
     line.textContent = refused && text ? refused + ' ' + text : refused || text;
   }
   function soundRunning() {
@@ -213,7 +214,8 @@ function blazewickWatchSaves() {
     if (typeof Asyncify !== 'undefined' && Asyncify.currData) Asyncify.whenDone().then(sayEnded, sayEnded);
   }]);
   Module.onAbort = function(what) {
-    say('The game stopped: ' + what + ' (the browser console has more).');
+    blazewickSayFailed(Module.calledRun ? 'The game stopped: ' + what + ' (the browser console has more).'
+                                        : blazewickLoadFailure(what));  // page_load.js
     ended = true;
   };
 
@@ -242,7 +244,8 @@ function blazewickWatchSaves() {
     var names = [];
     try { names = FS.readdir(replayFolder).filter(function(n) { return runName.test(n); }); } catch (e) {}
     names.sort().reverse();
-    if (names.length === 0) replayList.textContent = 'No replays kept yet';
+    if (!blazewickStore.loaded) replayList.textContent = 'Reading the kept runs…';
+    else if (names.length === 0) replayList.textContent = 'No replays kept yet';
     names.forEach(function(name) {
       var m = runName.exec(name);
       var link = document.createElement('a');
@@ -268,6 +271,8 @@ function blazewickWatchSaves() {
       replayList.appendChild(link);
     });
   }
+  // The list shown before the store was read is filled once it is.
+  Module.onStoreLoaded = function() { if (!replayList.hidden) listReplays(); };
   var replaysButton = document.getElementById('replays-button');
   if (replaysButton) {
     replaysButton.addEventListener('click', function() {
@@ -279,7 +284,8 @@ function blazewickWatchSaves() {
 
   if (button) {
     window.addEventListener('mousemove', showButtons);
-    window.addEventListener('keydown', function() {
+    window.addEventListener('keydown', function(event) {
+      if (blazewickKeyForPage(event)) return;  // page_keys.js
       replayList.hidden = true;
       buttons.classList.add('idle');
     });

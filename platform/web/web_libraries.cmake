@@ -17,6 +17,7 @@ target_link_libraries(PkgConfig::SDL2 INTERFACE SDL2_ttf::SDL2_ttf-static
 
 # The kit's browser-only pieces, in place of the desktop's frame beat.
 set(WEB_KIT_SOURCES ${CMAKE_SOURCE_DIR}/platform/web/web_pacing.cpp
+                    ${CMAKE_SOURCE_DIR}/platform/web/web_fullscreen.cpp
                     ${CMAKE_SOURCE_DIR}/platform/web/frame_beat.cpp)
 
 # The art and sound, and the window's icon, come from a desktop build folder's generator.

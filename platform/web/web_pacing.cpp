@@ -16,6 +16,10 @@ namespace {
 
 constexpr double kNanosecondsPerMillisecond = 1'000'000.0;
 constexpr double kPageHidden = -1.0;
+// Game frames run in one animation frame at most; the last of them is drawn. A device too slow
+// for its frames' rules still shows a picture every tenth of a second, and hears its events.
+constexpr int kMaxBatchFrames = 6;
+int batch_frames = 0;  // game frames run in the present animation frame
 
 // Waits for the browser's next animation frame and answers its time (ms on the page's clock).
 // A hidden page has no animation frames: then it answers kPageHidden after one turn of the
@@ -44,12 +48,14 @@ EM_JS(double, AnimationFrameTime, (), {
     return Module.animationFrameTime !== undefined ? Module.animationFrameTime : performance.now();
 });
 
-// The page's frame figures for bench/, in Module.frameStats: game frames shown, and the last
-// 600 frames' work (ms from the end of one wait to the start of the next: the events, the game's
+// The page's frame figures for bench/ and the page's test, in Module.frameStats: game frames
+// run (`shown`), those of them drawn (the last of each animation frame's), and the last 600
+// frames' work (ms from the end of one wait to the start of the next: the events, the game's
 // frame, its drawing and presenting).
-EM_JS(void, NoteFrameWorkEnds, (), {
+EM_JS(void, NoteFrameWorkEnds, (int drawn), {
     var stats = Module.frameStats;
-    if (!stats) stats = Module.frameStats = { shown: 0, work: [], next: 0, started: 0 };
+    if (!stats) stats = Module.frameStats = { shown: 0, drawn: 0, work: [], next: 0, started: 0 };
+    if (drawn) stats.drawn++;
     var now = performance.now();
     if (stats.started > 0) {
         stats.work[stats.next] = now - stats.started;
@@ -79,27 +85,43 @@ std::int64_t Nanoseconds(double milliseconds) {
 
 }  // namespace
 
-void RestartFrameBeat() { Kit().beat = FrameBeat{}; }
+void RestartFrameBeat() {
+    Kit().beat = FrameBeat{};
+    Kit().overdrawn = false;
+    batch_frames = 0;
+}
 
 // The browser queues its events while the page has it back; SDL's own wait would spin.
 bool WaitForEvent(SDL_Event& event) {
+    Kit().overdrawn = false;  // what the wait shows is drawn
     while (SDL_PollEvent(&event) == 0) AwaitPauseLook(kPauseLookMs);
     return true;
 }
 
 // The beat counts by the display's time, the animation frame's, not by the time the game's work
-// ended: the frames due by an animation frame run in it, several on a 30 Hz display (the browser
-// shows the last of them), and on a faster display some animation frames run none.
+// ended: the frames due by an animation frame run in it, several on a 30 Hz display or a slow
+// device, and on a faster display some animation frames run none. Of several, only the last is
+// drawn (the browser shows no other), so a device slow to draw keeps the game's speed.
 void WaitForDeadline() {
-    NoteFrameWorkEnds();
-    FrameBeat& beat = Kit().beat;
+    KitState& k = Kit();
+    NoteFrameWorkEnds(k.overdrawn ? 0 : 1);
+    FrameBeat& beat = k.beat;
     std::int64_t now = Nanoseconds(AnimationFrameTime());
     CountShownFrame(beat, now);
-    while (!NextFrameDue(beat, now)) {
-        const double frame_time = NextAnimationFrame();
-        if (frame_time == kPageHidden) break;
-        now = Nanoseconds(frame_time);
+    bool hidden = false;
+    if (++batch_frames >= kMaxBatchFrames || !NextFrameDue(beat, now)) {
+        batch_frames = 0;
+        for (;;) {
+            const double frame_time = NextAnimationFrame();
+            if (frame_time == kPageHidden) {
+                hidden = true;
+                break;
+            }
+            now = Nanoseconds(frame_time);
+            if (NextFrameDue(beat, now)) break;
+        }
     }
+    k.overdrawn = !hidden && batch_frames + 2 <= kMaxBatchFrames && FrameAfterNextDue(beat, now);
     NoteFrameWorkStarts();
 }
 

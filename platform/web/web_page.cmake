@@ -4,8 +4,14 @@
 
 set(WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)  # fonts-dejavu-core
 set(WEB_DATA_FOLDER /blazewick/share/blazewick)
+set(WEB_PAGE_SCRIPTS page_store.js page_keys.js page_load.js install_page.js)  # the page's pieces after page.js, in order
+list(TRANSFORM WEB_PAGE_SCRIPTS PREPEND ${CMAKE_SOURCE_DIR}/platform/web/)
+set(WEB_PAGE_PRE_JS)
+foreach(script IN LISTS WEB_PAGE_SCRIPTS)
+  list(APPEND WEB_PAGE_PRE_JS "SHELL:--pre-js ${script}")
+endforeach()
 set(WEB_PAGE_INPUTS ${CMAKE_SOURCE_DIR}/platform/web/shell.html ${CMAKE_SOURCE_DIR}/platform/web/page.js
-    ${CMAKE_SOURCE_DIR}/platform/web/install_page.js
+    ${WEB_PAGE_SCRIPTS}
     ${BLAZEWICK_ASSETS_DIR}/Graphics.data ${BLAZEWICK_ASSETS_DIR}/Sound.data ${WEB_FONT})
 
 # SDL's audio needs these runtime functions; in a response file, since CMake's quoting would
@@ -29,7 +35,7 @@ target_link_options(blazewick PRIVATE
   # SHELL: keeps each option with its argument; CMake would otherwise merge the repeated flags.
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/platform/web/shell.html"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web/page.js"
-  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web/install_page.js"
+  ${WEB_PAGE_PRE_JS}
   "SHELL:--preload-file ${BLAZEWICK_ASSETS_DIR}/Graphics.data@${WEB_DATA_FOLDER}/Graphics.data"
   "SHELL:--preload-file ${BLAZEWICK_ASSETS_DIR}/Sound.data@${WEB_DATA_FOLDER}/Sound.data"
   "SHELL:--preload-file ${WEB_FONT}@${WEB_FONT}")

@@ -11,6 +11,7 @@
 namespace {
 
 using sdl_kit::CountShownFrame;
+using sdl_kit::FrameAfterNextDue;
 using sdl_kit::FrameBeat;
 using sdl_kit::NextFrameDue;
 
@@ -97,6 +98,31 @@ TEST(WebFrameBeat, ShortLagIsMadeUpWithinTheTenthOfASecond) {
     const std::vector<int> ran = Simulate({60, 0}, 4, kStallAt, 50 * kMillisecond);
     EXPECT_EQ(ran[kStallAt + 1], 4);
     EXPECT_EQ(Total(ran), 60 * 4 + 3);
+}
+
+// A slow display or device runs several game frames in one animation frame: each is known, before
+// it runs, to be drawn over by the next, all but the last.
+TEST(WebFrameBeat, OnlyTheLastGameFrameOfAnAnimationFrameIsDrawn) {
+    const double kHertz[] = {60, 30, 20, 15};
+    for (const double hertz : kHertz) {
+        SCOPED_TRACE(hertz);
+        FrameBeat beat{};
+        for (int i = 0; i < static_cast<int>(hertz * 5); ++i) {
+            const auto now = static_cast<std::int64_t>(i * (kSecond / hertz));
+            if (i > 0 && !NextFrameDue(beat, now)) continue;
+            std::vector<bool> drawn;
+            do {
+                drawn.push_back(!FrameAfterNextDue(beat, now));
+                CountShownFrame(beat, now);
+            } while (NextFrameDue(beat, now));
+            ASSERT_TRUE(drawn.back()) << "animation frame " << i;
+            for (std::size_t f = 0; f + 1 < drawn.size(); ++f)
+                ASSERT_FALSE(drawn[f]) << "animation frame " << i << ", game frame " << f << " of " << drawn.size();
+            if (i > 0) {
+                ASSERT_EQ(drawn.size(), static_cast<std::size_t>(60 / hertz)) << "animation frame " << i;
+            }
+        }
+    }
 }
 
 }  // namespace
