@@ -124,6 +124,15 @@ void ScriptedPadPresses(const sim_hooks::PadInput& pad) {
 constexpr SDL_Scancode kScriptedOpeners[] = {SDL_SCANCODE_F1, SDL_SCANCODE_P, SDL_SCANCODE_PAUSE, SDL_SCANCODE_R,
                                              SDL_SCANCODE_RETURN};
 
+// Start in the title's menu, or a tap by touch: one tap of the start key for the game's next
+// snapshot.
+void TakeStartRun() {
+    menu::Menu& m = M();
+    if (!m.start_run) return;
+    m.start_run = false;
+    Kit().desktop.latched[kGameKeys[GameKeyStart].code] = 1;
+}
+
 }  // namespace
 
 bool OverlayTakesKey(int scancode) { return menu::TakesKey(M(), scancode); }
@@ -158,7 +167,10 @@ void CheckOpeners() {
 void RunOverlays() {
     KitState& k = Kit();
     menu::Menu& m = M();
-    if (m.depth == 0) return;
+    if (m.depth == 0) {
+        TakeStartRun();  // a tap by touch on the title or the scores
+        return;
+    }
     RunFrozen(k.sim_driven ? ScriptedPages : WaitOnPages, 0);
     // The scripts' keyboard is one keyboard: a key still down at the last tick (the one that
     // closed the page) is down for the rest of the frame too, and is the pages': the game reads
@@ -171,11 +183,7 @@ void RunOverlays() {
                 k.desktop.released[code] = 1;
             }
     if (m.quit) k.quit_requested = true;
-    if (m.start_run) {
-        // Start in the title's menu: one tap of the start key for the game's next snapshot.
-        m.start_run = false;
-        k.desktop.latched[kGameKeys[GameKeyStart].code] = 1;
-    }
+    TakeStartRun();
 }
 
 }  // namespace sdl_kit
