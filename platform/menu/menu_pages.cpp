@@ -336,18 +336,18 @@ void TouchCardRow(const Menu& m, int row, RowText& t) {
     CopyText(t.label, sizeof t.label, kLabels[row]);
     switch (row) {
         case 0:
-            CopyText(t.value, sizeof t.value, s.touch_left_handed ? "the stick, or drag on the right half"
-                                                                  : "the stick, or drag on the left half");
+            CopyText(t.value, sizeof t.value, s.touch_left_handed ? "stick, or drag on right half"
+                                                                  : "stick, or drag on left half");
             return;
         case 1:
-            CopyText(t.value, sizeof t.value, s.touch_auto_fire ? "held while steering (auto-fire)" : "hold Fire");
+            CopyText(t.value, sizeof t.value, s.touch_auto_fire ? "auto: while steering" : "hold Fire");
             return;
-        case 2: CopyText(t.value, sizeof t.value, "the Switch button"); return;
-        case 3: CopyText(t.value, sizeof t.value, "the Bomb button"); return;
+        case 2: CopyText(t.value, sizeof t.value, "Switch button"); return;
+        case 3: CopyText(t.value, sizeof t.value, "Bomb button"); return;
         case 4: CopyText(t.value, sizeof t.value, "tap the title"); return;
-        case 5: CopyText(t.value, sizeof t.value, "the button at the top left"); return;
-        case 6: CopyText(t.value, sizeof t.value, "tap a row; Back at the top left"); return;
-        default: CopyText(t.value, sizeof t.value, "hides these controls until a touch"); return;
+        case 5: CopyText(t.value, sizeof t.value, "button at the top left"); return;
+        case 6: CopyText(t.value, sizeof t.value, "tap a row; Back: top left"); return;
+        default: CopyText(t.value, sizeof t.value, "hide these until a touch"); return;
     }
 }
 

@@ -1,7 +1,10 @@
 // The touch controls' side of the kit: their held keys merged into the snapshot and latched as
-// taps, their menu and back presses queued as the keys they stand for, and the game's place
-// and the controls' settings answered to the page's script.
+// taps, their menu and back presses queued as the keys they stand for, taps on the picture fed
+// to the pages as clicks, and the game's place and the controls' settings answered to the
+// page's script.
 #include "platform/sdl/kit_touch.h"
+
+#include <cstdint>
 
 #include "platform/sdl/sdl_kit_internal.h"
 
@@ -32,6 +35,13 @@ void QueueKey(SDL_Scancode scancode) {
 }
 
 }  // namespace
+
+bool TouchTap(const SDL_Event& event, int& window_x, int& window_y) {
+    if (event.type != SDL_USEREVENT || event.user.code != kTouchTapCode) return false;
+    window_x = static_cast<int>(reinterpret_cast<std::intptr_t>(event.user.data1));
+    window_y = static_cast<int>(reinterpret_cast<std::intptr_t>(event.user.data2));
+    return true;
+}
 
 void MergeTouch(std::uint8_t keys[256]) {
     const int held = Kit().desktop.touch_held;
@@ -69,6 +79,22 @@ TOUCH_EXPORT int blazewick_touch_press(int what) {
         case kTouchBack: QueueKey(SDL_SCANCODE_BACKSPACE); return 0;
         default: return -1;
     }
+}
+
+TOUCH_EXPORT int blazewick_touch_tap(int window_x, int window_y) {
+    if (!Kit().initialised) return -1;
+    SDL_Event tap{};
+    tap.type = SDL_USEREVENT;
+    tap.user.code = kTouchTapCode;
+    tap.user.windowID = Kit().window ? SDL_GetWindowID(Kit().window) : 0;
+    // The coordinates ride in the pointers' bits: no memory to free.
+    tap.user.data1 = reinterpret_cast<void*>(static_cast<std::intptr_t>(window_x));
+    tap.user.data2 = reinterpret_cast<void*>(static_cast<std::intptr_t>(window_y));
+    if (SDL_PushEvent(&tap) < 0) {
+        Say(std::string("the touch controls' tap was lost: ") + SDL_GetError());
+        return -1;
+    }
+    return 0;
 }
 
 TOUCH_EXPORT int blazewick_touch_view() {

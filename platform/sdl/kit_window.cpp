@@ -10,6 +10,7 @@
 #include "platform/files/asset_file.h"
 #include "platform/kit.h"
 #include "platform/sdl/kit_gpu.h"
+#include "platform/sdl/kit_touch.h"
 #include "platform/sdl/sdl_kit_internal.h"
 
 namespace sdl_kit {
@@ -134,6 +135,11 @@ void HandleEvent(const SDL_Event& event) {
             break;
         }
         case SDL_MOUSEBUTTONDOWN: OverlayTakesClick(event.button.button); break;
+        case SDL_USEREVENT: {
+            int x = 0, y = 0;
+            if (TouchTap(event, x, y)) OverlayTakesClick(menu::MouseLeft);
+            break;
+        }
         case SDL_CONTROLLERDEVICEADDED: OpenPad(event.cdevice.which); break;
         case SDL_CONTROLLERDEVICEREMOVED: ClosePad(event.cdevice.which); break;
         case SDL_CONTROLLERBUTTONDOWN: {

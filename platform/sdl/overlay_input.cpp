@@ -3,6 +3,7 @@
 // the game is frozen: on the real event queue, or tick by tick from the simulator's scripts.
 #include <cstdio>
 
+#include "platform/sdl/kit_touch.h"
 #include "platform/sdl/sdl_kit_internal.h"
 
 namespace sdl_kit {
@@ -32,6 +33,14 @@ void OverlayEvent(const SDL_Event& event, bool mouse_only) {
         case SDL_MOUSEBUTTONDOWN:
             WindowToPicture(event.button.x, event.button.y, x, y);
             menu::Feed(m, menu::ClickInput(x, y, event.button.button));
+            return;
+        case SDL_USEREVENT:
+            if (TouchTap(event, x, y)) {
+                int px = 0, py = 0;
+                WindowToPicture(x, y, px, py);
+                menu::Feed(m, menu::MouseMoveInput(px, py));
+                menu::Feed(m, menu::ClickInput(px, py, menu::MouseLeft));
+            }
             return;
         case SDL_MOUSEWHEEL: {
             const int wheel = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;

@@ -5,6 +5,7 @@
 set(WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)  # fonts-dejavu-core
 set(WEB_DATA_FOLDER /blazewick/share/blazewick)
 set(WEB_PAGE_INPUTS ${CMAKE_SOURCE_DIR}/platform/web/shell.html ${CMAKE_SOURCE_DIR}/platform/web/page.js
+    ${CMAKE_SOURCE_DIR}/platform/web/touch.js
     ${BLAZEWICK_ASSETS_DIR}/Graphics.data ${BLAZEWICK_ASSETS_DIR}/Sound.data ${WEB_FONT})
 
 # SDL's audio needs these runtime functions; in a response file, since CMake's quoting would
@@ -28,6 +29,7 @@ target_link_options(blazewick PRIVATE
   # SHELL: keeps each option with its argument; CMake would otherwise merge the repeated flags.
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/platform/web/shell.html"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web/page.js"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web/touch.js"
   "SHELL:--preload-file ${BLAZEWICK_ASSETS_DIR}/Graphics.data@${WEB_DATA_FOLDER}/Graphics.data"
   "SHELL:--preload-file ${BLAZEWICK_ASSETS_DIR}/Sound.data@${WEB_DATA_FOLDER}/Sound.data"
   "SHELL:--preload-file ${WEB_FONT}@${WEB_FONT}")
