@@ -5,7 +5,11 @@
 # downloads), practice (tests/web/practice_test.js: a kept run watched, sought and taken over,
 # the practice run checked natively) and the replays (tests/web/replay_test.js: every replay of
 # tests/replays meets its digests in the browser, and runs recorded natively and in the browser
-# check on the other side) and the board's Watch (tests/web/board_watch_test.js: a run verified
+# check on the other side), touch play (tests/web/touch_test.js: on a phone and a tablet the
+# touch controls sit outside the picture, a run is started, steered, fired and bombed by
+# touches held at once, the pages work by taps and a setting changed so is kept, and the run
+# checks natively; a screenshot of each layout in build/web-test/shots) and the board's Watch
+# (tests/web/board_watch_test.js: a run verified
 # by a real board serving the page with --web plays in it from the board page's Watch link);
 # and the settings text's tests (tests/platform/settings), compiled to WebAssembly, under node.
 set -euo pipefail
@@ -26,5 +30,7 @@ echo "== browser test: practice"
 node tests/web/practice_test.js build/web build/default/tools/sim/blazewick-sim build/default
 echo "== browser test: the replays"
 node tests/web/replay_test.js build/web-obj/web-check build/default/tools/sim/blazewick-sim build/default
+echo "== browser test: touch play"
+node tests/web/touch_test.js build/web build/default/tools/sim/blazewick-sim build/default build/web-test/shots
 echo "== browser test: the board's Watch"
 node tests/web/board_watch_test.js build/web build/default/blazewick-board build/default/tools/sim/blazewick-sim build/default

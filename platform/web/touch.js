@@ -361,6 +361,9 @@
     var controls = touchMode && view.runs && view.playing;
     if (!controls && Object.keys(touches).length) releaseAll();
     layer.hidden = !controls;
+    // The page's own buttons keep off the picture in touch play; the menu has what they do.
+    var pageButtons = document.getElementById('buttons');
+    if (pageButtons && touchMode) pageButtons.classList.toggle('idle', controls);
     corner.hidden = !(touchMode && view.runs);
     corner.textContent = view.page ? 'Back' : view.playing ? '\u2759\u2759' : 'Menu';
     corner.title = view.page ? 'Back' : view.playing ? 'Pause' : 'Menu';
