@@ -8,12 +8,15 @@
 # (tests/web/practice_test.js: a kept run watched, sought and taken over, the practice run
 # checked natively) and the replays (tests/web/replay_test.js: every replay of
 # tests/replays meets its digests in the browser, and runs recorded natively and in the browser
-# check on the other side) and the board's Watch (tests/web/board_watch_test.js: a run verified
-# by a real board serving the page with --web plays in it from the board page's Watch link) and
-# the installable page (tests/web/offline_test.js: the manifest and icons, the download in bytes,
-# a run started offline from the service worker, a new build replacing the kept files), the
-# sound (tests/web/stereo_test.js: the ship firing from one side is louder on that speaker);
-# and the settings text's tests (tests/platform/settings), compiled to WebAssembly, under node.
+# check on the other side), the installable page (tests/web/offline_test.js: the manifest and
+# icons, the download in bytes, a run started offline from the service worker, a new build
+# replacing the kept files), the sound (tests/web/stereo_test.js: the ship firing from one side
+# is louder on that speaker), touch play (tests/web/touch_test.js: on a phone and a tablet the
+# touch controls sit outside the picture, a run is started, steered, fired and bombed by
+# touches held at once, the pages work by taps and a setting changed so is kept, and the run
+# checks natively; a screenshot of each layout in build/web-test/shots) and the board's Watch
+# (tests/web/board_watch_test.js: a run verified by a real board serving the page with --web
+# plays in it from the board page's Watch link); and the settings text's tests (tests/platform/settings), compiled to WebAssembly, under node.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/web.sh
@@ -38,5 +41,7 @@ echo "== browser test: the installable page, offline"
 node tests/web/offline_test.js build/web
 echo "== browser test: the sound placed by where it happens"
 node tests/web/stereo_test.js build/web
+echo "== browser test: touch play"
+node tests/web/touch_test.js build/web build/default/tools/sim/blazewick-sim build/default build/web-test/shots
 echo "== browser test: the board's Watch"
 node tests/web/board_watch_test.js build/web build/default/blazewick-board build/default/tools/sim/blazewick-sim build/default

@@ -73,6 +73,10 @@ void Click(int x, int y, int button) {
     menu::Menu& m = F().menu;
     if (m.depth > 0) menu::Feed(m, menu::ClickInput(x, y, button));
     else menu::TakesClick(m, button);
+    if (m.start_run) {
+        m.start_run = false;
+        F().start_tap = true;
+    }
 }
 
 void MoveMouse(int x, int y) { menu::Feed(F().menu, menu::MouseMoveInput(x, y)); }

@@ -21,7 +21,7 @@ using sdl_kit::Settings;
 
 // One kind of page, a row of the page table (menu_pages.cpp).
 enum Page {
-    PageCard, PageMenu, PageOptions, PageKeys, PagePad, PageQuitAsk, PageReplays, kPageCount
+    PageCard, PageMenu, PageOptions, PageKeys, PagePad, PageQuitAsk, PageReplays, PageTouch, kPageCount
 };
 
 // What one input asks of the page showing.
@@ -107,6 +107,10 @@ struct Menu {
     char note[kNoteBytes];  // one line under the rows ("Weapon moved to Z"); "" none
     int scene = SceneUnknown;
     bool watching;          // a kept run is being watched: its keys are the watch's
+    // The player plays by touch (the page's controls, since the last touch and no key or pad
+    // after it): the card shows the touch controls, the hints say tap, a tap on the title or
+    // the scores starts, and the options offer the controls' own page.
+    bool touch;
     bool first_start;       // no settings file at start-up: the card shows over the title once
     bool first_card;        // the card showing is that one: Escape puts it away, never quits
     bool quit;              // the player chose to quit
@@ -156,7 +160,8 @@ void Feed(Menu& m, const Input& input);
 Command CommandOf(const Menu& m, const Input& input);
 // A key pressed while the game runs: whether it opens a page (and so is the menus').
 bool TakesKey(Menu& m, int scancode);
-// A click while the game runs: on the title it opens the menu.
+// A click while the game runs: on the title it opens the menu; by touch, on the title or the
+// scores, it starts (start_run).
 bool TakesClick(Menu& m, int button);
 // A pad button pressed or let go while the game runs: whether the menus take it.
 bool TakesPadButton(Menu& m, int button, bool down, bool back_held);

@@ -123,6 +123,11 @@ void Feed(Menu& m, const Input& input) {
             if (input.button == MouseLeft && top != PageCard) {
                 if (!pointable) return;
                 m.cursor[m.depth - 1] = row;
+                // By touch there is no Right: a kept run's right end (its third column) practises it.
+                if (m.touch && top == PageReplays && input.x >= LayoutOf(m, top).x + ShapeOf(top).extra_x) {
+                    RunCommand(m, Command::Right);
+                    return;
+                }
             }
             break;
         case Input::Wheel:
@@ -158,7 +163,13 @@ bool TakesKey(Menu& m, int scancode) {
 }
 
 bool TakesClick(Menu& m, int button) {
-    if (m.depth > 0 || m.scene != SceneTitle || m.watching || button != MouseLeft) return false;
+    if (m.depth > 0 || m.watching || button != MouseLeft) return false;
+    // By touch a tap is the start key: the page's menu button opens the menu.
+    if (m.touch && (m.scene == SceneTitle || m.scene == SceneResult)) {
+        m.start_run = true;
+        return true;
+    }
+    if (m.scene != SceneTitle) return false;
     OpenPage(m, PageMenu);
     return true;
 }

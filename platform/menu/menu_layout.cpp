@@ -17,6 +17,7 @@ constexpr PageShape kShapes[kPageCount] = {
     {440, 200, 0},    // pad
     {360, 0, 0},      // quit?: as wide as its footer
     {608, 180, 340},  // replays: date, score, level and length (or where a practice run began)
+    {400, 200, 0},    // touch controls
 };
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The pages as tables: the menu's items, the options and what each changes, the key and pad
 // binding lists, the quit question and the controls card; and the commands that move through
 // them. Every change of a setting applies at once and is saved.
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -96,36 +98,45 @@ int MenuRows(const Menu& m) {
 
 // --- the options ---
 
-void ChangePercent(int& percent, int step) {
-    percent += step * kVolumeStep;
-    percent = percent < 0 ? 0 : percent > kMaxPercent ? kMaxPercent : percent;
+// Left and Right (step -1, +1) stop at the ends; Enter or a tap (step 0) goes up a unit and
+// past the top starts again from the bottom, so that a tap alone reaches every value.
+void Step(int& value, int step, int unit, int low, int high) {
+    if (step == 0) {
+        value = value >= high ? low : std::min(value + unit, high);
+        return;
+    }
+    value = std::clamp(value + step * unit, low, high);
 }
+void ChangePercent(int& percent, int step) { Step(percent, step, kVolumeStep, 0, kMaxPercent); }
 
 constexpr const char* kScaleWords[] = {"auto", "whole multiples", "fit"};  // ScaleMode's order
 constexpr int kScaleModes = 3;
 
+void OnOff(bool on, char* t, std::size_t n) { CopyText(t, n, on ? "on" : "off"); }
+
 struct OptionItem {
     const char* label;
     void (*value)(const Settings& s, char* text, std::size_t size);  // nullptr: no value shown
-    void (*change)(Menu& m, int step);  // Left -1, Right and Enter +1; nullptr: none
-    void (*choose)(Menu& m);            // Enter; nullptr: as Right
+    void (*change)(Menu& m, int step);  // Left -1, Right +1, Enter 0; nullptr: none
+    void (*choose)(Menu& m);            // Enter; nullptr: as a change
+    bool by_touch_only;                 // offered while the player plays by touch
 };
 constexpr OptionItem kOptionItems[] = {
     {"Music volume",
      [](const Settings& s, char* t, std::size_t n) { std::snprintf(t, n, "%d", s.music_percent); },
-     [](Menu& m, int step) { ChangePercent(m.settings->music_percent, step); }, [](Menu&) {}},
+     [](Menu& m, int step) { ChangePercent(m.settings->music_percent, step); }, nullptr, false},
     {"Effects volume",
      [](const Settings& s, char* t, std::size_t n) { std::snprintf(t, n, "%d", s.effects_percent); },
-     [](Menu& m, int step) { ChangePercent(m.settings->effects_percent, step); }, [](Menu&) {}},
-    {"Full screen", [](const Settings& s, char* t, std::size_t n) { CopyText(t, n, s.fullscreen ? "on" : "off"); },
-     [](Menu& m, int) { m.settings->fullscreen = !m.settings->fullscreen; }, nullptr},
+     [](Menu& m, int step) { ChangePercent(m.settings->effects_percent, step); }, nullptr, false},
+    {"Full screen", [](const Settings& s, char* t, std::size_t n) { OnOff(s.fullscreen, t, n); },
+     [](Menu& m, int) { m.settings->fullscreen = !m.settings->fullscreen; }, nullptr, false},
     {"Scale",
      [](const Settings& s, char* t, std::size_t n) { CopyText(t, n, kScaleWords[static_cast<int>(s.scale)]); },
      [](Menu& m, int step) {
          ScaleMode& scale = m.settings->scale;
-         scale = static_cast<ScaleMode>((static_cast<int>(scale) + step + kScaleModes) % kScaleModes);
+         scale = static_cast<ScaleMode>((static_cast<int>(scale) + (step == 0 ? 1 : step) + kScaleModes) % kScaleModes);
      },
-     nullptr},
+     nullptr, false},
     {"Escape",
      [](const Settings& s, char* t, std::size_t n) {
          CopyText(t, n, s.escape == EscapeMode::AsksFirst ? "asks first" : "quits at once");
@@ -134,18 +145,58 @@ constexpr OptionItem kOptionItems[] = {
          EscapeMode& e = m.settings->escape;
          e = e == EscapeMode::AsksFirst ? EscapeMode::QuitsAtOnce : EscapeMode::AsksFirst;
      },
-     nullptr},
-    {"Keys", nullptr, nullptr, [](Menu& m) { OpenPage(m, PageKeys); }},
-    {"Pad", nullptr, nullptr, [](Menu& m) { OpenPage(m, PagePad); }},
+     nullptr, false},
+    {"Touch controls", nullptr, nullptr, [](Menu& m) { OpenPage(m, PageTouch); }, true},
+    {"Keys", nullptr, nullptr, [](Menu& m) { OpenPage(m, PageKeys); }, false},
+    {"Pad", nullptr, nullptr, [](Menu& m) { OpenPage(m, PagePad); }, false},
     {"Defaults", nullptr, nullptr, [](Menu& m) {
          *m.settings = sdl_kit::DefaultSettings();
          Changed(m);
      }},
     // Last, so that the rows above keep the places players and scripts know them by.
     {"Sound", [](const Settings& s, char* t, std::size_t n) { CopyText(t, n, s.stereo ? "stereo" : "mono"); },
-     [](Menu& m, int) { m.settings->stereo = !m.settings->stereo; }, nullptr},
+     [](Menu& m, int) { m.settings->stereo = !m.settings->stereo; }, nullptr, false},
 };
-constexpr int kEffectsRow = 1;
+constexpr int kTouchSizeStep = 25;     // percent
+constexpr int kTouchOpacityStep = 10;  // percent
+constexpr OptionItem kTouchItems[] = {
+    {"Size",
+     [](const Settings& s, char* t, std::size_t n) { std::snprintf(t, n, "%d%%", s.touch_size_percent); },
+     [](Menu& m, int step) {
+         Step(m.settings->touch_size_percent, step, kTouchSizeStep, sdl_kit::kMinTouchSize, sdl_kit::kMaxTouchSize);
+     },
+     nullptr, true},
+    {"Opacity",
+     [](const Settings& s, char* t, std::size_t n) { std::snprintf(t, n, "%d%%", s.touch_opacity_percent); },
+     [](Menu& m, int step) {
+         Step(m.settings->touch_opacity_percent, step, kTouchOpacityStep, sdl_kit::kMinTouchOpacity, kMaxPercent);
+     },
+     nullptr, true},
+    {"Stick",
+     [](const Settings& s, char* t, std::size_t n) { CopyText(t, n, s.touch_left_handed ? "right (left-handed)" : "left"); },
+     [](Menu& m, int) { m.settings->touch_left_handed = !m.settings->touch_left_handed; }, nullptr, true},
+    {"Auto-fire",
+     [](const Settings& s, char* t, std::size_t n) { OnOff(s.touch_auto_fire, t, n); },
+     [](Menu& m, int) { m.settings->touch_auto_fire = !m.settings->touch_auto_fire; }, nullptr, true},
+};
+
+bool OptionOffered(const Menu& m, const OptionItem& item) { return !item.by_touch_only || m.touch; }
+
+// The option items of `page` (Options or Touch) as offered now: their count, and row `row`'s.
+int OptionRows(const Menu& m, Page page) {
+    if (page == PageTouch) return static_cast<int>(std::size(kTouchItems));
+    int rows = 0;
+    for (const OptionItem& item : kOptionItems) rows += OptionOffered(m, item) ? 1 : 0;
+    return rows;
+}
+const OptionItem& OptionRow(const Menu& m, Page page, int row) {
+    if (page == PageTouch) return kTouchItems[row];
+    for (const OptionItem& item : kOptionItems)
+        if (OptionOffered(m, item) && row-- == 0) return item;
+    return kOptionItems[0];
+}
+
+const OptionItem& kEffectsItem = kOptionItems[1];
 
 // --- the actions the player binds, and the card's lines ---
 
@@ -278,6 +329,31 @@ void CardRow(const Menu& m, int row, RowText& t) {
     }
 }
 
+// The card by touch: the page's controls, the side of the stick as the player set it.
+constexpr int kTouchCardRows = 8;
+void TouchCardRow(const Menu& m, int row, RowText& t) {
+    const Settings& s = *m.settings;
+    static constexpr const char* kLabels[kTouchCardRows] = {
+        "Steer", "Fire (let go to recharge)", "Switch weapon", "Bomb", "Start a run", "Menu, pause",
+        "On a page", "Keyboard or pad"};
+    CopyText(t.label, sizeof t.label, kLabels[row]);
+    switch (row) {
+        case 0:
+            CopyText(t.value, sizeof t.value, s.touch_left_handed ? "stick, or drag on right half"
+                                                                  : "stick, or drag on left half");
+            return;
+        case 1:
+            CopyText(t.value, sizeof t.value, s.touch_auto_fire ? "auto: while steering" : "hold Fire");
+            return;
+        case 2: CopyText(t.value, sizeof t.value, "Switch button"); return;
+        case 3: CopyText(t.value, sizeof t.value, "Bomb button"); return;
+        case 4: CopyText(t.value, sizeof t.value, "tap the title"); return;
+        case 5: CopyText(t.value, sizeof t.value, "button at the top left"); return;
+        case 6: CopyText(t.value, sizeof t.value, "tap a row; Back: top left"); return;
+        default: CopyText(t.value, sizeof t.value, "hide these until a touch"); return;
+    }
+}
+
 // Keys the menus keep for themselves: never bound to an action.
 bool Reserved(int scancode) {
     return scancode == keys::ScanF1 || scancode == keys::ScanF11 || scancode == keys::ScanP ||
@@ -345,17 +421,18 @@ void ChooseOrChange(Menu& m, int step) {
         case PageQuitAsk:
             if (step == 0) kQuitAskItems[row].choose(m);
             return;
-        case PageOptions: {
-            const OptionItem& item = kOptionItems[row];
+        case PageOptions:
+        case PageTouch: {
+            const OptionItem& item = OptionRow(m, TopPage(m), row);
             if (step == 0 && item.choose) {
                 item.choose(m);
                 return;
             }
             if (!item.change) return;
-            item.change(m, step == 0 ? 1 : step);
+            item.change(m, step);
             Changed(m);
             // After the new level is applied: heard at it.
-            if (row == kEffectsRow && m.host.play_tone) m.host.play_tone();
+            if (&item == &kEffectsItem && m.host.play_tone) m.host.play_tone();
             return;
         }
         case PageKeys:
@@ -468,10 +545,11 @@ void RunCommand(Menu& m, Command command) {
 
 int PageRowCount(const Menu& m, Page page) {
     switch (page) {
-        case PageCard: return kCardRows;
+        case PageCard: return m.touch ? kTouchCardRows : kCardRows;
         case PageMenu: return MenuRows(m);
         case PageReplays: return ReplayListRows(m);
-        case PageOptions: return static_cast<int>(sizeof kOptionItems / sizeof kOptionItems[0]);
+        case PageOptions:
+        case PageTouch: return OptionRows(m, page);
         case PageKeys:
         case PagePad: return kBindableCount;
         case PageQuitAsk: return static_cast<int>(sizeof kQuitAskItems / sizeof kQuitAskItems[0]);
@@ -484,14 +562,20 @@ void RowOf(const Menu& m, Page page, int row, RowText& t) {
     const bool waiting = m.binding && m.depth > 0 && TopPage(m) == page && m.cursor[m.depth - 1] == row;
     const Settings& s = *m.settings;
     switch (page) {
-        case PageCard: CardRow(m, row, t); return;
+        case PageCard:
+            if (m.touch) TouchCardRow(m, row, t);
+            else CardRow(m, row, t);
+            return;
         case PageMenu: CopyText(t.label, sizeof t.label, MenuRow(m, row).label); return;
         case PageReplays: ReplayListRow(m, row, t); return;
         case PageQuitAsk: CopyText(t.label, sizeof t.label, kQuitAskItems[row].label); return;
         case PageOptions:
-            CopyText(t.label, sizeof t.label, kOptionItems[row].label);
-            if (kOptionItems[row].value) kOptionItems[row].value(s, t.value, sizeof t.value);
+        case PageTouch: {
+            const OptionItem& item = OptionRow(m, page, row);
+            CopyText(t.label, sizeof t.label, item.label);
+            if (item.value) item.value(s, t.value, sizeof t.value);
             return;
+        }
         case PageKeys:
             CopyText(t.label, sizeof t.label, kBindable[row].label);
             CopyText(t.value, sizeof t.value, waiting ? "press a key" : NameOfKey(m, s.keys[kBindable[row].key]));
@@ -528,7 +612,8 @@ void PageRow(const Menu& m, Page page, int row, RowText& t) {
 }
 
 const char* PageTitle(const Menu& m, Page page) {
-    constexpr const char* kTitles[kPageCount] = {"Controls", "Menu", "Options", "Keys", "Pad", "Quit?", "Replays"};
+    constexpr const char* kTitles[kPageCount] = {"Controls", "Menu", "Options", "Keys", "Pad", "Quit?", "Replays",
+                                                  "Touch controls"};
     // Only a run in play is paused; on the title and the scores it is the game's menu.
     if (page == PageMenu && m.scene == ScenePlay) return "Paused";
     return kTitles[page];
@@ -546,6 +631,17 @@ const char* Footer(const Menu& m) {
     if (m.note[0]) return m.note;
     const Page page = TopPage(m);
     if (m.binding) return page == PageKeys ? "Backspace or Escape: keep the key" : "Backspace or Escape: keep the buttons";
+    if (m.touch) {
+        switch (page) {
+            case PageCard: return "Tap to close this card";
+            case PageOptions:
+            case PageTouch: return "Tap a row to change it   Back: top left";
+            case PageReplays:
+                if (m.replays.count == 0) return "Back: top left";
+                break;  // a damaged run's reason, as below
+            default: return "Tap a row to choose it   Back: top left";
+        }
+    }
     switch (page) {
         case PageCard: return "Any key closes this card";
         case PageOptions: return "Up/Down choose   Left/Right change   Backspace back";
@@ -556,6 +652,7 @@ const char* Footer(const Menu& m) {
                 const ListedReplay& r = m.replays.rows[row];
                 if (!r.readable && r.reason[0]) return r.reason;
             }
+            if (m.touch) return "Tap a run to watch it, its right end to practise   Back: top left";
             return "Up/Down choose   Enter watch   Right practice   Backspace back";
         default: return "Up/Down choose   Enter select   Backspace back";
     }
@@ -568,6 +665,10 @@ bool PageHasCursor(const Menu& m, Page page) {
 }
 
 void TitleHint(const Menu& m, char* text, int size) {
+    if (m.touch) {
+        CopyText(text, static_cast<std::size_t>(size), "Tap to start");
+        return;
+    }
     const int start = m.settings->keys[sdl_kit::GameKeyStart];
     char keys[48];
     if (start == keys::ScanSpace) CopyText(keys, sizeof keys, "Space");

@@ -27,6 +27,7 @@ struct DesktopState {
     int pad_frame;                     // the frame whose scripted pad was last read
     sim_hooks::PadInput scripted_pad;  // the pad source's answer for pad_frame
     int quit_combo_frames;             // consecutive frames with Back and Start held
+    int touch_held;  // the game keys the page's touch controls hold, a bit a GameKey (kit_touch.h)
 };
 
 // --- kit_window.cpp ---

@@ -4,6 +4,7 @@
 // shared ones (platform/core).
 #include "platform/core/kit_core.h"
 #include "platform/kit.h"
+#include "platform/sdl/kit_touch.h"
 #include "platform/sdl/sdl_kit_internal.h"
 
 namespace sdl_kit {
@@ -99,8 +100,10 @@ void HeldKeys(std::uint8_t keys[kKeyCount]) {
     for (int i = 0; i < kKeyCount; ++i) keys[i] = 0;
     if (k.sim.key_source)
         kit_core::AddScriptedKeys(k.sim.key_source, k.presented_frames + 1, k.key_frame, k.scripted_keys, keys);
-    else
+    else {
         RealKeys(keys);
+        MergeTouch(keys);
+    }
     MergeAllPads(keys);
     kit_core::DropReleasedKeys(keys, k.desktop.released);
 }

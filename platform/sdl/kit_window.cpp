@@ -11,6 +11,7 @@
 #include "platform/kit.h"
 #include "platform/sdl/kit_board.h"
 #include "platform/sdl/kit_gpu.h"
+#include "platform/sdl/kit_touch.h"
 #include "platform/sdl/sdl_kit_internal.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/web_fullscreen.h"
@@ -150,6 +151,11 @@ void HandleEvent(const SDL_Event& event) {
             break;
         }
         case SDL_MOUSEBUTTONDOWN: OverlayTakesClick(event.button.button); break;
+        case SDL_USEREVENT: {
+            int x = 0, y = 0;
+            if (TouchTap(event, x, y)) OverlayTakesClick(menu::MouseLeft);
+            break;
+        }
         case SDL_CONTROLLERDEVICEADDED: OpenPad(event.cdevice.which); break;
         case SDL_CONTROLLERDEVICEREMOVED: ClosePad(event.cdevice.which); break;
         case SDL_CONTROLLERBUTTONDOWN: {

@@ -127,7 +127,12 @@ void WindowToPicture(int wx, int wy, int& x, int& y) {
     KitState& k = Kit();
     int window_w = 0, window_h = 0, w = 0, h = 0;
     SDL_GetWindowSize(k.window, &window_w, &window_h);
-    if (SDL_GetRendererOutputSize(k.renderer, &w, &h) != 0 || window_w <= 0 || window_h <= 0) {
+    // The software renderer answers the size of its target: between frames, the back buffer's.
+    SDL_Texture* target = SDL_GetRenderTarget(k.renderer);
+    if (target) SDL_SetRenderTarget(k.renderer, nullptr);
+    const int asked = SDL_GetRendererOutputSize(k.renderer, &w, &h);
+    if (target) SDL_SetRenderTarget(k.renderer, target);
+    if (asked != 0 || window_w <= 0 || window_h <= 0) {
         x = y = -1;
         return;
     }

@@ -3,6 +3,7 @@
 // the game is frozen: on the real event queue, or tick by tick from the simulator's scripts.
 #include <cstdio>
 
+#include "platform/sdl/kit_touch.h"
 #include "platform/sdl/sdl_kit_internal.h"
 
 namespace sdl_kit {
@@ -32,6 +33,14 @@ void OverlayEvent(const SDL_Event& event, bool mouse_only) {
         case SDL_MOUSEBUTTONDOWN:
             WindowToPicture(event.button.x, event.button.y, x, y);
             menu::Feed(m, menu::ClickInput(x, y, event.button.button));
+            return;
+        case SDL_USEREVENT:
+            if (TouchTap(event, x, y)) {
+                int px = 0, py = 0;
+                WindowToPicture(x, y, px, py);
+                menu::Feed(m, menu::MouseMoveInput(px, py));
+                menu::Feed(m, menu::ClickInput(px, py, menu::MouseLeft));
+            }
             return;
         case SDL_MOUSEWHEEL: {
             const int wheel = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
@@ -124,6 +133,15 @@ void ScriptedPadPresses(const sim_hooks::PadInput& pad) {
 constexpr SDL_Scancode kScriptedOpeners[] = {SDL_SCANCODE_F1, SDL_SCANCODE_P, SDL_SCANCODE_PAUSE, SDL_SCANCODE_R,
                                              SDL_SCANCODE_RETURN};
 
+// Start in the title's menu, or a tap by touch: one tap of the start key for the game's next
+// snapshot.
+void TakeStartRun() {
+    menu::Menu& m = M();
+    if (!m.start_run) return;
+    m.start_run = false;
+    Kit().desktop.latched[kGameKeys[GameKeyStart].code] = 1;
+}
+
 }  // namespace
 
 bool OverlayTakesKey(int scancode) { return menu::TakesKey(M(), scancode); }
@@ -158,7 +176,10 @@ void CheckOpeners() {
 void RunOverlays() {
     KitState& k = Kit();
     menu::Menu& m = M();
-    if (m.depth == 0) return;
+    if (m.depth == 0) {
+        TakeStartRun();  // a tap by touch on the title or the scores
+        return;
+    }
     RunFrozen(k.sim_driven ? ScriptedPages : WaitOnPages, 0);
     // The scripts' keyboard is one keyboard: a key still down at the last tick (the one that
     // closed the page) is down for the rest of the frame too, and is the pages': the game reads
@@ -171,11 +192,7 @@ void RunOverlays() {
                 k.desktop.released[code] = 1;
             }
     if (m.quit) k.quit_requested = true;
-    if (m.start_run) {
-        // Start in the title's menu: one tap of the start key for the game's next snapshot.
-        m.start_run = false;
-        k.desktop.latched[kGameKeys[GameKeyStart].code] = 1;
-    }
+    TakeStartRun();
 }
 
 }  // namespace sdl_kit

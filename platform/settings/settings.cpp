@@ -35,14 +35,15 @@ bool ReadBool(const char* text, bool& out) {
     return false;
 }
 
-bool ReadPercent(const char* text, int& out) {
+bool ReadWhole(const char* text, int low, int high, int& out) {
     const char* end = text + std::strlen(text);
     int v = 0;
     const auto [ptr, ec] = std::from_chars(text, end, v);
-    if (ec != std::errc{} || ptr != end || v < 0 || v > kMaxPercent) return false;
+    if (ec != std::errc{} || ptr != end || v < low || v > high) return false;
     out = v;
     return true;
 }
+bool ReadPercent(const char* text, int& out) { return ReadWhole(text, 0, kMaxPercent, out); }
 
 bool ReadFullscreen(const char* text, int, Settings& s) { return ReadBool(text, s.fullscreen); }
 std::string WriteFullscreen(const Settings& s, int) { return s.fullscreen ? "true" : "false"; }
@@ -119,6 +120,19 @@ std::string WriteBoardName(const Settings& s, int) { return s.board_name; }
 bool ReadBoardSend(const char* text, int, Settings& s) { return ReadBool(text, s.board_send); }
 std::string WriteBoardSend(const Settings& s, int) { return s.board_send ? "true" : "false"; }
 
+bool ReadTouchSize(const char* text, int, Settings& s) {
+    return ReadWhole(text, kMinTouchSize, kMaxTouchSize, s.touch_size_percent);
+}
+std::string WriteTouchSize(const Settings& s, int) { return std::to_string(s.touch_size_percent); }
+bool ReadTouchOpacity(const char* text, int, Settings& s) {
+    return ReadWhole(text, kMinTouchOpacity, kMaxPercent, s.touch_opacity_percent);
+}
+std::string WriteTouchOpacity(const Settings& s, int) { return std::to_string(s.touch_opacity_percent); }
+bool ReadLeftHanded(const char* text, int, Settings& s) { return ReadBool(text, s.touch_left_handed); }
+std::string WriteLeftHanded(const Settings& s, int) { return s.touch_left_handed ? "true" : "false"; }
+bool ReadAutoFire(const char* text, int, Settings& s) { return ReadBool(text, s.touch_auto_fire); }
+std::string WriteAutoFire(const Settings& s, int) { return s.touch_auto_fire ? "true" : "false"; }
+
 // --- the table ---
 
 constexpr const char* kBoolValues = "true or false";
@@ -183,6 +197,12 @@ constexpr SettingEntry kEntries[] = {
      WriteBoardName, 0},
     {"board", "send", "true", kBoolValues, "send each full run kept to the board", ReadBoardSend,
      WriteBoardSend, 0},
+    {"touch", "size", "100", "50 to 200",
+     "the browser's touch controls: size and opacity in percent, the stick on the right, and\n"
+     "# fire held while steering", ReadTouchSize, WriteTouchSize, 0},
+    {"touch", "opacity", "60", "20 to 100", nullptr, ReadTouchOpacity, WriteTouchOpacity, 0},
+    {"touch", "left_handed", "false", kBoolValues, nullptr, ReadLeftHanded, WriteLeftHanded, 0},
+    {"touch", "auto_fire", "false", kBoolValues, nullptr, ReadAutoFire, WriteAutoFire, 0},
 };
 
 constexpr int kEntryCount = static_cast<int>(std::size(kEntries));

@@ -40,7 +40,16 @@ struct Settings {
     std::string board_address;
     std::string board_name;  // the player's name on the board
     bool board_send;         // send each kept full run
+    // The page's touch controls: their size and opacity in percent, the stick on the right
+    // (left-handed), and fire held by the steering finger.
+    int touch_size_percent;     // kMinTouchSize..kMaxTouchSize
+    int touch_opacity_percent;  // kMinTouchOpacity..100
+    bool touch_left_handed;
+    bool touch_auto_fire;
 };
+constexpr int kMinTouchSize = 50;
+constexpr int kMaxTouchSize = 200;
+constexpr int kMinTouchOpacity = 20;
 
 // Gives `action` the key `scancode`. An action that held it swaps: it takes the key `action`
 // had, so every action keeps one key.

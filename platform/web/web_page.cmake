@@ -4,7 +4,7 @@
 
 set(WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)  # fonts-dejavu-core
 set(WEB_DATA_FOLDER /blazewick/share/blazewick)
-set(WEB_PAGE_SCRIPTS page_store.js page_keys.js page_load.js install_page.js)  # the page's pieces after page.js, in order
+set(WEB_PAGE_SCRIPTS page_store.js page_keys.js page_load.js install_page.js touch.js)  # the page's pieces after page.js, in order
 list(TRANSFORM WEB_PAGE_SCRIPTS PREPEND ${CMAKE_SOURCE_DIR}/platform/web/)
 set(WEB_PAGE_PRE_JS)
 foreach(script IN LISTS WEB_PAGE_SCRIPTS)
