@@ -152,7 +152,7 @@ constexpr OptionItem kOptionItems[] = {
     {"Defaults", nullptr, nullptr, [](Menu& m) {
          *m.settings = sdl_kit::DefaultSettings();
          Changed(m);
-     }},
+     }, false},
     // Last, so that the rows above keep the places players and scripts know them by.
     {"Sound", [](const Settings& s, char* t, std::size_t n) { CopyText(t, n, s.stereo ? "stereo" : "mono"); },
      [](Menu& m, int) { m.settings->stereo = !m.settings->stereo; }, nullptr, false},

@@ -14,8 +14,7 @@ const char* const kSimUsage =
     "                     [--bot SEED] [--bot-weapon W] [--bot-feed W] [--no-render] [--soak] [--digests FILE]\n"
     "                     [--expect-digests FILE] [--digest-every K] [--realtime] [--timing]\n"
     "                     [--pad FILE] [--focus FIRST LAST]... [--window WxH] [--settings FILE]\n"
-    "                     [--record FILE [--board URL --name NAME]] [--run-seed S] [--sound FILE]
-"
+    "                     [--record FILE [--board URL --name NAME]] [--run-seed S] [--sound FILE]\n"
     "       blazewick-sim --replay FILE [--workdir DIR]\n"
     "       blazewick-sim --replay FILE --stop-at F --dump OUT [--workdir DIR]\n"
     "       blazewick-sim --replay FILE --seek F1,F2,... --dump OUT [--workdir DIR]\n"
