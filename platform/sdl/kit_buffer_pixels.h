@@ -69,6 +69,16 @@ bool SdlBlendsAsPixelAlphaRow();
 // `alpha` 0..254, by BlendPixelAlphaRow at 255. False, with nothing drawn, where it cannot.
 bool BlendOntoBuffer(const SDL_Surface& picture, const SDL_Rect& part, int x, int y, int alpha);
 
+// Whether SDL stretches smoothly on this machine with the arithmetic StretchBlendOntoBuffer
+// follows (its SSE2 routine).
+bool SdlStretchesAsInterpolate();
+
+// `part` of `picture` (ARGB8888) stretched smoothly over `drawn` on the back buffer and blended
+// at `alpha` 0..254, the same bytes as SDL's SDL_SoftStretchLinear of it into a surface of
+// drawn's size followed by BlendOntoBuffer of that (kit_stretch_blend.cpp), but only the pixels
+// that land are worked out. False, with nothing drawn, where it cannot.
+bool StretchBlendOntoBuffer(const SDL_Surface& picture, const SDL_Rect& part, const SDL_Rect& drawn, int alpha);
+
 // Fills `area` of the back buffer with `color` blended at `alpha` (1..254) on SDL's software
 // renderer; false, with nothing drawn, where it cannot (another renderer, another target).
 bool FillBlendedOnBuffer(const SDL_Rect& area, Color color, int alpha);

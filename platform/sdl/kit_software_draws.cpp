@@ -67,6 +67,7 @@ bool StretchBlendedByKit(const SDL_Surface& pixels, const SDL_Rect& part, const 
     if ((whole.w == part.w && whole.h == part.h) || whole.w <= 0 || whole.h <= 0 || whole.w > 65535 ||
         whole.h > 65535 || part.x < 0 || part.y < 0 || part.x + part.w > pixels.w || part.y + part.h > pixels.h)
         return false;
+    if (StretchBlendOntoBuffer(pixels, part, whole, alpha)) return true;
     SDL_Surface* stretched = StretchedHolds(whole.w, whole.h);
     if (!stretched) return false;
     SDL_Rect into{0, 0, whole.w, whole.h};
