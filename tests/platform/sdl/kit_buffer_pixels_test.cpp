@@ -344,6 +344,51 @@ TEST_F(BufferPixels, TheBombsTurnedRingGivesTheSameBytesAsBefore) {
     }
 }
 
+TEST_F(BufferPixels, TurnedPicturesGiveSdlsBytesAtEveryAngleAndFlip) {
+    // The kit turns a picture itself, as SDL's software renderer would: a picture of noise,
+    // opaque to its edges in places and clear with colours in others, of odd and even sizes,
+    // turned both ways, mirrored or not, against SDL turning it (the turned pixels withheld).
+    struct Case {
+        int w, h;
+        double scale, angle;
+        int flip;
+    };
+    const Case cases[] = {
+        {33, 20, 2.5, 0.7, 0}, {33, 20, 2.5, 0.7, 1},   {32, 21, 6.0, -2.3, 0}, {32, 21, 6.0, -2.3, 1},
+        {17, 17, 1.5, 3.0, 1}, {40, 12, 11.0, 5.5, 0},  {2, 2, 4.0, 0.3, 0},     {25, 30, 3.2, 1.5707, 1},
+    };
+    const Pixels before = Noise(11);
+    for (const Case& c : cases) {
+        std::mt19937 random(static_cast<unsigned>(c.w * 100 + c.h));
+        const std::string path = WritePng("noise.png", c.w, c.h, [&](int, int) {
+            std::uint32_t p = static_cast<std::uint32_t>(random());
+            if ((p & 3u) == 0) p &= 0x00FFFFFFu;
+            if ((p & 3u) == 1) p |= 0xFF000000u;
+            return p;
+        });
+        const int image = LoadImageFile(path.c_str(), 0);
+        ASSERT_GT(image, 0);
+        SetBuffer(before);
+        SetBlendMode(BlendAlpha, 200);
+        ASSERT_EQ(DrawImageRotated(320, 240, c.scale, c.angle, image, 1, c.flip), 0);
+        const Pixels drawn = ReadBuffer();
+        SetBuffer(before);
+        SDL_Surface* kept = sdl_kit::Kit().images.turn_scratch.pixels;
+        ASSERT_NE(kept, nullptr);
+        sdl_kit::Kit().images.turn_scratch.pixels = nullptr;
+        ASSERT_EQ(DrawImageRotated(320, 240, c.scale, c.angle, image, 1, c.flip), 0);
+        sdl_kit::Kit().images.turn_scratch.pixels = kept;
+        SetBlendMode(BlendNone, 0);
+        const Pixels expected = ReadBuffer();
+        DeleteImage(image, 0);
+        ASSERT_NE(FirstDifference(before, drawn), -1) << "nothing was drawn";
+        const int at = FirstDifference(expected, drawn);
+        ASSERT_EQ(at, -1) << c.w << "x" << c.h << " at " << c.scale << " turned " << c.angle << " flip " << c.flip
+                          << ": pixel (" << at % 640 << "," << at / 640 << ") is " << std::hex << drawn[at] << ", SDL's "
+                          << expected[at];
+    }
+}
+
 // The back buffer into a window of this size, at this whole multiple.
 struct ShownCase {
     const char* name;
