@@ -61,6 +61,16 @@ void BlendModulatedRow(const std::uint32_t* from, std::uint32_t* to, int count, 
 // (to * (255 - a) >> 8).
 void BlendPixelAlphaRow(const std::uint32_t* from, std::uint32_t* to, int count);
 
+// SDL's blend of `count` ARGB8888 pixels `from` over `to` under a tint (r, g, b, each 0..255,
+// not all 255) at `alpha` (its general generated blitter): each colour c of `from` becomes
+// c * tint / 255 and its alpha a = alpha byte * alpha / 255, then each channel to = c * a / 255
+// + to * (255 - a) / 255, the alpha byte a + to * (255 - a) / 255, each quotient rounded down.
+void BlendTintedRow(const std::uint32_t* from, std::uint32_t* to, int count, const int tint[3], int alpha);
+
+// Blends `part` of `picture` (ARGB8888) onto the back buffer under a tint, as BlendOntoBuffer
+// does untinted; false, with nothing drawn, where it cannot.
+bool BlendTintedOntoBuffer(const SDL_Surface& picture, const SDL_Rect& part, int x, int y, const int tint[3], int alpha);
+
 // Whether SDL blends pictures by their own alpha as BlendPixelAlphaRow does on this machine.
 bool SdlBlendsAsPixelAlphaRow();
 

@@ -220,6 +220,49 @@ TEST_F(BufferPixels, BlendedPicturesGiveSdlsBytesAtEveryOpacityAndPlace) {
     SDL_FreeSurface(picture);
 }
 
+TEST_F(BufferPixels, TintedPicturesGiveSdlsBytesAtEveryTintOpacityAndPlace) {
+    // The panel's digits and labels: parts of a sheet blended under a tint (its shadow in black,
+    // the gauges in colour), at full and part opacity, on the buffer and over its edges.
+    SDL_Surface* picture = NoisePicture(90, 40, 12);
+    ASSERT_NE(picture, nullptr);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, picture);
+    ASSERT_NE(texture, nullptr);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    struct Place {
+        SDL_Rect part;
+        int x, y;
+    };
+    const Place places[] = {
+        {{0, 0, 90, 40}, 480, 20},   // the whole sheet
+        {{12, 3, 13, 16}, 627, 62},  // a digit, odd-sized, over the right edge
+        {{0, 0, 3, 1}, 5, 5},        // narrower than a block
+        {{0, 0, 90, 40}, -20, 460},  // over the bottom-left corner
+        {{0, 0, 90, 40}, -90, 0},    // wholly off
+    };
+    const int tints[][3] = {{0, 0, 0}, {255, 255, 254}, {128, 64, 255}, {1, 200, 37}};
+    const Pixels before = Noise(13);
+    for (const auto& tint : tints)
+        for (int alpha : {255, 200, 1, 0})
+            for (const Place& p : places) {
+                SetBuffer(before);
+                SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(alpha));
+                SDL_SetTextureColorMod(texture, static_cast<Uint8>(tint[0]), static_cast<Uint8>(tint[1]),
+                                       static_cast<Uint8>(tint[2]));
+                const SDL_Rect target{p.x, p.y, p.part.w, p.part.h};
+                ASSERT_EQ(SDL_RenderCopy(renderer_, texture, &p.part, &target), 0);
+                const Pixels expected = ReadBuffer();
+                SetBuffer(before);
+                ASSERT_TRUE(sdl_kit::BlendTintedOntoBuffer(*picture, p.part, p.x, p.y, tint, alpha));
+                const Pixels drawn = ReadBuffer();
+                const int at = FirstDifference(expected, drawn);
+                ASSERT_EQ(at, -1) << "tint " << tint[0] << "," << tint[1] << "," << tint[2] << " opacity " << alpha
+                                  << ", part at (" << p.x << "," << p.y << "): pixel (" << at % 640 << "," << at / 640
+                                  << ") is " << std::hex << drawn[at] << ", SDL's " << expected[at];
+            }
+    SDL_DestroyTexture(texture);
+    SDL_FreeSurface(picture);
+}
+
 TEST_F(BufferPixels, ALargePictureDrawnBlendedThroughTheKitGivesSdlsBytes) {
     // The title's logo and prompt: whole pictures with a visible box, at full and part opacity.
     const std::string path = WritePng("large.png", 200, 120, [](int x, int y) {
