@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/sdl/kit_buffer_pixels.h"
+#include "platform/sdl/kit_kept_text.h"
 #include "tests/platform/sdl/headless_kit.h"
 
 namespace {
@@ -430,6 +431,47 @@ TEST_F(BufferPixels, TurnedPicturesGiveSdlsBytesAtEveryAngleAndFlip) {
                           << ": pixel (" << at % 640 << "," << at / 640 << ") is " << std::hex << drawn[at] << ", SDL's "
                           << expected[at];
     }
+}
+
+TEST_F(BufferPixels, KeptLinesOnTheBufferGiveSdlsBytesGlyphByGlyph) {
+    // The panel's percentages (grey, then white over it, at an opacity), coloured lines at full
+    // opacity, and lines cut by the buffer's edges, kept and blended by the kit against SDL
+    // drawing each glyph; white at full opacity stays SDL's.
+    struct Line {
+        int x, y, size;
+        const char* text;
+        Color color;
+        int alpha;
+    };
+    const Line lines[] = {
+        {541, 103, 14, "LP:100%", MakeColor(128, 128, 128), 200}, {540, 102, 14, "LP:100%", MakeColor(255, 255, 255), 200},
+        {20, 40, 22, "jJ(q)_|{gy}@W 7/9", MakeColor(168, 224, 255), 255}, {30, 90, 18, "white, faint", MakeColor(255, 255, 255), 3},
+        {-9, 200, 30, "cut at the left", MakeColor(0, 0, 0), 160},        {560, 465, 26, "cut corner", MakeColor(255, 160, 96), 255},
+        {100, 300, 20, "white at full", MakeColor(255, 255, 255), 255},
+    };
+    auto draw = [&](bool kept) {
+        sdl_kit::KeptLinesOn() = kept;
+        SetBuffer(Noise(14));
+        for (const Line& line : lines) {
+            SetTextSize(line.size);
+            SetBlendMode(BlendAlpha, line.alpha);
+            EXPECT_EQ(DrawText(line.x, line.y, line.text, line.color, 0), 0);
+        }
+        SetBlendMode(BlendNone, 0);
+        sdl_kit::KeptLinesOn() = true;
+        return ReadBuffer();
+    };
+    const int made_before = sdl_kit::KeptLinesMade();
+    const Pixels sdl = draw(false);
+    const Pixels kept = draw(true);
+    EXPECT_GE(sdl_kit::KeptLinesMade() - made_before, 5) << "the test means nothing unless most lines are kept";
+    ASSERT_NE(FirstDifference(Noise(14), sdl), -1) << "the lines were drawn at all";
+    int at = FirstDifference(sdl, kept);
+    ASSERT_EQ(at, -1) << "pixel (" << at % 640 << "," << at / 640 << ") is " << std::hex << kept[at] << ", SDL's " << sdl[at];
+    // Drawn again from what was kept.
+    const Pixels again = draw(true);
+    at = FirstDifference(sdl, again);
+    ASSERT_EQ(at, -1) << "again: pixel (" << at % 640 << "," << at / 640 << ")";
 }
 
 // The back buffer into a window of this size, at this whole multiple.
