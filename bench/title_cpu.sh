@@ -12,7 +12,8 @@
 #   start    from the game's exec to its first presented frame (a preloaded shim times
 #            SDL_RenderPresent), the median of the rounds' starts;
 #   bomb     a bomb frame's p99 over a steady frame's median at the level 9 boss, unpaced in the
-#            simulator at the same window size (bench/bomb_frames.cpp).
+#            simulator at the same window size (bench/bomb_frames.cpp), in wall time and, in
+#            brackets, in the thread's processor time.
 # Each share is taken over SECONDS (default 20) after two seconds of start-up; ROUNDS (default
 # 1) repeats each measure and keeps the median.
 #   bench/title_cpu.sh BUILD_DIR [SECONDS]
@@ -129,7 +130,8 @@ for n in $sizes; do
   kill "$xvfb_pid" 2>/dev/null || true
   wait "$xvfb_pid" 2>/dev/null || true
   xvfb_pid=
-  bomb=$("$bomb_program" "$build" "$w" "$h" 12000 | sed -n 's/.*steady median //p')
+  bomb_out=$("$bomb_program" "$build" "$w" "$h" 12000)
+  bomb="$(echo "$bomb_out" | sed -n 's/.*bomb p99 \/ steady median //p') ($(echo "$bomb_out" | sed -n 's/.*steady cpu median //p'))"
   floor=$(echo "$floors" | median) title=$(echo "$titles" | median) boss=$(echo "$bosses" | median)
   printf '| %dx (%d x %d) | %s | %s | %s | %s | %s | %s | %s | %s |\n' "$n" "$w" "$h" "$floor" "$title" \
     "$(ratio "$title" "$floor")" "$boss" "$(ratio "$boss" "$floor")" "$(echo "$peaks" | median)" \

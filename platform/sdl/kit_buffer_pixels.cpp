@@ -56,6 +56,19 @@ inline std::uint32_t BlendPixelAlpha(std::uint32_t s, std::uint32_t d) {
     return out;
 }
 
+// The pixel BlendTintedRow makes of one source pixel over one target pixel.
+inline std::uint32_t BlendTinted(std::uint32_t s, std::uint32_t d, const std::uint32_t mod[4]) {
+    const std::uint32_t a = ((s >> 24) * mod[3]) / 255u;
+    const std::uint32_t keep = 255u - a;
+    std::uint32_t out = (a + keep * (d >> 24) / 255u) << 24;
+    for (int c = 0; c < 3; ++c) {
+        const int shift = 8 * c;
+        const std::uint32_t tinted = ((s >> shift) & 0xFFu) * mod[c] / 255u;
+        out |= (tinted * a / 255u + keep * ((d >> shift) & 0xFFu) / 255u) << shift;
+    }
+    return out;
+}
+
 #if defined(__SSE2__)
 // Each pixel's alpha (in the low byte of its 32 bits) in all four 16-bit lanes of its channels:
 // the two low pixels' and the two high ones'.
@@ -157,6 +170,40 @@ void BlendPixelAlphaRow(const std::uint32_t* from, std::uint32_t* to, int count)
     for (; x < count; ++x) to[x] = BlendPixelAlpha(from[x], to[x]);
 }
 
+void BlendTintedRow(const std::uint32_t* from, std::uint32_t* to, int count, const int tint[3], int alpha) {
+    // Blue, green, red and alpha, as the bytes of a pixel are in its 32 bits.
+    const std::uint32_t mod[4] = {static_cast<std::uint32_t>(tint[2]), static_cast<std::uint32_t>(tint[1]),
+                                  static_cast<std::uint32_t>(tint[0]), static_cast<std::uint32_t>(alpha)};
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lane_ff = _mm_set1_epi16(0xFF);
+    const __m128i alpha_lanes_ff = _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
+    const __m128i times = _mm_set_epi16(static_cast<short>(mod[3]), static_cast<short>(mod[2]), static_cast<short>(mod[1]),
+                                        static_cast<short>(mod[0]), static_cast<short>(mod[3]), static_cast<short>(mod[2]),
+                                        static_cast<short>(mod[1]), static_cast<short>(mod[0]));
+    for (; x + 4 <= count; x += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x));
+        // Tinted and faded: every lane times its own factor over 255, the alpha lane the opacity.
+        const __m128i s_low = LanesOver255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), times));
+        const __m128i s_high = LanesOver255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), times));
+        // The alpha a of each pixel in all four of its lanes; the colours taken at a / 255 of
+        // themselves, the alpha lane at 255 / 255, so that it stays a.
+        const __m128i a_pairs = _mm_srli_epi64(s_low, 48);
+        const __m128i a_pairs_high = _mm_srli_epi64(s_high, 48);
+        const __m128i a_low = _mm_shufflelo_epi16(_mm_shufflehi_epi16(a_pairs, 0), 0);
+        const __m128i a_high = _mm_shufflelo_epi16(_mm_shufflehi_epi16(a_pairs_high, 0), 0);
+        const __m128i low = _mm_add_epi16(LanesOver255(_mm_mullo_epi16(s_low, _mm_or_si128(a_low, alpha_lanes_ff))),
+                                          LanesOver255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_xor_si128(a_low, lane_ff))));
+        const __m128i high = _mm_add_epi16(LanesOver255(_mm_mullo_epi16(s_high, _mm_or_si128(a_high, alpha_lanes_ff))),
+                                           LanesOver255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_xor_si128(a_high, lane_ff))));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; x < count; ++x) to[x] = BlendTinted(from[x], to[x], mod);
+}
+
 bool SdlBlendsAsPixelAlphaRow() {
     // SDL's x86-64 build blends pictures by their own alpha with its MMX blitter, whose
     // arithmetic BlendPixelAlphaRow follows; elsewhere it takes other ways, rounded otherwise.
@@ -182,6 +229,23 @@ bool BlendOntoBuffer(const SDL_Surface& picture, const SDL_Rect& part, int x, in
         const auto* from = reinterpret_cast<const std::uint32_t*>(first + static_cast<std::ptrdiff_t>(row_y) * picture.pitch);
         if (alpha == 255) BlendPixelAlphaRow(from, row, landed.w);
         else BlendModulatedRow(from, row, landed.w, alpha);
+    });
+}
+
+bool BlendTintedOntoBuffer(const SDL_Surface& picture, const SDL_Rect& part, int x, int y, const int tint[3], int alpha) {
+    if (!OnBuffer() || alpha < 0 || alpha > 255 || picture.format->format != SDL_PIXELFORMAT_ARGB8888 ||
+        part.x < 0 || part.y < 0 || part.x + part.w > picture.w || part.y + part.h > picture.h)
+        return false;
+    const SDL_Rect buffer{0, 0, kScreenWidth, kScreenHeight};
+    const SDL_Rect target{x, y, part.w, part.h};
+    SDL_Rect landed;
+    if (!SDL_IntersectRect(&target, &buffer, &landed)) return true;  // SDL's blit too draws nothing
+    const auto* first = static_cast<const std::uint8_t*>(picture.pixels) +
+                        static_cast<std::ptrdiff_t>(part.y + landed.y - y) * picture.pitch +
+                        static_cast<std::ptrdiff_t>(part.x + landed.x - x) * 4;
+    return WorkOnBuffer(landed, [&](std::uint32_t* row, int row_y) {
+        BlendTintedRow(reinterpret_cast<const std::uint32_t*>(first + static_cast<std::ptrdiff_t>(row_y) * picture.pitch), row,
+                       landed.w, tint, alpha);
     });
 }
 

@@ -61,6 +61,16 @@ void BlendModulatedRow(const std::uint32_t* from, std::uint32_t* to, int count, 
 // (to * (255 - a) >> 8).
 void BlendPixelAlphaRow(const std::uint32_t* from, std::uint32_t* to, int count);
 
+// SDL's blend of `count` ARGB8888 pixels `from` over `to` under a tint (r, g, b, each 0..255,
+// not all 255) at `alpha` (its general generated blitter): each colour c of `from` becomes
+// c * tint / 255 and its alpha a = alpha byte * alpha / 255, then each channel to = c * a / 255
+// + to * (255 - a) / 255, the alpha byte a + to * (255 - a) / 255, each quotient rounded down.
+void BlendTintedRow(const std::uint32_t* from, std::uint32_t* to, int count, const int tint[3], int alpha);
+
+// Blends `part` of `picture` (ARGB8888) onto the back buffer under a tint, as BlendOntoBuffer
+// does untinted; false, with nothing drawn, where it cannot.
+bool BlendTintedOntoBuffer(const SDL_Surface& picture, const SDL_Rect& part, int x, int y, const int tint[3], int alpha);
+
 // Whether SDL blends pictures by their own alpha as BlendPixelAlphaRow does on this machine.
 bool SdlBlendsAsPixelAlphaRow();
 
@@ -68,6 +78,16 @@ bool SdlBlendsAsPixelAlphaRow();
 // (x, y), as SDL's software renderer blends an unscaled, untinted draw: by BlendModulatedRow at
 // `alpha` 0..254, by BlendPixelAlphaRow at 255. False, with nothing drawn, where it cannot.
 bool BlendOntoBuffer(const SDL_Surface& picture, const SDL_Rect& part, int x, int y, int alpha);
+
+// Whether SDL stretches smoothly on this machine with the arithmetic StretchBlendOntoBuffer
+// follows (its SSE2 routine).
+bool SdlStretchesAsInterpolate();
+
+// `part` of `picture` (ARGB8888) stretched smoothly over `drawn` on the back buffer and blended
+// at `alpha` 0..254, the same bytes as SDL's SDL_SoftStretchLinear of it into a surface of
+// drawn's size followed by BlendOntoBuffer of that (kit_stretch_blend.cpp), but only the pixels
+// that land are worked out. False, with nothing drawn, where it cannot.
+bool StretchBlendOntoBuffer(const SDL_Surface& picture, const SDL_Rect& part, const SDL_Rect& drawn, int alpha);
 
 // Fills `area` of the back buffer with `color` blended at `alpha` (1..254) on SDL's software
 // renderer; false, with nothing drawn, where it cannot (another renderer, another target).

@@ -120,8 +120,16 @@ int DrawImageRegion(int dx, int dy, int sx, int sy, int w, int h, int handle, in
     if (!SDL_IntersectRect(&source, &bounds, &visible)) return 0;
     SDL_Rect target{dx + (visible.x - sx), dy + (visible.y - sy), visible.w, visible.h};
     if (flip != 0) target.x = dx + (sx + w - (visible.x + visible.w));
-    ApplyPictureState(image->texture, transparent);
     const SDL_Rect in_texture{image->source.x + visible.x, image->source.y + visible.y, visible.w, visible.h};
+    // Blended under a tint (the panel's shadowed digits) or below full opacity, unmirrored, from
+    // its kept pixels: by the kit. SDL's generated blitter for these costs several times the
+    // kit's reading back and copying again, even for a digit; its blend by a picture's own alpha
+    // alone is quick, and stays SDL's.
+    if (Blended(transparent) && flip == 0 && image->kept_pixels && (Tinted() || Opacity() < 255) &&
+        (Tinted() ? BlendTintedOntoBuffer(*image->kept_pixels, in_texture, target.x, target.y, Kit().tint, Opacity())
+                  : BlendOntoBuffer(*image->kept_pixels, in_texture, target.x, target.y, Opacity())))
+        return 0;
+    ApplyPictureState(image->texture, transparent);
     return SDL_RenderCopyEx(Kit().renderer, image->texture, &in_texture, &target, 0.0, nullptr,
                             FlipOf(flip)) == 0
                ? 0

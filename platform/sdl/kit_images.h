@@ -57,7 +57,7 @@ struct TurnScratch {
     SDL_Texture* texture;  // a render target, grown as larger pictures come
     int width;
     int height;
-    SDL_Surface* pixels;   // the texture's pixels read back after each turn, the same size
+    SDL_Surface* pixels;   // the texture's pixels after each turn (the kit's, or read back), the same size
     // SDL's stretch of a turned picture, before it is blended onto the back buffer; grown as
     // larger draws come (at most a few pixels beyond the buffer on each side).
     SDL_Surface* stretched;

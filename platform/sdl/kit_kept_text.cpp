@@ -1,6 +1,6 @@
 // Kept lines of text (kit_kept_text.h): made from the glyphs' own rasters, blended into the
-// window's pixels with the arithmetic of SDL's colour-modulating blend blitter, so each pixel
-// comes out exactly as SDL would have drawn it glyph by glyph.
+// window's or the back buffer's pixels with the arithmetic of SDL's colour-modulating blend
+// blitter, so each pixel comes out exactly as SDL would have drawn it glyph by glyph.
 #include "platform/sdl/kit_kept_text.h"
 
 #include <SDL.h>
@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/sdl/kit_buffer_pixels.h"
 #include "platform/sdl/kit_window_pixels.h"
 #include "platform/sdl/sdl_kit_internal.h"
 
@@ -143,53 +144,82 @@ inline std::uint32_t Blend(std::uint32_t s, std::uint32_t d, bool alpha_kept) {
 
 }  // namespace
 
+namespace {
+
+// `count` pixels of a kept line blended onto `to`: the window's row, or the back buffer's.
+void BlendLineRow(const std::uint32_t* from, std::uint32_t* to, int count, bool alpha_kept) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at once; a pixel kept as 0 comes out as it was (its byte of alpha aside,
+    // which the window does not show).
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), one = _mm_set1_epi16(1);
+    const __m128i shown = _mm_set1_epi32(alpha_kept ? -1 : 0x00FFFFFF);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+        // Each pixel's 255 - alpha in all four of its 16-bit lanes.
+        __m128i keep = _mm_srli_epi32(s, 24);
+        keep = _mm_or_si128(keep, _mm_slli_epi32(keep, 16));
+        keep = _mm_sub_epi16(full, keep);
+        const __m128i keep_low = _mm_unpacklo_epi32(keep, keep), keep_high = _mm_unpackhi_epi32(keep, keep);
+        __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keep_low);
+        __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keep_high);
+        low = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(low, one), _mm_srli_epi16(low, 8)), 8);
+        high = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(high, one), _mm_srli_epi16(high, 8)), 8);
+        const __m128i out = _mm_add_epi8(_mm_packus_epi16(low, high), s);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_and_si128(out, shown));
+    }
+#endif
+    for (; i < count; ++i)
+        if (from[i] != 0) to[i] = Blend(from[i], to[i], alpha_kept);
+}
+
+}  // namespace
+
 bool DrawKeptLine(SizedFont& sized, int x, int y, const char* text, Color color, int alpha) {
     KitState& k = Kit();
     color &= 0xFFFFFF;
-    if (color == kWhite || alpha <= 0 || alpha > 255 || std::strlen(text) >= static_cast<std::size_t>(kKeptTextBytes))
+    // On the back buffer (ARGB8888), SDL blends white glyphs below full opacity with the same
+    // sums as coloured ones; at full opacity, and in the window, by another routine.
+    const bool on_buffer = SDL_GetRenderTarget(k.renderer) == k.back_buffer;
+    if ((color == kWhite && (!on_buffer || alpha == 255)) || alpha <= 0 || alpha > 255 ||
+        std::strlen(text) >= static_cast<std::size_t>(kKeptTextBytes))
         return false;
-    if (!KeptLinesOn() || !k.software_renderer || SDL_GetRenderTarget(k.renderer) != nullptr) return false;
+    if (!KeptLinesOn() || !k.software_renderer) return false;
+    if (on_buffer ? !OnBuffer() : SDL_GetRenderTarget(k.renderer) != nullptr) return false;
     KeptLine* line = FindOrMake(sized, text, color, alpha);
     line->last_drawn = ++Pool().draws;
     if (!line->blendable) return false;
+    const int box_x = x + line->left;
+    if (on_buffer) {
+        const SDL_Rect box{box_x, y, line->width, line->height};
+        const SDL_Rect buffer{0, 0, kScreenWidth, kScreenHeight};
+        SDL_Rect landed;
+        if (!SDL_IntersectRect(&box, &buffer, &landed)) return true;
+        return WorkOnBuffer(landed, [&](std::uint32_t* row, int row_y) {
+            const int r = landed.y - y + row_y;
+            const int first = std::max(line->spans[static_cast<std::size_t>(r) * 2], landed.x - box_x);
+            const int last = std::min(line->spans[static_cast<std::size_t>(r) * 2 + 1], landed.x + landed.w - box_x);
+            if (first < last)
+                BlendLineRow(line->pixels.data() + static_cast<std::ptrdiff_t>(r) * line->width + first,
+                             row + (box_x + first - landed.x), last - first, true);
+        });
+    }
     bool alpha_kept = false;
     SDL_Surface* window = SoftwareWindowPixels(alpha_kept);
     if (!window) return false;
     SDL_Rect clip{0, 0, window->w, window->h};
-    const int box_x = x + line->left;
     const int top = std::max(y, clip.y), bottom = std::min(y + line->height, clip.y + clip.h);
     if (SDL_MUSTLOCK(window) && SDL_LockSurface(window) != 0) return false;
     for (int row = top; row < bottom; ++row) {
         const int r = row - y;
         const int first = std::max(line->spans[static_cast<std::size_t>(r) * 2], clip.x - box_x);
         const int last = std::min(line->spans[static_cast<std::size_t>(r) * 2 + 1], clip.x + clip.w - box_x);
+        if (first >= last) continue;
         const std::uint32_t* from = line->pixels.data() + static_cast<std::ptrdiff_t>(r) * line->width;
         auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(window->pixels) +
-                                                    static_cast<std::ptrdiff_t>(row) * window->pitch) + box_x;
-        int i = first;
-#if defined(__SSE2__)
-        // Four pixels at once; a pixel kept as 0 comes out as it was (its byte of alpha aside,
-        // which the window does not show).
-        const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), one = _mm_set1_epi16(1);
-        const __m128i shown = _mm_set1_epi32(alpha_kept ? -1 : 0x00FFFFFF);
-        for (; i + 4 <= last; i += 4) {
-            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
-            // Each pixel's 255 - alpha in all four of its 16-bit lanes.
-            __m128i keep = _mm_srli_epi32(s, 24);
-            keep = _mm_or_si128(keep, _mm_slli_epi32(keep, 16));
-            keep = _mm_sub_epi16(full, keep);
-            const __m128i keep_low = _mm_unpacklo_epi32(keep, keep), keep_high = _mm_unpackhi_epi32(keep, keep);
-            __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keep_low);
-            __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keep_high);
-            low = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(low, one), _mm_srli_epi16(low, 8)), 8);
-            high = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(high, one), _mm_srli_epi16(high, 8)), 8);
-            const __m128i out = _mm_add_epi8(_mm_packus_epi16(low, high), s);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_and_si128(out, shown));
-        }
-#endif
-        for (; i < last; ++i)
-            if (from[i] != 0) to[i] = Blend(from[i], to[i], alpha_kept);
+                                                    static_cast<std::ptrdiff_t>(row) * window->pitch);
+        BlendLineRow(from + first, to + box_x + first, last - first, alpha_kept);
     }
     if (SDL_MUSTLOCK(window)) SDL_UnlockSurface(window);
     return true;

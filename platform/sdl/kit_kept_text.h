@@ -1,6 +1,7 @@
-// Kept lines of text: a line drawn into the window is rasterised once, at its size and colour,
-// and kept in a fixed pool; drawn again it is blended straight into the window's pixels from
-// what was kept, so a hint or a page that stays up costs no glyph work frame after frame.
+// Kept lines of text: a line drawn into the window or onto the back buffer is rasterised once,
+// at its size and colour, and kept in a fixed pool; drawn again it is blended straight into the
+// pixels from what was kept, so a hint, a page or the panel's figures cost no glyph work frame
+// after frame.
 #pragma once
 
 #include <cstdint>
@@ -41,10 +42,11 @@ struct KeptLines {
     int made;             // lines rasterised since start-up, for tests
 };
 
-// Draws `text` at (x, y) of the window, the render target, from the kept line, making it first
-// when it is new. False, with nothing drawn, where only SDL's own blending gives the same pixels:
-// another renderer than SDL's software one, a window whose pixels are not 32-bit, white text
-// (which SDL blends by another routine), a line too long to keep, or glyphs that overlap.
+// Draws `text` at (x, y) of the render target (the window, or the back buffer) from the kept
+// line, making it first when it is new. False, with nothing drawn, where only SDL's own blending
+// gives the same pixels: another renderer than SDL's software one, a window whose pixels are
+// not 32-bit, white text in the window or at full opacity (which SDL blends by another routine),
+// a line too long to keep, or glyphs that overlap.
 bool DrawKeptLine(SizedFont& sized, int x, int y, const char* text, Color color, int alpha);
 // Every kept line dropped (shutdown, or a font size's glyphs freed).
 void ForgetKeptLines();

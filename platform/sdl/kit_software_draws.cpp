@@ -3,6 +3,10 @@
 // their own size before they are enlarged.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <utility>
 #include <numbers>
 
 #include "platform/sdl/kit_buffer_pixels.h"
@@ -67,11 +71,86 @@ bool StretchBlendedByKit(const SDL_Surface& pixels, const SDL_Rect& part, const 
     if ((whole.w == part.w && whole.h == part.h) || whole.w <= 0 || whole.h <= 0 || whole.w > 65535 ||
         whole.h > 65535 || part.x < 0 || part.y < 0 || part.x + part.w > pixels.w || part.y + part.h > pixels.h)
         return false;
+    if (StretchBlendOntoBuffer(pixels, part, whole, alpha)) return true;
     SDL_Surface* stretched = StretchedHolds(whole.w, whole.h);
     if (!stretched) return false;
     SDL_Rect into{0, 0, whole.w, whole.h};
     if (SDL_SoftStretchLinear(const_cast<SDL_Surface*>(&pixels), &part, stretched, &into) != 0) return false;
     return BlendOntoBuffer(*stretched, into, whole.x, whole.y, alpha);
+}
+
+// `source` of `pixels` (ARGB8888) turned by `degrees` clockwise about its centre, smoothed,
+// into the top-left w x h of `into`, the same bytes as SDL's software renderer's turned copy of
+// it, unblended, into a texture cleared to 0 there: SDL turns the picture into a surface of the
+// turned box (each pixel read from the four source pixels about where it falls, in 16.16 fixed
+// point, a pixel whose four do not all lie on the picture left 0), and its three blits of that
+// for an unblended draw (a mask, the alpha, the colours added) leave those pixels as they are.
+// False, with nothing drawn, where SDL goes another way (a quarter turn) or the box is short.
+bool TurnLikeSdl(const SDL_Surface& pixels, const SDL_Rect& source, double degrees, bool flip, int w, int h,
+                 SDL_Surface& into) {
+    const int iw = source.w, ih = source.h;
+    if (pixels.format->format != SDL_PIXELFORMAT_ARGB8888 || into.format->format != SDL_PIXELFORMAT_ARGB8888 ||
+        iw < 2 || ih < 2 || w > into.w || h > into.h || static_cast<int>(degrees / 90) == degrees / 90)
+        return false;
+    // SDLgfx_rotozoomSurfaceSizeTrig: the box of the four corner pixels' centres turned.
+    const SDL_FPoint centre{static_cast<float>(iw) / 2.0f, static_cast<float>(ih) / 2.0f};
+    const double radians = degrees * (std::numbers::pi / 180.0);
+    const double sine = std::sin(radians), cosine = std::cos(radians);
+    double xs[4], ys[4];
+    const double corners[4][2] = {{0.5, 0.5}, {iw - 0.5, 0.5}, {0.5, ih - 0.5}, {iw - 0.5, ih - 0.5}};
+    for (int i = 0; i < 4; ++i) {
+        const double sx = corners[i][0] - centre.x, sy = corners[i][1] - centre.y;
+        xs[i] = cosine * sx - sine * sy + centre.x;
+        ys[i] = sine * sx + cosine * sy + centre.y;
+    }
+    auto least = [](const double* v) { return std::min(std::min(v[0], v[1]), std::min(v[2], v[3])); };
+    auto most = [](const double* v) { return std::max(std::max(v[0], v[1]), std::max(v[2], v[3])); };
+    const int min_x = static_cast<int>(std::floor(least(xs))), max_x = static_cast<int>(std::ceil(most(xs)));
+    const int min_y = static_cast<int>(std::floor(least(ys))), max_y = static_cast<int>(std::ceil(most(ys)));
+    const SDL_Rect turned{min_x, min_y, max_x - min_x, max_y - min_y};
+    // Where SDL places it: the picture's own rectangle centred in the box, moved by the turned
+    // box's corner. Past the box, the blits would meet pixels not cleared: left to SDL.
+    const int left = (w - iw) / 2 + turned.x, top = (h - ih) / 2 + turned.y;
+    if (left < 0 || top < 0 || left + turned.w > w || top + turned.h > h) return false;
+    for (int y = 0; y < h; ++y)
+        std::memset(static_cast<std::uint8_t*>(into.pixels) + static_cast<std::ptrdiff_t>(y) * into.pitch, 0,
+                    static_cast<std::size_t>(w) * 4);
+    // transformSurfaceRGBA, smoothed: the reversed turn, stepped a pixel at a time.
+    const int isin = static_cast<int>(-sine * 65536.0), icos = static_cast<int>(cosine * 65536.0);
+    const int cx = static_cast<int>(centre.x * 65536.0), cy = static_cast<int>(centre.y * 65536.0);
+    constexpr int kHalf = 1 << 15;
+    const auto* first = static_cast<const std::uint8_t*>(pixels.pixels) + static_cast<std::ptrdiff_t>(source.y) * pixels.pitch +
+                        static_cast<std::ptrdiff_t>(source.x) * 4;
+    const int stride = pixels.pitch;
+    for (int y = 0; y < turned.h; ++y) {
+        const double src_x = turned.x + 0 + 0.5 - centre.x;
+        const double src_y = turned.y + y + 0.5 - centre.y;
+        int sdx = static_cast<int>((icos * src_x - isin * src_y) + cx - kHalf);
+        int sdy = static_cast<int>((isin * src_x + icos * src_y) + cy - kHalf);
+        auto* out = reinterpret_cast<std::uint8_t*>(static_cast<std::uint8_t*>(into.pixels) +
+                                                    static_cast<std::ptrdiff_t>(top + y) * into.pitch) + left * 4;
+        for (int x = 0; x < turned.w; ++x, sdx += icos, sdy += isin, out += 4) {
+            int dx = sdx >> 16;
+            const int dy = sdy >> 16;
+            if (flip) dx = iw - 1 - dx;
+            if (dx <= -1 || dy <= -1 || dx >= iw - 1 || dy >= ih - 1) continue;
+            const std::uint8_t* p00 = first + static_cast<std::ptrdiff_t>(dy) * stride + dx * 4;
+            const std::uint8_t* p01 = p00 + 4;
+            const std::uint8_t* p10 = p00 + stride;
+            const std::uint8_t* p11 = p10 + 4;
+            if (flip) {
+                std::swap(p00, p01);
+                std::swap(p10, p11);
+            }
+            const int ex = sdx & 0xFFFF, ey = sdy & 0xFFFF;
+            for (int c = 0; c < 4; ++c) {
+                const int t1 = ((((p01[c] - p00[c]) * ex) >> 16) + p00[c]) & 0xFF;
+                const int t2 = ((((p11[c] - p10[c]) * ex) >> 16) + p10[c]) & 0xFF;
+                out[c] = static_cast<std::uint8_t>((((t2 - t1) * ey) >> 16) + t1);
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -134,26 +213,32 @@ bool DrawTurnedThenEnlarged(const ImageEntry& image, int x, int y, double scale,
     h += (h - image.height) & 1;
     if (!TurnScratchHolds(w, h)) return false;
     SDL_Texture* scratch = Kit().images.turn_scratch.texture;
-    SDL_Texture* drawing_to = SDL_GetRenderTarget(renderer);
-    if (SDL_SetRenderTarget(renderer, scratch) != 0) return false;
     const SDL_Rect box{0, 0, w, h};
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-    SDL_RenderFillRect(renderer, &box);
     // The picture's own pixels, alpha and all; tint and opacity come with the enlarging draw.
     SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureAlphaMod(image.texture, 255);
     SDL_SetTextureColorMod(image.texture, 255, 255, 255);
     SDL_SetTextureScaleMode(image.texture, SDL_ScaleModeLinear);
-    const SDL_Rect centred{(w - image.width) / 2, (h - image.height) / 2, image.width, image.height};
     const double degrees = angle * 180.0 / std::numbers::pi;
-    SDL_RenderCopyEx(renderer, image.texture, &image.source, &centred, degrees, nullptr, flip);
-    // The whole scratch's pixels for the kit's blend (SDL's stretch may read past the box);
-    // without them SDL draws it.
+    // The whole scratch's pixels for the kit's blend; without them SDL draws it.
     SDL_Surface* turned = Kit().images.turn_scratch.pixels;
-    if (turned && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, turned->pixels, turned->pitch) != 0)
-        turned = nullptr;
-    SDL_SetRenderTarget(renderer, drawing_to);
+    if (turned && image.kept_pixels &&
+        TurnLikeSdl(*image.kept_pixels, image.source, degrees, flip == SDL_FLIP_HORIZONTAL, w, h, *turned)) {
+        // The texture too, for a draw the kit leaves to SDL.
+        if (SDL_UpdateTexture(scratch, &box, turned->pixels, turned->pitch) != 0) return false;
+    } else {
+        SDL_Texture* drawing_to = SDL_GetRenderTarget(renderer);
+        if (SDL_SetRenderTarget(renderer, scratch) != 0) return false;
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        SDL_RenderFillRect(renderer, &box);
+        const SDL_Rect centred{(w - image.width) / 2, (h - image.height) / 2, image.width, image.height};
+        SDL_RenderCopyEx(renderer, image.texture, &image.source, &centred, degrees, nullptr, flip);
+        // SDL's stretch may read past the box.
+        if (turned && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, turned->pixels, turned->pitch) != 0)
+            turned = nullptr;
+        SDL_SetRenderTarget(renderer, drawing_to);
+    }
     ApplyPictureState(scratch, transparent);
     SDL_SetTextureScaleMode(scratch, SDL_ScaleModeLinear);
     const auto drawn_w = static_cast<float>(w * scale);

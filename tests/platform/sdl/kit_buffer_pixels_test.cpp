@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/sdl/kit_buffer_pixels.h"
+#include "platform/sdl/kit_kept_text.h"
 #include "tests/platform/sdl/headless_kit.h"
 
 namespace {
@@ -220,6 +221,49 @@ TEST_F(BufferPixels, BlendedPicturesGiveSdlsBytesAtEveryOpacityAndPlace) {
     SDL_FreeSurface(picture);
 }
 
+TEST_F(BufferPixels, TintedPicturesGiveSdlsBytesAtEveryTintOpacityAndPlace) {
+    // The panel's digits and labels: parts of a sheet blended under a tint (its shadow in black,
+    // the gauges in colour), at full and part opacity, on the buffer and over its edges.
+    SDL_Surface* picture = NoisePicture(90, 40, 12);
+    ASSERT_NE(picture, nullptr);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, picture);
+    ASSERT_NE(texture, nullptr);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    struct Place {
+        SDL_Rect part;
+        int x, y;
+    };
+    const Place places[] = {
+        {{0, 0, 90, 40}, 480, 20},   // the whole sheet
+        {{12, 3, 13, 16}, 627, 62},  // a digit, odd-sized, over the right edge
+        {{0, 0, 3, 1}, 5, 5},        // narrower than a block
+        {{0, 0, 90, 40}, -20, 460},  // over the bottom-left corner
+        {{0, 0, 90, 40}, -90, 0},    // wholly off
+    };
+    const int tints[][3] = {{0, 0, 0}, {255, 255, 254}, {128, 64, 255}, {1, 200, 37}};
+    const Pixels before = Noise(13);
+    for (const auto& tint : tints)
+        for (int alpha : {255, 200, 1, 0})
+            for (const Place& p : places) {
+                SetBuffer(before);
+                SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(alpha));
+                SDL_SetTextureColorMod(texture, static_cast<Uint8>(tint[0]), static_cast<Uint8>(tint[1]),
+                                       static_cast<Uint8>(tint[2]));
+                const SDL_Rect target{p.x, p.y, p.part.w, p.part.h};
+                ASSERT_EQ(SDL_RenderCopy(renderer_, texture, &p.part, &target), 0);
+                const Pixels expected = ReadBuffer();
+                SetBuffer(before);
+                ASSERT_TRUE(sdl_kit::BlendTintedOntoBuffer(*picture, p.part, p.x, p.y, tint, alpha));
+                const Pixels drawn = ReadBuffer();
+                const int at = FirstDifference(expected, drawn);
+                ASSERT_EQ(at, -1) << "tint " << tint[0] << "," << tint[1] << "," << tint[2] << " opacity " << alpha
+                                  << ", part at (" << p.x << "," << p.y << "): pixel (" << at % 640 << "," << at / 640
+                                  << ") is " << std::hex << drawn[at] << ", SDL's " << expected[at];
+            }
+    SDL_DestroyTexture(texture);
+    SDL_FreeSurface(picture);
+}
+
 TEST_F(BufferPixels, ALargePictureDrawnBlendedThroughTheKitGivesSdlsBytes) {
     // The title's logo and prompt: whole pictures with a visible box, at full and part opacity.
     const std::string path = WritePng("large.png", 200, 120, [](int x, int y) {
@@ -342,6 +386,92 @@ TEST_F(BufferPixels, TheBombsTurnedRingGivesTheSameBytesAsBefore) {
         ASSERT_EQ(at, -1) << "scale " << scale << ": pixel (" << at % 640 << "," << at / 640 << ") is " << std::hex
                           << drawn[at] << ", SDL's " << expected[at];
     }
+}
+
+TEST_F(BufferPixels, TurnedPicturesGiveSdlsBytesAtEveryAngleAndFlip) {
+    // The kit turns a picture itself, as SDL's software renderer would: a picture of noise,
+    // opaque to its edges in places and clear with colours in others, of odd and even sizes,
+    // turned both ways, mirrored or not, against SDL turning it (the turned pixels withheld).
+    struct Case {
+        int w, h;
+        double scale, angle;
+        int flip;
+    };
+    const Case cases[] = {
+        {33, 20, 2.5, 0.7, 0}, {33, 20, 2.5, 0.7, 1},   {32, 21, 6.0, -2.3, 0}, {32, 21, 6.0, -2.3, 1},
+        {17, 17, 1.5, 3.0, 1}, {40, 12, 11.0, 5.5, 0},  {2, 2, 4.0, 0.3, 0},     {25, 30, 3.2, 1.5707, 1},
+    };
+    const Pixels before = Noise(11);
+    for (const Case& c : cases) {
+        std::mt19937 random(static_cast<unsigned>(c.w * 100 + c.h));
+        const std::string path = WritePng("noise.png", c.w, c.h, [&](int, int) {
+            std::uint32_t p = static_cast<std::uint32_t>(random());
+            if ((p & 3u) == 0) p &= 0x00FFFFFFu;
+            if ((p & 3u) == 1) p |= 0xFF000000u;
+            return p;
+        });
+        const int image = LoadImageFile(path.c_str(), 0);
+        ASSERT_GT(image, 0);
+        SetBuffer(before);
+        SetBlendMode(BlendAlpha, 200);
+        ASSERT_EQ(DrawImageRotated(320, 240, c.scale, c.angle, image, 1, c.flip), 0);
+        const Pixels drawn = ReadBuffer();
+        SetBuffer(before);
+        SDL_Surface* kept = sdl_kit::Kit().images.turn_scratch.pixels;
+        ASSERT_NE(kept, nullptr);
+        sdl_kit::Kit().images.turn_scratch.pixels = nullptr;
+        ASSERT_EQ(DrawImageRotated(320, 240, c.scale, c.angle, image, 1, c.flip), 0);
+        sdl_kit::Kit().images.turn_scratch.pixels = kept;
+        SetBlendMode(BlendNone, 0);
+        const Pixels expected = ReadBuffer();
+        DeleteImage(image, 0);
+        ASSERT_NE(FirstDifference(before, drawn), -1) << "nothing was drawn";
+        const int at = FirstDifference(expected, drawn);
+        ASSERT_EQ(at, -1) << c.w << "x" << c.h << " at " << c.scale << " turned " << c.angle << " flip " << c.flip
+                          << ": pixel (" << at % 640 << "," << at / 640 << ") is " << std::hex << drawn[at] << ", SDL's "
+                          << expected[at];
+    }
+}
+
+TEST_F(BufferPixels, KeptLinesOnTheBufferGiveSdlsBytesGlyphByGlyph) {
+    // The panel's percentages (grey, then white over it, at an opacity), coloured lines at full
+    // opacity, and lines cut by the buffer's edges, kept and blended by the kit against SDL
+    // drawing each glyph; white at full opacity stays SDL's.
+    struct Line {
+        int x, y, size;
+        const char* text;
+        Color color;
+        int alpha;
+    };
+    const Line lines[] = {
+        {541, 103, 14, "LP:100%", MakeColor(128, 128, 128), 200}, {540, 102, 14, "LP:100%", MakeColor(255, 255, 255), 200},
+        {20, 40, 22, "jJ(q)_|{gy}@W 7/9", MakeColor(168, 224, 255), 255}, {30, 90, 18, "white, faint", MakeColor(255, 255, 255), 3},
+        {-9, 200, 30, "cut at the left", MakeColor(0, 0, 0), 160},        {560, 465, 26, "cut corner", MakeColor(255, 160, 96), 255},
+        {100, 300, 20, "white at full", MakeColor(255, 255, 255), 255},
+    };
+    auto draw = [&](bool kept) {
+        sdl_kit::KeptLinesOn() = kept;
+        SetBuffer(Noise(14));
+        for (const Line& line : lines) {
+            SetTextSize(line.size);
+            SetBlendMode(BlendAlpha, line.alpha);
+            EXPECT_EQ(DrawText(line.x, line.y, line.text, line.color, 0), 0);
+        }
+        SetBlendMode(BlendNone, 0);
+        sdl_kit::KeptLinesOn() = true;
+        return ReadBuffer();
+    };
+    const int made_before = sdl_kit::KeptLinesMade();
+    const Pixels sdl = draw(false);
+    const Pixels kept = draw(true);
+    EXPECT_GE(sdl_kit::KeptLinesMade() - made_before, 5) << "the test means nothing unless most lines are kept";
+    ASSERT_NE(FirstDifference(Noise(14), sdl), -1) << "the lines were drawn at all";
+    int at = FirstDifference(sdl, kept);
+    ASSERT_EQ(at, -1) << "pixel (" << at % 640 << "," << at / 640 << ") is " << std::hex << kept[at] << ", SDL's " << sdl[at];
+    // Drawn again from what was kept.
+    const Pixels again = draw(true);
+    at = FirstDifference(sdl, again);
+    ASSERT_EQ(at, -1) << "again: pixel (" << at % 640 << "," << at / 640 << ")";
 }
 
 // The back buffer into a window of this size, at this whole multiple.
