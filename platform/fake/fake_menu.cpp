@@ -42,7 +42,7 @@ void ResetMenu() {
     f.pad_connected = true;
     f.start_tap = false;
     menu::ResetMenu(f.menu, &f.settings,
-                    menu::MenuHost{Saved, [] { ++F().tones; }, [] { return F().pad_connected; }, nullptr});
+                    menu::MenuHost{Saved, [] { ++F().tones; }, [] { return F().pad_connected; }, nullptr, nullptr, nullptr});
 }
 
 menu::Menu& Menu() { return F().menu; }
@@ -76,6 +76,8 @@ void Click(int x, int y, int button) {
 }
 
 void MoveMouse(int x, int y) { menu::Feed(F().menu, menu::MouseMoveInput(x, y)); }
+
+void TypeText(const char* text) { menu::Feed(F().menu, menu::TextInput(text)); }
 
 void Wheel(int wheel) {
     menu::Menu& m = F().menu;

@@ -21,7 +21,7 @@ using sdl_kit::Settings;
 
 // One kind of page, a row of the page table (menu_pages.cpp).
 enum Page {
-    PageCard, PageMenu, PageOptions, PageKeys, PagePad, PageQuitAsk, PageReplays, kPageCount
+    PageCard, PageMenu, PageOptions, PageKeys, PagePad, PageQuitAsk, PageReplays, PageBoard, kPageCount
 };
 
 // What one input asks of the page showing.
@@ -30,19 +30,22 @@ enum class Command { None, Up, Down, Left, Right, Choose, Back, Close, Card, Qui
 // Mouse buttons by the numbers SDL gives them.
 enum MouseButton { MouseLeft = 1, MouseMiddle = 2, MouseRight = 3 };
 
-// One input while a page is open, from the keyboard, a pad or the mouse.
+// One input while a page is open, from the keyboard, a pad or the mouse, or text typed or
+// pasted (UTF-8, as the window system gives it) while a text row is being typed in.
 struct Input {
-    enum Kind { Key, Pad, MouseMove, MouseClick, Wheel } kind;
+    enum Kind { Key, Pad, MouseMove, MouseClick, Wheel, Text } kind;
     int scancode;  // Key: keys::Scancode
     int button;    // Pad: PadButton; MouseClick: MouseButton
     int x, y;      // mouse: in the 640 x 480 picture's pixels
     int wheel;     // Wheel: positive away from the player
+    const char* text;  // Text: the caller's, read during Feed only
 };
 Input KeyInput(int scancode);
 Input PadInput(int button);
 Input MouseMoveInput(int x, int y);
 Input ClickInput(int x, int y, int button);
 Input WheelInput(int x, int y, int wheel);
+Input TextInput(const char* text);
 
 // The deepest real path: Menu or Paused › Options › Keys (or Pad) › the card › Quit?. The card
 // and the question each open once: asked for again, the pages above them close.
@@ -93,9 +96,16 @@ struct MenuHost {
     // How wide a text is in the picture's pixels at `size`, in the font the pages are drawn
     // with; nullptr: texts are never cut to fit.
     int (*text_width)(int size, const char* text);
+    // Whether `name` is a name the board takes, else why not in reason[0..size-1]; nullptr: a
+    // plain check of the name's length, ends and control characters only.
+    bool (*check_name)(const char* name, char* reason, int size);
+    // The same for a board's address, by the rule the game's link goes by; nullptr: only its
+    // scheme, host and spaces are looked at.
+    bool (*check_address)(const char* address, char* reason, int size);
 };
 
 constexpr int kNoteBytes = 96;
+constexpr int kEditBytes = 256;  // the longest text a row can be typed in, with its end
 
 struct Menu {
     Settings* settings;  // the player's, changed by the pages
@@ -104,6 +114,9 @@ struct Menu {
     int cursor[kMaxDepth];  // the highlighted row of each
     int depth;              // 0: none open, the game runs
     bool binding;           // the top page waits for a key or button for its highlighted row
+    bool editing;           // the Board page's text row edit_row is being typed in
+    int edit_row;
+    char edit_text[kEditBytes];  // what is typed so far, kept in the settings on Enter
     char note[kNoteBytes];  // one line under the rows ("Weapon moved to Z"); "" none
     int scene = SceneUnknown;
     bool watching;          // a kept run is being watched: its keys are the watch's
@@ -148,6 +161,16 @@ const char* WatchHint();
 // the note), or refused with its reason in the note.
 void BindKeyRowPressed(Menu& m, int scancode);
 void BindPadRowPressed(Menu& m, int button);
+
+// --- the Board page (menu_board.cpp) ---
+int BoardPageRows();
+void BoardPageRow(const Menu& m, int row, RowText& text);
+// Enter (step 0) or Left/Right on a row: a text row starts being typed in, "Send my runs" turns.
+void ChooseOrChangeBoard(Menu& m, int row, int step);
+// One input while a text row is typed in: text added, Backspace, Enter keeps (once the text
+// passes its checks; else the note says why and the typing goes on), Escape puts it back.
+void WhileEditing(Menu& m, const Input& input);
+const char* BoardFooter(const Menu& m);
 
 // --- input (menu_input.cpp) ---
 // One input on the open pages.

@@ -106,6 +106,12 @@ void Feed(Menu& m, const Input& input) {
             WhileBinding(m, input);
         return;
     }
+    // While a text row is typed in every key is the typing's: Z types z, never fires.
+    if (m.editing) {
+        WhileEditing(m, input);
+        return;
+    }
+    if (input.kind == Input::Text) return;  // text typed with no row to take it
     const Page top = TopPage(m);
     const bool mouse = input.kind == Input::MouseMove || input.kind == Input::MouseClick || input.kind == Input::Wheel;
     const int row = mouse ? RowAt(m, input.x, input.y) : -1;

@@ -2,6 +2,7 @@
 #include "platform/menu/menu_layout.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/kit.h"
@@ -17,6 +18,7 @@ constexpr PageShape kShapes[kPageCount] = {
     {440, 200, 0},    // pad
     {360, 0, 0},      // quit?: as wide as its footer
     {608, 180, 340},  // replays: date, score, level and length (or where a practice run began)
+    {560, 150, 0},    // board: the address and name as typed
 };
 
 }  // namespace
@@ -67,6 +69,20 @@ void FitText(const Menu& m, char* text, std::size_t size, int text_size, int wid
         if (length + 4 > size) continue;
         std::memcpy(text + length, "...", 4);
         if (m.host.text_width(text_size, text) <= width) return;
+    }
+}
+
+void FitTextEnd(const Menu& m, const char* text, char* out, std::size_t size, int text_size, int width) {
+    std::size_t start = 0;
+    const std::size_t length = std::strlen(text);
+    for (;;) {
+        std::snprintf(out, size, "%s%s", start ? "..." : "", text + start);
+        const bool fits = std::strlen(text + start) + (start ? 3 : 0) < size &&
+                          (!m.host.text_width || m.host.text_width(text_size, out) <= width);
+        if (fits || start >= length) return;
+        // Whole characters only: never a piece of a UTF-8 sequence.
+        do ++start;
+        while (start < length && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80);
     }
 }
 

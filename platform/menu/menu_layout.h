@@ -47,6 +47,9 @@ int ColumnRight(Page page, int column);  // 0 label, 1 value, 2 extra
 // Cuts `text` (ending it with "...") until it is at most `width` pixels wide at `text_size`,
 // as the host measures; a text that fits is left as it is.
 void FitText(const Menu& m, char* text, std::size_t size, int text_size, int width);
+// `text` into out[0..size-1], its start cut ("..." in its place) until what is left is at most
+// `width` pixels wide: for a text being typed, whose end is where the typing is.
+void FitTextEnd(const Menu& m, const char* text, char* out, std::size_t size, int text_size, int width);
 // A row's columns cut to their room on `page`, and a footer line to the panel's.
 void FitRow(const Menu& m, Page page, RowText& t);
 void FitFooter(const Menu& m, Page page, char* text, std::size_t size);

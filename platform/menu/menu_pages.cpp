@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/keys/key_names.h"
@@ -28,6 +29,7 @@ void ClearNote(Menu& m) { m.note[0] = '\0'; }
 
 void ClosePage(Menu& m) {
     m.binding = false;
+    m.editing = false;
     ClearNote(m);
     if (m.depth > 0) --m.depth;
     m.first_card = m.first_card && m.depth > 0;
@@ -137,8 +139,14 @@ constexpr OptionItem kOptionItems[] = {
      nullptr},
     {"Keys", nullptr, nullptr, [](Menu& m) { OpenPage(m, PageKeys); }},
     {"Pad", nullptr, nullptr, [](Menu& m) { OpenPage(m, PagePad); }},
+    {"Board", nullptr, nullptr, [](Menu& m) { OpenPage(m, PageBoard); }},
+    // The board's address and the player's name are the player's, not a preference: they stay.
     {"Defaults", nullptr, nullptr, [](Menu& m) {
-         *m.settings = sdl_kit::DefaultSettings();
+         Settings kept = sdl_kit::DefaultSettings();
+         std::swap(kept, *m.settings);
+         m.settings->board_address = std::move(kept.board_address);
+         m.settings->board_name = std::move(kept.board_name);
+         m.settings->board_send = kept.board_send;
          Changed(m);
      }},
 };
@@ -358,6 +366,7 @@ void ChooseOrChange(Menu& m, int step) {
         case PageKeys:
             if (step == 0) m.binding = true;
             return;
+        case PageBoard: ChooseOrChangeBoard(m, row, step); return;
         case PagePad:
             if (step != 0) return;
             if (PadMissing(m)) CopyText(m.note, sizeof m.note, "No pad connected");
@@ -376,11 +385,12 @@ int IndexInStack(const Menu& m, Page page) {
 
 }  // namespace
 
-Input KeyInput(int scancode) { return Input{Input::Key, scancode, 0, 0, 0, 0}; }
-Input PadInput(int button) { return Input{Input::Pad, 0, button, 0, 0, 0}; }
-Input MouseMoveInput(int x, int y) { return Input{Input::MouseMove, 0, 0, x, y, 0}; }
-Input ClickInput(int x, int y, int button) { return Input{Input::MouseClick, 0, button, x, y, 0}; }
-Input WheelInput(int x, int y, int wheel) { return Input{Input::Wheel, 0, 0, x, y, wheel}; }
+Input KeyInput(int scancode) { return Input{Input::Key, scancode, 0, 0, 0, 0, nullptr}; }
+Input PadInput(int button) { return Input{Input::Pad, 0, button, 0, 0, 0, nullptr}; }
+Input MouseMoveInput(int x, int y) { return Input{Input::MouseMove, 0, 0, x, y, 0, nullptr}; }
+Input ClickInput(int x, int y, int button) { return Input{Input::MouseClick, 0, button, x, y, 0, nullptr}; }
+Input WheelInput(int x, int y, int wheel) { return Input{Input::Wheel, 0, 0, x, y, wheel, nullptr}; }
+Input TextInput(const char* text) { return Input{Input::Text, 0, 0, 0, 0, 0, text}; }
 
 void ResetMenu(Menu& m, Settings* settings, const MenuHost& host) {
     m = Menu{};
@@ -396,6 +406,7 @@ const char* PadButtonName(int button) {
 
 void OpenPage(Menu& m, Page page) {
     m.binding = false;
+    m.editing = false;
     ClearNote(m);
     // The card and the question open once: asked for again, they show again.
     if (page == PageCard || page == PageQuitAsk) {
@@ -472,6 +483,7 @@ int PageRowCount(const Menu& m, Page page) {
         case PageKeys:
         case PagePad: return kBindableCount;
         case PageQuitAsk: return static_cast<int>(sizeof kQuitAskItems / sizeof kQuitAskItems[0]);
+        case PageBoard: return BoardPageRows();
         default: return 0;
     }
 }
@@ -485,6 +497,7 @@ void RowOf(const Menu& m, Page page, int row, RowText& t) {
         case PageMenu: CopyText(t.label, sizeof t.label, MenuRow(m, row).label); return;
         case PageReplays: ReplayListRow(m, row, t); return;
         case PageQuitAsk: CopyText(t.label, sizeof t.label, kQuitAskItems[row].label); return;
+        case PageBoard: BoardPageRow(m, row, t); return;
         case PageOptions:
             CopyText(t.label, sizeof t.label, kOptionItems[row].label);
             if (kOptionItems[row].value) kOptionItems[row].value(s, t.value, sizeof t.value);
@@ -525,7 +538,8 @@ void PageRow(const Menu& m, Page page, int row, RowText& t) {
 }
 
 const char* PageTitle(const Menu& m, Page page) {
-    constexpr const char* kTitles[kPageCount] = {"Controls", "Menu", "Options", "Keys", "Pad", "Quit?", "Replays"};
+    constexpr const char* kTitles[kPageCount] = {"Controls", "Menu", "Options", "Keys", "Pad", "Quit?", "Replays",
+                                                         "Board"};
     // Only a run in play is paused; on the title and the scores it is the game's menu.
     if (page == PageMenu && m.scene == ScenePlay) return "Paused";
     return kTitles[page];
@@ -546,6 +560,7 @@ const char* Footer(const Menu& m) {
     switch (page) {
         case PageCard: return "Any key closes this card";
         case PageOptions: return "Up/Down choose   Left/Right change   Backspace back";
+        case PageBoard: return BoardFooter(m);
         case PageReplays:
             if (m.replays.count == 0) return "Backspace back";
             // A damaged file's row says why it cannot be watched while it is highlighted.

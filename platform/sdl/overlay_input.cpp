@@ -20,6 +20,27 @@ bool IsFullscreenKey(const SDL_KeyboardEvent& key) {
            (alt && (key.keysym.scancode == SDL_SCANCODE_RETURN || key.keysym.scancode == SDL_SCANCODE_KP_ENTER));
 }
 
+bool IsPasteKey(const SDL_KeyboardEvent& key) {
+    const bool ctrl = (key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+    const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+    return (ctrl && key.keysym.scancode == SDL_SCANCODE_V) || (shift && key.keysym.scancode == SDL_SCANCODE_INSERT);
+}
+
+// The clipboard's text, as if typed; the page keeps its first line.
+void Paste(menu::Menu& m) {
+    char* text = SDL_GetClipboardText();
+    if (text && text[0]) menu::Feed(m, menu::TextInput(text));
+    else std::snprintf(m.note, sizeof m.note, "Nothing to paste%s%s", text ? "" : ": ", text ? "" : SDL_GetError());
+    SDL_free(text);
+}
+
+// The window system's text comes only while a text row is typed in (so no input method
+// pops up over play), and from the moment it is.
+void FollowTyping(const menu::Menu& m) {
+    if (m.editing && !SDL_IsTextInputActive()) SDL_StartTextInput();
+    else if (!m.editing && SDL_IsTextInputActive()) SDL_StopTextInput();
+}
+
 // One event while a page is open. Mouse events are all the scripted loop takes from the queue.
 void OverlayEvent(const SDL_Event& event, bool mouse_only) {
     menu::Menu& m = M();
@@ -43,10 +64,17 @@ void OverlayEvent(const SDL_Event& event, bool mouse_only) {
     if (mouse_only) return;
     switch (event.type) {
         case SDL_KEYDOWN:
-            if (event.key.repeat) return;
+            // Held, only Backspace repeats, and only while a text row is typed in.
+            if (event.key.repeat && !(m.editing && event.key.keysym.scancode == SDL_SCANCODE_BACKSPACE)) return;
             if (IsFullscreenKey(event.key)) ToggleFullscreen();
+            else if (m.editing && IsPasteKey(event.key)) Paste(m);
             else menu::Feed(m, menu::KeyInput(event.key.keysym.scancode));
             return;
+        case SDL_TEXTINPUT:
+            menu::Feed(m, menu::TextInput(event.text.text));
+            return;
+        case SDL_TEXTEDITING:
+            return;  // a word still being composed: it comes as text once it is done
         case SDL_CONTROLLERBUTTONDOWN: {
             const int button = PadButtonOf(event.cbutton.button);
             if (button >= 0) menu::Feed(m, menu::PadInput(button));
@@ -67,8 +95,10 @@ void WaitOnPages(int) {
     SDL_Event event;
     while (M().depth > 0 && !k.quit_seen && !k.quit_requested) {
         if (!WaitForEvent(event)) break;
-        do OverlayEvent(event, false);
-        while (M().depth > 0 && SDL_PollEvent(&event));
+        do {
+            OverlayEvent(event, false);
+            FollowTyping(M());
+        } while (M().depth > 0 && SDL_PollEvent(&event));
         ShowFrame(false);
     }
 }
@@ -170,6 +200,7 @@ void RunOverlays() {
                 O().frame_keys[code] = 1;
                 k.desktop.released[code] = 1;
             }
+    FollowTyping(m);
     if (m.quit) k.quit_requested = true;
     if (m.start_run) {
         // Start in the title's menu: one tap of the start key for the game's next snapshot.
