@@ -20,12 +20,16 @@ constexpr int kExitUsageError = 2;  // the usual code for a command line that ca
 void AskHelp(CommandLine& line, const char*) { line.action = CommandAction::Help; }
 void AskVersion(CommandLine& line, const char*) { line.action = CommandAction::Version; }
 void AskReplay(CommandLine& line, const char* file) { line.replay = file; }
+void AskBoard(CommandLine& line, const char* url) { line.board = url; }
+void AskSendPending(CommandLine& line, const char*) { line.send_pending = true; }
 
 constexpr OptionRow kOptionRows[] = {
     // short   long         argument  summary
     {"-h",     "--help",    nullptr,  "print this help and exit",   AskHelp},
     {nullptr,  "--version", nullptr,  "print the version and exit", AskVersion},
     {nullptr,  "--replay",  "FILE",   "watch the run kept in FILE, then exit", AskReplay},
+    {nullptr,  "--board",   "URL",    "send runs to the score board at URL, this start only", AskBoard},
+    {nullptr,  "--send-pending", nullptr, "send the runs waiting for the board, then exit", AskSendPending},
 };
 
 // The default controls, as the usage lists them: keyboard, pad, what they do.
@@ -68,9 +72,17 @@ constexpr const char* kFiles =
     "                Page Up/Page Down a level, Home/End its start and end, -/= speed\n"
     "                (1/4x to 8x), P pause, comma/period a frame back or on while\n"
     "                paused, T take over from that frame (a practice run: it never\n"
-    "                sets the best score), Backspace stop\n";
+    "                sets the best score), Backspace stop\n"
+    "  board-queue/  the runs waiting for the score board, and its answers, beside\n"
+    "                Hiscore.sav; board.key there is the player's key for the\n"
+    "                board, made on first use: keep it private\n";
 
-CommandLine Mistake(std::string problem) { return {CommandAction::UsageError, std::move(problem), ""}; }
+CommandLine Mistake(std::string problem) {
+    CommandLine line;
+    line.action = CommandAction::UsageError;
+    line.problem = std::move(problem);
+    return line;
+}
 
 const OptionRow* FindOption(std::string_view name, std::span<const OptionRow> options) {
     for (const OptionRow& row : options)

@@ -13,6 +13,8 @@ struct CommandLine {
     CommandAction action = CommandAction::Play;
     std::string problem;  // for a usage error: what was wrong, in words
     std::string replay;   // --replay: the kept run to watch instead of playing ("" for none)
+    std::string board;    // --board: the score board for this start ("" for the settings' own)
+    bool send_pending = false;  // --send-pending: send the board's queue without a window, then exit
 };
 
 // One option. An option with an argument takes it as "--name=VALUE" or as the next word.

@@ -47,6 +47,7 @@ struct RunRecorder {
 };
 
 RunRecorder recorder;
+void (*run_kept_hook)(const std::string& path) = nullptr;
 
 // A run taken over from a watched one, from the take-over until the next run begins.
 struct PracticeRun {
@@ -126,6 +127,8 @@ void RecordRunsInFolder(const char* folder) {
     recorder.target = RecordTarget::Folder;
     SetPath(folder);
 }
+
+void SetRunKeptHook(void (*kept)(const std::string& path)) { run_kept_hook = kept; }
 
 void RecordNextRunTo(const char* path) {
     recorder.target = RecordTarget::NextRunToPath;
@@ -338,8 +341,11 @@ void EndRun() {
     }
     const std::string bytes = EncodeReplay(h, std::span(recorder.runs, recorder.run_count),
                                            std::span(recorder.digests, recorder.digest_count));
+    std::string kept_name;
     recorder.kept = one_run ? WriteSavedFile(recorder.where, bytes, "the run's replay")
-                            : KeepReplay(recorder.where, h.date, h.score, bytes, IsPracticeRun(h));
+                            : KeepReplay(recorder.where, h.date, h.score, bytes, IsPracticeRun(h), &kept_name);
+    if (recorder.kept && !one_run && !IsPracticeRun(h) && run_kept_hook != nullptr)
+        run_kept_hook(std::string(recorder.where) + "/" + kept_name);
 }
 
 bool TakeOverWatch() {

@@ -37,6 +37,10 @@ const RunFacts* CurrentRunFacts();
 // --- recording ---
 // Every run from now on is kept in `folder` (the game's replays/, under the keep rule).
 void RecordRunsInFolder(const char* folder);
+// Called with the path of each full run kept in the folder (never a practice run, nor a run
+// recorded to a path), once its file is in place: the game queues it for the board. nullptr:
+// none.
+void SetRunKeptHook(void (*kept)(const std::string& path));
 // Only the next run, written to `path` (the simulator's --record).
 void RecordNextRunTo(const char* path);
 void StopRecordingRuns();

@@ -80,7 +80,7 @@ std::vector<std::string> ReplaysToDelete(const std::vector<std::string>& names, 
 }
 
 bool KeepReplay(const std::string& folder, std::int64_t date, std::int32_t score, std::string_view bytes,
-                bool practice) {
+                bool practice, std::string* kept_name) {
     ReturnToSaveFolder();
     if (!MakeSavedFolder(folder)) {
         std::fprintf(stderr, "blazewick: cannot keep the run: cannot make the folder %s: %s\n",
@@ -120,6 +120,7 @@ bool KeepReplay(const std::string& folder, std::int64_t date, std::int32_t score
         return false;
     }
     names.push_back(name);
+    if (kept_name != nullptr) *kept_name = name;
     std::vector<std::string> doomed_names = ReplaysToDelete(names, name);
     if (lock.Held()) {
         // Under the lock no other save of a run is between its temporary file and its rename.

@@ -39,6 +39,6 @@ std::vector<std::string> ReplaysToDelete(const std::vector<std::string>& names, 
 // All of it holds the folder's SaveLock, so two copies of the game keeping runs at once take
 // turns, and the run's name is taken only where it is free: two runs of the same second and
 // score get two names. Every failure is one line on standard error; false when the run was not
-// written.
+// written. `kept_name`, when given, is set to the name the run took.
 bool KeepReplay(const std::string& folder, std::int64_t date, std::int32_t score, std::string_view bytes,
-                bool practice = false);
+                bool practice = false, std::string* kept_name = nullptr);

@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/board/board_link.h"
 #include "platform/kit.h"
 #include "platform/sdl/sdl_kit_internal.h"
 
@@ -254,6 +255,7 @@ int PresentFrame() {
     if (frame == 1) ShowWhenNoPictures();
     if (!k.sim.no_wait) WaitForDeadline();
     k.presented_frames = frame;
+    PollBoardLink();  // never waits: the answers that have come, and the next request
     if (k.sim.frame_hook) k.sim.frame_hook(frame);
     k.played.clear();
     k.captured = false;

@@ -9,6 +9,7 @@
 
 #include "platform/files/asset_file.h"
 #include "platform/kit.h"
+#include "platform/sdl/kit_board.h"
 #include "platform/sdl/kit_gpu.h"
 #include "platform/sdl/sdl_kit_internal.h"
 
@@ -291,12 +292,15 @@ int InitPlatform() {
     OpenPads();
     SeedRandom(k.sim.fixed_seed ? k.sim.seed : ClockSeed());
     k.initialised = true;
+    // The simulator's runs never reach a board through the kit: it sends its own (--board).
+    if (!headless) RestartBoardLink();
     return 0;
 }
 
 int ShutdownPlatform() {
     KitState& k = Kit();
     if (!k.initialised) return -1;
+    StopBoardLink();
     StopDecodingAhead();
     FreeBlip();
     ShutdownText();

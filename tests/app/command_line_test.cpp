@@ -74,6 +74,32 @@ TEST(CommandLineTest, ReplayTakesTheFileToWatch) {
     }
 }
 
+TEST(CommandLineTest, BoardAndSendPendingAreTakenWithTheirArguments) {
+    struct Case {
+        std::vector<const char*> words;
+        CommandAction action;
+        std::string board;
+        bool send_pending;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {{"--board", "https://board.example"},              CommandAction::Play, "https://board.example", false, ""},
+        {{"--board=http://127.0.0.1:8080", "--send-pending"}, CommandAction::Play, "http://127.0.0.1:8080", true, ""},
+        {{"--send-pending"},                                CommandAction::Play, "", true, ""},
+        {{"--board"},                    CommandAction::UsageError, "", false, "option '--board' needs URL"},
+        {{"--board="},                   CommandAction::UsageError, "", false, "option '--board' needs URL, not an empty word"},
+        {{"--send-pending=yes"},         CommandAction::UsageError, "", false, "option '--send-pending' takes no argument"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words[0]);
+        const CommandLine line = Parse(c.words);
+        EXPECT_EQ(line.action, c.action);
+        EXPECT_EQ(line.board, c.board);
+        EXPECT_EQ(line.send_pending, c.send_pending);
+        EXPECT_EQ(line.problem, c.problem);
+    }
+}
+
 // An option with an argument, as the program's own table will have one.
 std::vector<std::string> given;  // the arguments the option was given, in order
 void Remember(CommandLine&, const char* argument) { given.push_back(argument); }
@@ -142,9 +168,11 @@ TEST(CommandLineTest, TheUsageListsEachOptionOfTheTableInOneColumn) {
     EXPECT_TRUE(HasLine(usage, "      --help         print the help")) << usage;
 
     const std::string program = UsageText();
-    EXPECT_TRUE(HasLine(program, "  -h, --help         print this help and exit")) << program;
-    EXPECT_TRUE(HasLine(program, "      --version      print the version and exit")) << program;
-    EXPECT_TRUE(HasLine(program, "      --replay=FILE  watch the run kept in FILE, then exit")) << program;
+    EXPECT_TRUE(HasLine(program, "  -h, --help          print this help and exit")) << program;
+    EXPECT_TRUE(HasLine(program, "      --version       print the version and exit")) << program;
+    EXPECT_TRUE(HasLine(program, "      --replay=FILE   watch the run kept in FILE, then exit")) << program;
+    EXPECT_TRUE(HasLine(program, "      --board=URL     send runs to the score board at URL, this start only")) << program;
+    EXPECT_TRUE(HasLine(program, "      --send-pending  send the runs waiting for the board, then exit")) << program;
 }
 
 TEST(CommandLineTest, TheUsageNamesTheFilesAndTheKeysInEightyColumns) {
@@ -195,11 +223,11 @@ TEST(CommandLineTest, EachAnswerPrintsWhereItShouldAndGivesItsExitCode) {
         std::string err;
     };
     const Case cases[] = {
-        {{CommandAction::Play, "", ""},       std::nullopt, "",            ""},
-        {{CommandAction::Play, "", "a.replay"}, std::nullopt, "",      ""},
-        {{CommandAction::Help, "", ""},       0,            UsageText(),   ""},
-        {{CommandAction::Version, "", ""},    0,            VersionText(), ""},
-        {{CommandAction::UsageError, "unknown option '--bogus'", ""}, 2, "",
+        {{CommandAction::Play, "", "", "", false},       std::nullopt, "",            ""},
+        {{CommandAction::Play, "", "a.replay", "", false}, std::nullopt, "",      ""},
+        {{CommandAction::Help, "", "", "", false},       0,            UsageText(),   ""},
+        {{CommandAction::Version, "", "", "", false},    0,            VersionText(), ""},
+        {{CommandAction::UsageError, "unknown option '--bogus'", "", "", false}, 2, "",
          "blazewick: unknown option '--bogus'\n\n" + UsageText()},
     };
     for (const Case& c : cases) {
@@ -218,7 +246,7 @@ TEST(CommandLineTest, AnAnswerThatCannotBeWrittenSaysWhyAndFails) {
         std::FILE* full = std::fopen("/dev/full", "w");
         ASSERT_NE(full, nullptr);
         Capture err;
-        EXPECT_EQ(AnswerCommandLine({action, "", ""}, full, err.file), 1);
+        EXPECT_EQ(AnswerCommandLine({action, "", "", "", false}, full, err.file), 1);
         std::fclose(full);
         const std::string what = action == CommandAction::Help ? "usage" : "version";
         EXPECT_EQ(err.Text(), "blazewick: cannot print the " + what + ": No space left on device\n");
