@@ -42,7 +42,8 @@ void ResetMenu() {
     f.pad_connected = true;
     f.start_tap = false;
     menu::ResetMenu(f.menu, &f.settings,
-                    menu::MenuHost{Saved, [] { ++F().tones; }, [] { return F().pad_connected; }, nullptr, nullptr, nullptr});
+                    menu::MenuHost{Saved, [] { ++F().tones; }, [] { return F().pad_connected; }, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr});
 }
 
 menu::Menu& Menu() { return F().menu; }

@@ -11,14 +11,17 @@ namespace menu {
 namespace {
 
 constexpr PageShape kShapes[kPageCount] = {
-    {608, 232, 432},  // card: what, keys, pad
-    {360, 0, 0},      // the menu: as wide as its footer
-    {400, 200, 0},    // options
-    {400, 200, 0},    // keys
-    {440, 200, 0},    // pad
-    {360, 0, 0},      // quit?: as wide as its footer
-    {608, 180, 340},  // replays: date, score, level and length (or where a practice run began)
-    {560, 150, 0},    // board: the address and name as typed
+    {608, 232, 432, 0},  // card: what, keys, pad
+    {360, 0, 0, 0},      // the menu: as wide as its footer
+    {400, 200, 0, 0},    // options
+    {400, 200, 0, 0},    // keys
+    {440, 200, 0, 0},    // pad
+    {360, 0, 0, 0},      // quit?: as wide as its footer
+    // replays: date, score, level and length (or where a practice run began), state on the board
+    {632, 140, 236, 444},
+    {560, 150, 0, 0},    // board: the address and name as typed
+    {440, 160, 0, 0},    // the daily run: its day, the best so far
+    {520, 70, 300, 420},  // the board's best runs: rank, name, score, level
 };
 
 }  // namespace
@@ -43,6 +46,12 @@ Layout LayoutOf(const Menu& m, Page page) {
     return l;
 }
 
+bool OnTitle(const Menu& m, int x, int y) {
+    if (m.depth == 0) return false;
+    const Layout l = LayoutOf(m, TopPage(m));
+    return x >= l.x && x < l.x + l.w && y >= l.y && y < l.rows_top;
+}
+
 int RowAt(const Menu& m, int x, int y) {
     if (m.depth == 0) return -1;
     const Page page = TopPage(m);
@@ -57,6 +66,7 @@ int ColumnRight(Page page, int column) {
     const int edge = s.width - kMargin;
     if (column == 0) return s.value_x ? s.value_x - kColumnGap : edge;
     if (column == 1) return s.extra_x ? s.extra_x - kColumnGap : edge;
+    if (column == 2) return s.board_x ? s.board_x - kColumnGap : edge;
     return edge;
 }
 
@@ -91,6 +101,7 @@ void FitRow(const Menu& m, Page page, RowText& t) {
     FitText(m, t.label, sizeof t.label, kRowTextSize, ColumnRight(page, 0) - kMargin);
     if (s.value_x) FitText(m, t.value, sizeof t.value, kRowTextSize, ColumnRight(page, 1) - s.value_x);
     if (s.extra_x) FitText(m, t.extra, sizeof t.extra, kRowTextSize, ColumnRight(page, 2) - s.extra_x);
+    if (s.board_x) FitText(m, t.board, sizeof t.board, kRowTextSize, ColumnRight(page, 3) - s.board_x);
 }
 
 void FitFooter(const Menu& m, Page page, char* text, std::size_t size) {

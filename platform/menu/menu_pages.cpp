@@ -60,10 +60,17 @@ struct MenuItem {
     const char* label;
     void (*choose)(Menu& m);
     bool on_title, in_play, on_result;  // where it is offered
+    bool needs_board = false;           // only while a board is set
 };
+void OpenDaily(Menu& m) {
+    OpenPage(m, PageDaily);
+    if (m.host.board_ask) m.host.board_ask(BoardAsk::Daily, 0, "");
+    if (m.board.daily != Fetch::Ready) m.board.daily = Fetch::Fetching;
+}
 // Watching a run takes the game's records and scene: a run in play could not go on after it.
 constexpr MenuItem kMenuItems[] = {
     {"Start",    [](Menu& m) { m.start_run = true; CloseAll(m); },  true,  false, false},
+    {"Daily run", OpenDaily,                                        true,  false, false, true},
     {"Resume",   CloseAll,                                          false, true,  false},
     {"Back",     CloseAll,                                          false, false, true},
     {"Replays",  [](Menu& m) { OpenPage(m, PageReplays); },         true,  false, true},
@@ -77,6 +84,7 @@ constexpr MenuItem kQuitAskItems[] = {
 };
 
 bool Offered(const Menu& m, const MenuItem& item) {
+    if (item.needs_board && !m.board.on) return false;
     switch (m.scene) {
         case ScenePlay: return item.in_play;
         case SceneResult: return item.on_result;
@@ -367,6 +375,12 @@ void ChooseOrChange(Menu& m, int step) {
             if (step == 0) m.binding = true;
             return;
         case PageBoard: ChooseOrChangeBoard(m, row, step); return;
+        case PageDaily:
+            if (step == 0) ChooseDailyRow(m, row);
+            return;
+        case PageBoardRuns:
+            if (step >= 0) ChooseBoardRun(m, row, step > 0 ? ChosenTo::Practise : ChosenTo::Watch);
+            return;
         case PagePad:
             if (step != 0) return;
             if (PadMissing(m)) CopyText(m.note, sizeof m.note, "No pad connected");
@@ -484,6 +498,8 @@ int PageRowCount(const Menu& m, Page page) {
         case PagePad: return kBindableCount;
         case PageQuitAsk: return static_cast<int>(sizeof kQuitAskItems / sizeof kQuitAskItems[0]);
         case PageBoard: return BoardPageRows();
+        case PageDaily: return DailyPageRows();
+        case PageBoardRuns: return BoardRunsRows(m);
         default: return 0;
     }
 }
@@ -498,6 +514,8 @@ void RowOf(const Menu& m, Page page, int row, RowText& t) {
         case PageReplays: ReplayListRow(m, row, t); return;
         case PageQuitAsk: CopyText(t.label, sizeof t.label, kQuitAskItems[row].label); return;
         case PageBoard: BoardPageRow(m, row, t); return;
+        case PageDaily: DailyPageRow(m, row, t); return;
+        case PageBoardRuns: BoardRunsRow(m, row, t); return;
         case PageOptions:
             CopyText(t.label, sizeof t.label, kOptionItems[row].label);
             if (kOptionItems[row].value) kOptionItems[row].value(s, t.value, sizeof t.value);
@@ -524,7 +542,7 @@ std::vector<std::string> TopPageLines(const Menu& m) {
         RowText t;
         PageRow(m, page, row, t);
         std::string line = t.label;
-        for (const char* column : {t.value, t.extra})
+        for (const char* column : {t.value, t.extra, t.board})
             if (column[0]) line += std::string(" | ") + column;
         lines.push_back(line);
     }
@@ -539,7 +557,7 @@ void PageRow(const Menu& m, Page page, int row, RowText& t) {
 
 const char* PageTitle(const Menu& m, Page page) {
     constexpr const char* kTitles[kPageCount] = {"Controls", "Menu", "Options", "Keys", "Pad", "Quit?", "Replays",
-                                                         "Board"};
+                                                         "Board",      "Daily run", "Board's best"};
     // Only a run in play is paused; on the title and the scores it is the game's menu.
     if (page == PageMenu && m.scene == ScenePlay) return "Paused";
     return kTitles[page];
@@ -561,14 +579,17 @@ const char* Footer(const Menu& m) {
         case PageCard: return "Any key closes this card";
         case PageOptions: return "Up/Down choose   Left/Right change   Backspace back";
         case PageBoard: return BoardFooter(m);
+        case PageDaily: return DailyFooter(m);
+        case PageBoardRuns: return BoardRunsFooter(m);
         case PageReplays:
-            if (m.replays.count == 0) return "Backspace back";
+            if (m.replays.count == 0) return m.board.on ? "Tab board's best   Backspace back" : "Backspace back";
             // A damaged file's row says why it cannot be watched while it is highlighted.
             if (const int row = m.cursor[m.depth - 1]; row >= 0 && row < m.replays.count) {
                 const ListedReplay& r = m.replays.rows[row];
                 if (!r.readable && r.reason[0]) return r.reason;
             }
-            return "Up/Down choose   Enter watch   Right practice   Backspace back";
+            return m.board.on ? "Up/Down choose   Enter watch   Right practice   Tab board's best   Backspace back"
+                              : "Up/Down choose   Enter watch   Right practice   Backspace back";
         default: return "Up/Down choose   Enter select   Backspace back";
     }
 }
@@ -576,6 +597,7 @@ const char* Footer(const Menu& m) {
 bool PageHasCursor(const Menu& m, Page page) {
     if (page == PageCard) return false;
     if (page == PageReplays) return m.replays.count > 0;
+    if (page == PageBoardRuns) return m.board.list == Fetch::Ready && m.board.run_count > 0;
     return true;
 }
 

@@ -84,6 +84,8 @@ void LoadReplayList(Menu& m) {
         std::snprintf(row.path, sizeof row.path, "%s/%s", kReplayFolder, name.name.c_str());
         const KeptRunCheck c = CheckKeptRun(row.path);
         row.readable = c.watchable;
+        if (m.host.board_state_of_run)
+            m.host.board_state_of_run(name.name.c_str(), row.text.board, sizeof row.text.board);
         if (row.readable) {
             HeaderRow(c.header, row.text);
             continue;
@@ -111,7 +113,12 @@ void ChooseListedReplay(Menu& m, int row, ChosenTo to) {
         CopyText(m.note, sizeof m.note, l.rows[row].reason);
         return;
     }
-    CopyText(l.chosen, sizeof l.chosen, l.rows[row].path);
+    ChooseReplayFile(m, l.rows[row].path, to);
+}
+
+void ChooseReplayFile(Menu& m, const char* path, ChosenTo to) {
+    ReplayList& l = m.replays;
+    CopyText(l.chosen, sizeof l.chosen, path);
     l.chosen_to_practise = to == ChosenTo::Practise;
     l.return_depth = m.depth;
     l.return_scene = m.scene;
@@ -145,7 +152,7 @@ int ReturnToReplayList(Menu& m) {
     LoadReplayList(m);
     // A run deleted meanwhile leaves fewer rows: the highlight stays on the list.
     int& cursor = m.cursor[m.depth - 1];
-    cursor = std::min(cursor, ReplayListRows(m) - 1);
+    cursor = std::min(cursor, PageRowCount(m, TopPage(m)) - 1);
     return 0;
 }
 

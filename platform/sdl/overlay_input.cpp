@@ -3,6 +3,7 @@
 // the game is frozen: on the real event queue, or tick by tick from the simulator's scripts.
 #include <cstdio>
 
+#include "platform/sdl/kit_board_view.h"
 #include "platform/sdl/sdl_kit_internal.h"
 
 namespace sdl_kit {
@@ -10,6 +11,7 @@ namespace {
 
 // The first-start card waits for the title to be seen: its black cover clears in a second.
 constexpr int kFirstCardFrame = 60;
+constexpr int kBoardWakeMs = 100;
 
 OverlayState& O() { return Kit().overlay; }
 menu::Menu& M() { return Kit().overlay.menu; }
@@ -94,7 +96,17 @@ void WaitOnPages(int) {
     ShowFrame(false);
     SDL_Event event;
     while (M().depth > 0 && !k.quit_seen && !k.quit_requested) {
-        if (!WaitForEvent(event)) break;
+        // With a board the pages wake a few times a second for its answers, which come on
+        // the link's worker, never by waiting on the network here.
+        if (M().board.on) {
+            if (!SDL_WaitEventTimeout(&event, kBoardWakeMs)) {
+                RefreshBoardView(true);
+                ShowFrame(false);
+                continue;
+            }
+        } else if (!WaitForEvent(event)) {
+            break;
+        }
         do {
             OverlayEvent(event, false);
             FollowTyping(M());
@@ -168,6 +180,7 @@ void CheckOpeners() {
     KitState& k = Kit();
     OverlayState& o = O();
     menu::Menu& m = M();
+    RefreshBoardView(false);  // the frame's PresentFrame polled the link
     if (m.first_start && m.scene == menu::SceneTitle && k.presented_frames >= kFirstCardFrame) {
         menu::OpenFirstStartCard(m);
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/board/board_link.h"
+#include "platform/sdl/kit_board_view.h"
 #include "platform/sdl/sdl_kit_internal.h"
 #ifndef __EMSCRIPTEN__
 #include "board/names.h"
@@ -25,6 +26,7 @@ void ApplyAndSave() {
     }
     ApplySoundSettings();
     SaveSettings(d.settings_file, d.settings);
+    FollowBoardSettings();
 }
 
 bool AnyPad() {
@@ -61,7 +63,7 @@ void ResetOverlay() {
     k.overlay = OverlayState{};
     menu::ResetMenu(k.overlay.menu, &k.desktop.settings,
                     menu::MenuHost{ApplyAndSave, PlayBlip, AnyPad, TextWidth, BoardTakesName,
-                                    LinkTakesAddress});
+                                    LinkTakesAddress, AskBoard, BoardStateText});
 }
 
 }  // namespace sdl_kit
