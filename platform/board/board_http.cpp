@@ -3,13 +3,12 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
 
 constexpr long kConnectSeconds = 10;
-// A board that sends less than a byte a second for this long is given up: it hangs.
-constexpr long kStalledSeconds = 20;
 constexpr long kWholeSeconds = 120;
 
 struct Transfer {
@@ -61,9 +60,9 @@ BoardAnswer SendBoardRequest(const BoardAddress& address, const BoardRequest& re
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStalledSeconds);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.stalled_seconds));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, std::min(kConnectSeconds, static_cast<long>(request.stalled_seconds)));
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, kWholeSeconds);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, TakeBytes);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);

@@ -16,6 +16,7 @@ struct BoardRequest {
     std::string name;      // for a post: the Blazewick-Name and Blazewick-Key headers
     std::string key;
     std::size_t limit = 0;  // the most bytes of answer taken
+    int stalled_seconds = 20;  // less than a byte a second for this long: the board hangs
 };
 
 struct BoardAnswer {

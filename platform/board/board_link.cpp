@@ -188,36 +188,52 @@ void LoadQueue() {
                          PlaceOf(board.config.queue_folder).c_str(), std::strerror(errno));
         return;
     }
+    // An answer is kept while its run is kept; when the folder of kept runs cannot be listed,
+    // every answer is.
+    std::vector<std::string> kept;
+    const bool kept_listed = ListSavedFolder(board.config.kept_runs_folder, kept);
     std::sort(names.begin(), names.end());
+    const auto listed = [&](const std::string& name) { return std::binary_search(names.begin(), names.end(), name); };
     for (const std::string& name : names) {
-        if (!ParseReplayName(name)) continue;
+        std::string run_name = name;
+        const bool answer = name.ends_with(kAnswerEnding);
+        if (answer) run_name.resize(name.size() - std::strlen(kAnswerEnding));
+        if (!ParseReplayName(run_name)) continue;
+        if (!answer && listed(name + kAnswerEnding)) continue;  // taken with its answer
         QueuedRun run;
-        run.name = name;
+        run.name = run_name;
         std::string text;
-        const std::string answer_path = QueuePath(name + kAnswerEnding);
-        if (ReadSavedFile(answer_path.c_str(), 4096, LongerFile::Cut, text).outcome == SavedFileRead::Read &&
-            ReadAnswer(text, run.state)) {
+        if (answer) {
+            if (kept_listed && std::find(kept.begin(), kept.end(), run_name) == kept.end()) {
+                Forget(QueuePath(name));
+                Forget(QueuePath(run_name));
+                continue;
+            }
+            const SavedFileRead read = ReadSavedFile(QueuePath(name).c_str(), 4096, LongerFile::Cut, text);
+            if (read.outcome != SavedFileRead::Read || !ReadAnswer(text, run.state)) {
+                std::fprintf(stderr, "blazewick: the board's answer %s cannot be read%s%s; it is left as it is\n",
+                             PlaceOf(QueuePath(name)).c_str(), read.reason.empty() ? "" : ": ", read.reason.c_str());
+                continue;
+            }
             run.done = true;
+            // A copy the answer's save left behind goes now.
+            if (listed(run_name)) Forget(QueuePath(run_name));
+            if (listed(run_name + kIdEnding)) Forget(QueuePath(run_name + kIdEnding));
             board.queue.push_back(std::move(run));
             continue;
         }
         const SavedFileRead read = ReadSavedFile(QueuePath(name).c_str(), kMaxReplayBytes, LongerFile::Refuse, run.bytes);
-        if (read.outcome != SavedFileRead::Read) continue;  // an answer alone, or said below
+        if (read.outcome != SavedFileRead::Read) {
+            std::fprintf(stderr, "blazewick: the run %s queued for the board cannot be read: %s\n",
+                         PlaceOf(QueuePath(name)).c_str(), read.reason.c_str());
+            continue;
+        }
         if (ReadSavedFile(QueuePath(name + kIdEnding).c_str(), 64, LongerFile::Cut, text).outcome ==
             SavedFileRead::Read)
             run.id = std::atoll(text.c_str());
         run.state = {BoardRunKind::Waiting, 0, 0, ""};
         board.queue.push_back(std::move(run));
     }
-    // Answers whose kept run is gone are forgotten with the queue files of the time.
-    for (const std::string& name : names)
-        if (name.ends_with(kAnswerEnding)) {
-            const std::string run = name.substr(0, name.size() - std::strlen(kAnswerEnding));
-            if (!ParseReplayName(run)) continue;
-            const bool listed = std::any_of(board.queue.begin(), board.queue.end(),
-                                            [&](const QueuedRun& q) { return q.name == run; });
-            if (!listed) Forget(QueuePath(name));
-        }
 }
 
 // Why no run can go now, or "".
@@ -250,6 +266,7 @@ void AskNextRun() {
         }
         BoardRequest request;
         request.limit = kMaxJsonAnswer;
+        request.stalled_seconds = board.config.stalled_seconds;
         if (run.id > 0) {
             request.path = "/api/v1/runs/" + std::to_string(run.id);
             run.state.kind = BoardRunKind::Waiting;
@@ -268,46 +285,89 @@ void AskNextRun() {
     }
 }
 
+// What one answer about a run says, read alike by the game's queue and the simulator's send.
+struct RunVerdict {
+    enum Kind {
+        Unreachable,  // no answer: try again later
+        Busy,         // the board asks the game to wait
+        Lost,         // the board no longer knows the id it gave
+        Refused,      // for good
+        Queued,       // taken, not yet verified
+        Verified,
+    };
+    Kind kind = Unreachable;
+    std::int64_t id = 0;  // Queued or Verified from a post: the board's id
+    std::int64_t rank = 0, of = 0, score = 0;
+    std::string reason;
+};
+
+RunVerdict ReadRunAnswer(const BoardAnswer& answer, bool post) {
+    RunVerdict v;
+    if (answer.outcome == BoardAnswer::Unreachable) return {RunVerdict::Unreachable, 0, 0, 0, 0, answer.problem};
+    if (answer.outcome == BoardAnswer::Hostile) return {RunVerdict::Refused, 0, 0, 0, 0, answer.problem};
+    if (AskedToWait(answer.status)) return {RunVerdict::Busy, 0, 0, 0, 0, RefusalOf(answer)};
+    if (!post && answer.status == 404) return {RunVerdict::Lost, 0, 0, 0, 0, RefusalOf(answer)};
+    if (answer.status < 200 || answer.status > 299) return {RunVerdict::Refused, 0, 0, 0, 0, RefusalOf(answer)};
+    std::string problem;
+    const auto j = JsonOf(answer, problem);
+    if (!j) return {RunVerdict::Refused, 0, 0, 0, 0, problem};
+    if (post) {
+        const auto id = IntField(*j, "id");
+        if (!id || *id <= 0) return {RunVerdict::Refused, 0, 0, 0, 0, "the board's answer gives the run no id"};
+        v.id = *id;
+    }
+    const std::string state = TextField(*j, "state");
+    if (state == "verified") {
+        v.kind = RunVerdict::Verified;
+        v.rank = IntField(*j, "rank").value_or(0);
+        v.of = std::max(IntField(*j, "of").value_or(0), v.rank);
+        v.score = IntField(*j, "score").value_or(0);
+    } else if (state == "refused") {
+        v.kind = RunVerdict::Refused;
+        v.reason = TextField(*j, "reason");
+        if (v.reason.empty()) v.reason = "the verifier refused it";
+    } else if (state == "queued") {
+        v.kind = RunVerdict::Queued;
+    } else {
+        v.kind = RunVerdict::Refused;
+        v.reason = "the board's answer gives the run no state it knows";
+    }
+    return v;
+}
+
 void TakeRunAnswer(QueuedRun& run, const BoardAnswer& answer) {
     run.asked = false;
-    const bool post = run.id == 0;
-    if (answer.outcome == BoardAnswer::Unreachable) return Wait(run, answer.problem, false);
-    if (answer.outcome == BoardAnswer::Hostile) return Settle(run, {BoardRunKind::Refused, 0, 0, answer.problem});
-    if (AskedToWait(answer.status)) return Wait(run, RefusalOf(answer), true);
-    if (!post && answer.status == 404) {
-        // The board no longer knows the id it gave: send the run again.
+    const RunVerdict v = ReadRunAnswer(answer, run.id == 0);
+    if (v.id > 0) {
+        run.id = v.id;
+        // Kept first, so a restart asks about this run instead of sending it again.
+        WriteSavedFile(QueuePath(run.name + kIdEnding).c_str(), std::to_string(v.id) + "\n", "the board's id of a run");
+        run.wait = 0;
+    }
+    // An upload's answer carries no rank: the run's own page does.
+    const bool post = v.id > 0;
+    switch (post && v.kind == RunVerdict::Verified ? RunVerdict::Queued : v.kind) {
+    case RunVerdict::Unreachable:
+        return Wait(run, v.reason, false);
+    case RunVerdict::Busy:
+        return Wait(run, v.reason, true);
+    case RunVerdict::Lost:
+        // Sent again: the board has forgotten it (a new database behind the same address).
         Forget(QueuePath(run.name + kIdEnding));
         run.id = 0;
         run.due = Now();
         return;
+    case RunVerdict::Refused:
+        return Settle(run, {BoardRunKind::Refused, 0, 0, v.reason});
+    case RunVerdict::Verified:
+        return Settle(run, {BoardRunKind::Verified, v.rank, v.of, ""});
+    case RunVerdict::Queued:
+        run.state = {BoardRunKind::Waiting, 0, 0, "the board has not verified it yet"};
+        run.failures = 0;
+        run.wait = post ? 0 : std::clamp(run.wait * 2, kFirstCheckSeconds, kLastCheckSeconds);
+        run.due = Now() + run.wait;
+        return;
     }
-    if (answer.status < 200 || answer.status > 299) return Settle(run, {BoardRunKind::Refused, 0, 0, RefusalOf(answer)});
-    std::string problem;
-    const auto j = JsonOf(answer, problem);
-    if (!j) return Settle(run, {BoardRunKind::Refused, 0, 0, problem});
-    if (post) {
-        const auto id = IntField(*j, "id");
-        if (!id || *id <= 0) return Settle(run, {BoardRunKind::Refused, 0, 0, "the board's answer gives the run no id"});
-        run.id = *id;
-        // Kept first, so a restart asks about this run instead of sending it again.
-        WriteSavedFile(QueuePath(run.name + kIdEnding).c_str(), std::to_string(*id) + "\n", "the board's id of a run");
-        run.wait = 0;
-    }
-    const std::string state = TextField(*j, "state");
-    if (state == "verified") {
-        const std::int64_t rank = IntField(*j, "rank").value_or(0), of = IntField(*j, "of").value_or(0);
-        return Settle(run, {BoardRunKind::Verified, rank, std::max(of, rank), ""});
-    }
-    if (state == "refused") {
-        const std::string reason = TextField(*j, "reason");
-        return Settle(run, {BoardRunKind::Refused, 0, 0, reason.empty() ? "the verifier refused it" : reason});
-    }
-    if (state != "queued")
-        return Settle(run, {BoardRunKind::Refused, 0, 0, "the board's answer gives the run no state it knows"});
-    run.state = {BoardRunKind::Waiting, 0, 0, "the board has not verified it yet"};
-    run.failures = 0;
-    run.wait = std::clamp(run.wait * 2, kFirstCheckSeconds, kLastCheckSeconds);
-    run.due = Now() + run.wait;
 }
 
 // --- the fetches ---
@@ -361,6 +421,7 @@ void AskFetch(FetchStage stage, const std::string& path, std::size_t limit) {
     BoardRequest request;
     request.path = path;
     request.limit = limit;
+    request.stalled_seconds = board.config.stalled_seconds;
     board.stage = stage;
     board.fetches.Ask(static_cast<std::uint64_t>(stage), std::move(request));
 }
@@ -632,4 +693,67 @@ bool SendPendingRuns(const BoardLinkConfig& config, std::FILE* out, double answe
     }
     StopBoardLink();
     return all_answered;
+}
+
+bool SendRunNow(const BoardLinkConfig& config, const std::string& replay_path, std::FILE* out,
+                double answer_seconds) {
+    BoardAddress address;
+    std::string reason;
+    if (!ParseBoardAddress(config.address, address, reason)) {
+        std::fprintf(out, "board: the address %s is not used: %s\n", Shown(config.address).c_str(), reason.c_str());
+        return false;
+    }
+    std::string bytes;
+    const SavedFileRead read = ReadSavedFile(replay_path.c_str(), kMaxReplayBytes, LongerFile::Refuse, bytes);
+    if (read.outcome != SavedFileRead::Read) {
+        std::fprintf(out, "board: cannot read %s: %s\n", PlaceOf(replay_path).c_str(),
+                     read.outcome == SavedFileRead::Missing ? "it is not there" : read.reason.c_str());
+        return false;
+    }
+    std::string key;
+    if (!LoadBoardKey(config.key_file, key, reason)) {
+        std::fprintf(out, "board: %s\n", reason.c_str());
+        return false;
+    }
+    PrepareBoardHttp();
+    const std::atomic<bool> never{false};
+    BoardRequest request;
+    request.path = "/api/v1/runs";
+    request.post = true;
+    request.body = bytes;
+    request.name = config.name;
+    request.key = key;
+    request.limit = kMaxJsonAnswer;
+    request.stalled_seconds = config.stalled_seconds;
+    RunVerdict v = ReadRunAnswer(SendBoardRequest(address, request, never), true);
+    const std::int64_t id = v.id;
+    const double until = Now() + answer_seconds;
+    // An upload's answer carries no rank: the run's own page does.
+    if (v.kind == RunVerdict::Verified) v.kind = RunVerdict::Queued;
+    for (bool first = true; v.kind == RunVerdict::Queued && Now() < until; first = false) {
+        if (!first) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        BoardRequest check;
+        check.path = "/api/v1/runs/" + std::to_string(id);
+        check.limit = kMaxJsonAnswer;
+        check.stalled_seconds = config.stalled_seconds;
+        v = ReadRunAnswer(SendBoardRequest(address, check, never), false);
+        if (v.kind == RunVerdict::Unreachable || v.kind == RunVerdict::Busy) v.kind = RunVerdict::Queued;
+    }
+    switch (v.kind) {
+    case RunVerdict::Verified:
+        std::fprintf(out, "board: run %lld %s, score %lld\n", static_cast<long long>(id),
+                     BoardRunStateText({BoardRunKind::Verified, v.rank, v.of, ""}).c_str(),
+                     static_cast<long long>(v.score));
+        return true;
+    case RunVerdict::Refused:
+        std::fprintf(out, "board: %s\n", BoardRunStateText({BoardRunKind::Refused, 0, 0, v.reason}).c_str());
+        return true;
+    case RunVerdict::Queued:
+        std::fprintf(out, "board: waiting: the board has not verified run %lld in %.0f s\n",
+                     static_cast<long long>(id), answer_seconds);
+        return false;
+    default:
+        std::fprintf(out, "board: waiting: %s\n", v.reason.c_str());
+        return false;
+    }
 }

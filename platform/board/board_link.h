@@ -17,7 +17,9 @@ struct BoardLinkConfig {
     bool send = true;                          // send kept runs (the queue is kept either way)
     std::string queue_folder = "board-queue";  // runs not yet answered, one file each
     std::string key_file = "board.key";        // the player's key: never shown, logged or in the settings
+    std::string kept_runs_folder = "replays";  // an answer is forgotten once its run is no longer kept
     std::uint32_t game_version = 0;            // a downloaded run of another version is refused; 0: any
+    int stalled_seconds = 20;                  // a board silent this long is given up on for now
 };
 
 // The address's refusal, or "" when the link may use it: https anywhere (certificates checked
@@ -105,3 +107,10 @@ const BoardDownload& BoardDownloadState();
 // an answer (verified or refused); a problem before any run (no board set) is said on standard
 // error and is false.
 bool SendPendingRuns(const BoardLinkConfig& config, std::FILE* out, double answer_seconds);
+
+// What the simulator's --board does: sends the replay at `replay_path` at once, waits up to
+// `answer_seconds` for the verdict, and prints one line on `out`: "board: run ID verified: rank
+// R of N, score S", "board: refused: REASON" or "board: waiting: REASON". True when the board
+// answered for good (verified or refused).
+bool SendRunNow(const BoardLinkConfig& config, const std::string& replay_path, std::FILE* out,
+                double answer_seconds);

@@ -28,3 +28,7 @@ const BoardList& BoardListState() { return list; }
 void RequestBoardReplay(std::int64_t id, const std::string&) { download = {BoardFetch::Failed, id, "", kNoLink}; }
 const BoardDownload& BoardDownloadState() { return download; }
 bool SendPendingRuns(const BoardLinkConfig&, std::FILE*, double) { return false; }
+bool SendRunNow(const BoardLinkConfig&, const std::string&, std::FILE* out, double) {
+    std::fprintf(out, "board: %s\n", kNoLink);
+    return false;
+}

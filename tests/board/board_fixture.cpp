@@ -42,21 +42,6 @@ std::vector<std::string> AsServerUser(std::vector<std::string> argv) {
     return wrapped;
 }
 
-int FreePort() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = 0;
-    socklen_t n = sizeof a;
-    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) != 0) {
-        close(s);
-        return 0;
-    }
-    close(s);
-    return ntohs(a.sin_port);
-}
-
 pid_t Spawn(const std::vector<std::string>& argv, const std::string& log) {
     const pid_t pid = fork();
     if (pid == 0) {
@@ -151,11 +136,26 @@ std::string PostgresServer::NewDatabase() {
     return "postgresql:///" + name + "?host=" + folder_ + "&user=board";
 }
 
-bool BoardProcess::Start(const std::vector<std::string>& args, bool server, std::string& error) {
+int FreePort() {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    socklen_t n = sizeof a;
+    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) != 0) {
+        close(s);
+        return 0;
+    }
+    close(s);
+    return ntohs(a.sin_port);
+}
+
+bool BoardProcess::Start(const std::vector<std::string>& args, bool server, std::string& error, int port) {
     std::vector<std::string> argv = {BLAZEWICK_BOARD_PROGRAM};
     argv.insert(argv.end(), args.begin(), args.end());
     if (server) {
-        port_ = FreePort();
+        port_ = port != 0 ? port : FreePort();
         argv.push_back("--listen");
         argv.push_back("127.0.0.1:" + std::to_string(port_));
     }

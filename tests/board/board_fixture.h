@@ -33,9 +33,9 @@ private:
 // One blazewick-board process (a server, or `work` alone), its output kept in files.
 class BoardProcess {
 public:
-    // `args` after the program's name; a server is given --listen on a free port and waited for
-    // until /healthz answers.
-    bool Start(const std::vector<std::string>& args, bool server, std::string& error);
+    // `args` after the program's name; a server is given --listen on `port` (0: a free one)
+    // and waited for until /healthz answers.
+    bool Start(const std::vector<std::string>& args, bool server, std::string& error, int port = 0);
     void Kill(int signal);      // and waits for it
     bool Running();
     ~BoardProcess();
@@ -73,6 +73,9 @@ const RecordedRuns& Runs();
 std::string Altered(const std::string& bytes, void (*change)(Replay&));
 // A copy of a run as another run: the same play, another start date, so other bytes.
 std::string Variant(const std::string& bytes, int n);
+
+// A loopback port no one listens on now.
+int FreePort();
 
 // Runs a program, its output into `log` when one is named; its exit status.
 int RunProgram(const std::vector<std::string>& argv, const std::string& log = "");

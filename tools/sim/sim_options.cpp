@@ -14,12 +14,16 @@ const char* const kSimUsage =
     "                     [--bot SEED] [--bot-weapon W] [--bot-feed W] [--no-render] [--soak] [--digests FILE]\n"
     "                     [--expect-digests FILE] [--digest-every K] [--realtime] [--timing]\n"
     "                     [--pad FILE] [--focus FIRST LAST]... [--window WxH] [--settings FILE]\n"
-    "                     [--record FILE] [--run-seed S]\n"
+    "                     [--record FILE [--board URL --name NAME]] [--run-seed S]\n"
     "       blazewick-sim --replay FILE [--workdir DIR]\n"
     "       blazewick-sim --replay FILE --stop-at F --dump OUT [--workdir DIR]\n"
     "       blazewick-sim --replay FILE --seek F1,F2,... --dump OUT [--workdir DIR]\n"
     "       blazewick-sim --replay FILE --take-over F --keys SCRIPT --record OUT [--workdir DIR]\n"
     "  --record FILE  keeps the session's first run of the game as a replay in FILE\n"
+    "  --board URL --name NAME  sends the --record run to the score board at URL under NAME\n"
+    "                 (the key is board.key in the working folder, made on first use), waits for\n"
+    "                 the verdict and prints 'board: run ID verified: rank R of N, score S' or\n"
+    "                 'board: refused: REASON' (exit 0), or 'board: waiting: REASON' (exit 1)\n"
     "  --run-seed S   starts every run with the generator at S (0..2^64-1) and the background's\n"
     "                 scroll at 0, as a board's daily run does: its replay's header says so\n"
     "  --replay FILE  plays the replay in FILE at full speed and checks its digests: prints\n"
@@ -247,6 +251,8 @@ constexpr SimOption kOptions[] = {
     Own("--window", 1, ReadWindow),
     Path("--settings", &SimConfig::settings_path),
     Path("--record", &SimConfig::record_path),
+    Path("--board", &SimConfig::board_url),
+    Path("--name", &SimConfig::board_name),
     Seed("--run-seed", &SimConfig::run_seed, ReadRunSeed),
     Path("--replay", &SimConfig::replay_path),
     Own("--stop-at", 1, ReadPractice),
@@ -288,6 +294,14 @@ ParseOutcome ParseSimArgs(int argc, const char* const* argv, SimConfig& config, 
         return ParseOutcome::Bad;
     }
     if (!CheckPracticeOptions(config, error)) return ParseOutcome::Bad;
+    if (config.board_url.empty() != config.board_name.empty()) {
+        error = "--board and --name go together";
+        return ParseOutcome::Bad;
+    }
+    if (!config.board_url.empty() && (config.record_path.empty() || config.practice.mode != SimPractice::Mode::None)) {
+        error = "--board sends the run --record keeps, and never a practice run";
+        return ParseOutcome::Bad;
+    }
     if (!config.replay_path.empty()) {
         // A take-over's --keys are the player's from its frame on, and its --record the practice run.
         const bool take_over = config.practice.mode == SimPractice::Mode::TakeOver;

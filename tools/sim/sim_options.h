@@ -47,6 +47,8 @@ struct SimConfig {
     std::string pad_path;         // empty: no pad button or stick is ever held
     std::vector<SimFocusLoss> focus_losses;  // in order, not overlapping
     std::string record_path;      // the session's first run kept here as a replay
+    std::string board_url;        // the recorded run sent to this board, its answer printed
+    std::string board_name;       // under this name
     std::string replay_path;      // this replay played and checked instead of a session
     int window_width = 0;         // 0: 640 x 480; shots then show the window, scaled
     int window_height = 0;

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/app.h"
+#include "platform/board/board_link.h"
 #include "platform/kit.h"
 #include "platform/replay/replay_file.h"
 #include "platform/sdl/sim_hooks.h"
@@ -22,6 +23,9 @@
 #include "tools/sim/soak.h"
 
 namespace {
+
+// How long --board waits for the board's verifier to play the run.
+constexpr double kBoardVerdictSeconds = 120;
 
 struct SimRun {
     const SimConfig* config;
@@ -173,7 +177,10 @@ int RunSimulation(const SimConfig& config, std::string& error) {
         if (!ReadReplay(config.replay_path.c_str(), replay, error)) return kExitBadUsage;
         StartWatching(std::move(replay), WatchMode::Check);
     }
-    if (!config.record_path.empty()) RecordNextRunTo(Absolute(config.record_path).c_str());
+    const std::string record_path = Absolute(config.record_path);
+    // The player's key for --board is the working folder's, as the game keeps its own.
+    const std::string key_path = Absolute((config.workdir.empty() ? std::string(".") : config.workdir) + "/board.key");
+    if (!config.record_path.empty()) RecordNextRunTo(record_path.c_str());
     if (!config.keys_path.empty() && !LoadKeyScript(config.keys_path, run.keys, error))
         return kExitBadUsage;
     if (!config.pad_path.empty() && !LoadPadScript(config.pad_path, run.pad, error)) return kExitBadUsage;
@@ -308,6 +315,14 @@ int RunSimulation(const SimConfig& config, std::string& error) {
         }
         const ReplayHeader& h = LastRecordedRun();
         std::printf("recorded: score %d, level %d, frames %u\n", h.score, h.level, h.frames);
+        if (!config.board_url.empty()) {
+            BoardLinkConfig board;
+            board.address = config.board_url;
+            board.name = config.board_name;
+            board.key_file = key_path;
+            std::fflush(stdout);
+            if (!SendRunNow(board, record_path, stdout, kBoardVerdictSeconds)) return 1;
+        }
     }
     return 0;
 }
