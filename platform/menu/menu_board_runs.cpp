@@ -179,6 +179,9 @@ void SwitchReplayTab(Menu& m) {
 }
 
 void BoardNews(Menu& m) {
+    // The link's reasons are said on the pages' footers: cut to their panels.
+    FitFooter(m, PageDaily, m.board.daily_reason, sizeof m.board.daily_reason);
+    FitFooter(m, PageBoardRuns, m.board.list_reason, sizeof m.board.list_reason);
     if (m.depth > 0 && TopPage(m) == PageReplays) RefreshListedStates(m);
     if (m.depth > 0 && TopPage(m) == PageBoardRuns) {
         int& cursor = m.cursor[m.depth - 1];

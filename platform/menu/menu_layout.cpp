@@ -18,10 +18,10 @@ constexpr PageShape kShapes[kPageCount] = {
     {440, 200, 0, 0},    // pad
     {360, 0, 0, 0},      // quit?: as wide as its footer
     // replays: date, score, level and length (or where a practice run began), state on the board
-    {632, 140, 236, 444},
+    {632, 150, 258, 444},
     {560, 150, 0, 0},    // board: the address and name as typed
     {440, 160, 0, 0},    // the daily run: its day, the best so far
-    {520, 70, 300, 420},  // the board's best runs: rank, name, score, level
+    {560, 70, 300, 440},  // the board's best runs: rank, name, score, level
 };
 
 }  // namespace

@@ -84,9 +84,13 @@ void RefreshBoardView(bool poll) {
     Copy(v.download_reason, dl.reason);
     // The result screen's line is the run just played's: one queued since play began (a
     // practice run, or a run that was not kept, has none).
+    // The name is taken as play begins: the run is queued as it ends, while the scene still
+    // says play.
     static std::string queued_when_played;
+    static int scene_before = menu::SceneUnknown;
     const std::string& last = LastQueuedRunName();
-    if (m.scene == menu::ScenePlay) queued_when_played = last;
+    if (m.scene == menu::ScenePlay && scene_before != menu::ScenePlay) queued_when_played = last;
+    scene_before = m.scene;
     v.last_run_state[0] = '\0';
     if (m.scene == menu::SceneResult && !last.empty() && last != queued_when_played)
         Copy(v.last_run_state, BoardRunStateText(BoardStateOfRun(last)));
