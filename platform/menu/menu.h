@@ -69,10 +69,15 @@ constexpr int kReasonBytes = 72;       // why a file cannot be watched, as the p
 constexpr int kMaxReportedReplays = 256;  // unreadable files said once each, up to this many
 struct ListedReplay {
     char path[kReplayPathBytes];  // from the working folder, where the replays folder lies
-    RowText text;
+    RowText text;                 // its board column: the state's mark ("rank 12 of 340")
     bool readable;
     char reason[kReasonBytes];  // "" when readable
+    char board_state[kReasonBytes];  // the whole state ("refused: REASON"), "" none
 };
+// The replays list's mark of a run's state on the board: "rank 12 of 340" for a verified run,
+// "refused", "waiting", "sending"; the whole text is the footer's while a refused run is
+// highlighted.
+void BoardMark(const char* state, char* mark, std::size_t size);
 struct ReplayList {
     ListedReplay rows[kMaxListedReplays];
     int count;                      // 0: the page says the folder holds none

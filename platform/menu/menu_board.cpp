@@ -117,7 +117,7 @@ void Keep(Menu& m) {
         if (!why && !text.empty() && m.host.check_address && !m.host.check_address(text.c_str(), reason, sizeof reason))
             why = reason;
         if (why) {
-            std::snprintf(m.note, sizeof m.note, "Not kept: %s", why);
+            CopyText(m.note, sizeof m.note, (std::string("Not kept: ") + why).c_str());
             FitFooter(m, PageBoard, m.note, sizeof m.note);
             return;
         }
@@ -127,7 +127,7 @@ void Keep(Menu& m) {
         const bool ok = m.host.check_name ? m.host.check_name(text.c_str(), reason, sizeof reason)
                                           : PlainNameCheck(text.c_str(), reason, sizeof reason);
         if (!ok) {
-            std::snprintf(m.note, sizeof m.note, "Not kept: %s", reason);
+            CopyText(m.note, sizeof m.note, (std::string("Not kept: ") + reason).c_str());
             FitFooter(m, PageBoard, m.note, sizeof m.note);
             return;
         }

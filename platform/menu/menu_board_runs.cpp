@@ -49,8 +49,10 @@ void RefreshListedStates(Menu& m) {
     const std::size_t folder = std::strlen(kReplayFolder) + 1;
     for (int i = 0; i < m.replays.count; ++i) {
         ListedReplay& row = m.replays.rows[i];
-        if (std::strlen(row.path) > folder)
-            m.host.board_state_of_run(row.path + folder, row.text.board, sizeof row.text.board);
+        if (std::strlen(row.path) <= folder) continue;
+        m.host.board_state_of_run(row.path + folder, row.board_state, sizeof row.board_state);
+        FitFooter(m, PageReplays, row.board_state, sizeof row.board_state);
+        BoardMark(row.board_state, row.text.board, sizeof row.text.board);
     }
 }
 

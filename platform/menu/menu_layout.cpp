@@ -18,7 +18,7 @@ constexpr PageShape kShapes[kPageCount] = {
     {440, 200, 0, 0},    // pad
     {360, 0, 0, 0},      // quit?: as wide as its footer
     // replays: date, score, level and length (or where a practice run began), state on the board
-    {632, 150, 258, 444},
+    {640, 164, 290, 508},
     {560, 150, 0, 0},    // board: the address and name as typed
     {440, 160, 0, 0},    // the daily run: its day, the best so far
     {560, 70, 300, 440},  // the board's best runs: rank, name, score, level
@@ -96,12 +96,23 @@ void FitTextEnd(const Menu& m, const char* text, char* out, std::size_t size, in
     }
 }
 
+int RowTextRight(Page page, const RowText& t, int column) {
+    const PageShape& s = kShapes[page];
+    const int lefts[] = {kMargin, s.value_x, s.extra_x, s.board_x};
+    const char* texts[] = {t.label, t.value, t.extra, t.board};
+    for (int next = column + 1; next < 4; ++next)
+        if (lefts[next] && texts[next][0]) return lefts[next] - kColumnGap;
+    return s.width - kMargin;
+}
+
 void FitRow(const Menu& m, Page page, RowText& t) {
     const PageShape& s = kShapes[page];
-    FitText(m, t.label, sizeof t.label, kRowTextSize, ColumnRight(page, 0) - kMargin);
-    if (s.value_x) FitText(m, t.value, sizeof t.value, kRowTextSize, ColumnRight(page, 1) - s.value_x);
-    if (s.extra_x) FitText(m, t.extra, sizeof t.extra, kRowTextSize, ColumnRight(page, 2) - s.extra_x);
-    if (s.board_x) FitText(m, t.board, sizeof t.board, kRowTextSize, ColumnRight(page, 3) - s.board_x);
+    char* texts[] = {t.label, t.value, t.extra, t.board};
+    const std::size_t sizes[] = {sizeof t.label, sizeof t.value, sizeof t.extra, sizeof t.board};
+    const int lefts[] = {kMargin, s.value_x, s.extra_x, s.board_x};
+    // Right to left: a column's room depends on whether the ones after it hold text.
+    for (int c = 3; c >= 0; --c)
+        if (c == 0 || lefts[c]) FitText(m, texts[c], sizes[c], kRowTextSize, RowTextRight(page, t, c) - lefts[c]);
 }
 
 void FitFooter(const Menu& m, Page page, char* text, std::size_t size) {

@@ -53,6 +53,10 @@ void FitText(const Menu& m, char* text, std::size_t size, int text_size, int wid
 // `text` into out[0..size-1], its start cut ("..." in its place) until what is left is at most
 // `width` pixels wide: for a text being typed, whose end is where the typing is.
 void FitTextEnd(const Menu& m, const char* text, char* out, std::size_t size, int text_size, int width);
+// Where column `column` of the row `t` may reach: the next column that holds text, less the
+// gap, or the panel's margin; an empty column lends its room to the one before it ("No replays
+// kept yet" alone, "cannot be watched" with no level).
+int RowTextRight(Page page, const RowText& t, int column);
 // A row's columns cut to their room on `page`, and a footer line to the panel's.
 void FitRow(const Menu& m, Page page, RowText& t);
 void FitFooter(const Menu& m, Page page, char* text, std::size_t size);

@@ -567,7 +567,9 @@ bool FooterIsNote(const Menu& m) {
     if (m.depth == 0) return false;
     if (m.note[0]) return true;
     const int row = m.cursor[m.depth - 1];
-    return TopPage(m) == PageReplays && row < m.replays.count && !m.replays.rows[row].readable;
+    if (TopPage(m) != PageReplays || row >= m.replays.count) return false;
+    const ListedReplay& r = m.replays.rows[row];
+    return !r.readable || std::strncmp(r.board_state, "refused", 7) == 0;
 }
 
 const char* Footer(const Menu& m) {
@@ -587,6 +589,7 @@ const char* Footer(const Menu& m) {
             if (const int row = m.cursor[m.depth - 1]; row >= 0 && row < m.replays.count) {
                 const ListedReplay& r = m.replays.rows[row];
                 if (!r.readable && r.reason[0]) return r.reason;
+                if (std::strncmp(r.board_state, "refused", 7) == 0) return r.board_state;
             }
             return m.board.on ? "Up/Down choose   Enter watch   Right practice   Tab board's best   Backspace back"
                               : "Up/Down choose   Enter watch   Right practice   Backspace back";

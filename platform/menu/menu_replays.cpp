@@ -84,8 +84,11 @@ void LoadReplayList(Menu& m) {
         std::snprintf(row.path, sizeof row.path, "%s/%s", kReplayFolder, name.name.c_str());
         const KeptRunCheck c = CheckKeptRun(row.path);
         row.readable = c.watchable;
-        if (m.host.board_state_of_run)
-            m.host.board_state_of_run(name.name.c_str(), row.text.board, sizeof row.text.board);
+        if (m.host.board_state_of_run) {
+            m.host.board_state_of_run(name.name.c_str(), row.board_state, sizeof row.board_state);
+            FitFooter(m, PageReplays, row.board_state, sizeof row.board_state);
+            BoardMark(row.board_state, row.text.board, sizeof row.text.board);
+        }
         if (row.readable) {
             HeaderRow(c.header, row.text);
             continue;
@@ -96,6 +99,13 @@ void LoadReplayList(Menu& m) {
         FitFooter(m, PageReplays, row.reason, sizeof row.reason);
         ReportOnce(l, name.name.c_str(), row.path, c.reason.c_str());
     }
+}
+
+void BoardMark(const char* state, char* mark, std::size_t size) {
+    if (std::strncmp(state, "verified: ", 10) == 0) CopyText(mark, size, state + 10);
+    else if (std::strncmp(state, "refused", 7) == 0) CopyText(mark, size, "refused");
+    else if (std::strncmp(state, "waiting", 7) == 0) CopyText(mark, size, "waiting");
+    else CopyText(mark, size, state);
 }
 
 int ReplayListRows(const Menu& m) { return m.replays.count > 0 ? m.replays.count : 1; }

@@ -42,7 +42,8 @@ constexpr Color kRefusedColor = 0xFF8080;
 
 // A run's state on the board at a glance: verified green, refused red, on its way as a value.
 Color BoardColor(const char* state) {
-    if (std::strncmp(state, "verified", 8) == 0) return kVerifiedColor;
+    // The list's mark of a verified run is its rank.
+    if (std::strncmp(state, "verified", 8) == 0 || std::strncmp(state, "rank", 4) == 0) return kVerifiedColor;
     if (std::strncmp(state, "refused", 7) == 0) return kRefusedColor;
     return kValueColor;
 }

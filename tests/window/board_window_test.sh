@@ -2,9 +2,11 @@
 # The real game on a real score board, both on loopback, in an X window (Xvfb):
 # - the player's name is typed on the Options' Board page (the window system's text), and the
 #   settings file keeps it;
-# - a short run is played and kept; started again, the game sends it from its queue, the board
-#   lists it verified with the score the game kept, and the replays list marks it verified (in
-#   green); the Board's best tab lists it, and choosing it downloads it into board-runs/;
+# - a short run is played and kept, and a daily run (Daily run on the title: the day's seed);
+#   started again, the game sends both from its queue, the board lists the first verified with
+#   the score the game kept and the daily run on the day's board with its own, and the replays
+#   list marks them verified (in green); the Board's best tab lists the first, and choosing it
+#   downloads it into board-runs/;
 # - on a second board, where the name belongs to another player already, a whole run is played
 #   to its end (some three minutes): the result screen says the board's refusal, in red.
 # Fails when Xvfb, xdotool, xwd or curl is missing: the install list brings them.
@@ -101,8 +103,33 @@ shopt -s nullglob
 kept=("$work"/replays/run-*.replay)
 [[ ${#kept[@]} -eq 1 ]] || fail "${#kept[@]} files in replays/, not 1"
 kept_name=$(basename "${kept[0]}")
-kept_score=$((10#$(sed -E 's/^run-[0-9]+-[0-9]+-[0-9]+-([0-9]+)\.replay$/\1/' <<<"$kept_name")))
+score_of() { echo $((10#$(sed -E 's/^run-[0-9]+-[0-9]+-[0-9]+-([0-9]+)\.replay$/\1/' <<<"$1"))); }
+kept_score=$(score_of "$kept_name")
 ok "the run is kept as $kept_name, score $kept_score"
+
+# A daily run: the title's menu, Daily run (the day's seed asked for), Play; kept as Escape ends it.
+start_game "$work/daily.log" --board "$accepting"
+[[ -n $window ]] || { cat "$work/daily.log"; fail "no window"; }
+sleep 1
+tap Return Down Return
+sleep 1.5
+shot daily_page
+tap Down Down Return
+sleep 3.5
+xdotool keydown z
+for _ in 1 2 3; do
+  xdotool keydown Right; sleep 0.6; xdotool keyup Right
+  xdotool keydown Left; sleep 0.6; xdotool keyup Left
+done
+xdotool keyup z
+quit_and_wait "$work/daily.log"
+kept=("$work"/replays/run-*.replay)
+[[ ${#kept[@]} -eq 2 ]] || fail "${#kept[@]} files in replays/ after the daily run, not 2"
+daily_name=$(basename "${kept[1]}")
+daily_score=$(score_of "$daily_name")
+day=$(curl -sf "$accepting/api/v1/daily" | sed -E 's/.*"date":"([0-9-]+)".*/\1/')
+[[ $day =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}$ ]] || fail "the board gives no day: $day"
+ok "the daily run of $day is kept as $daily_name, score $daily_score"
 
 # 2. Started again, the game sends it; the board verifies it with that score.
 start_game "$work/send.log" --board "$accepting"
@@ -118,6 +145,15 @@ done
 grep -q '"name":"Tester_1"' <<<"$listed" || { cat "$work/send.log"; fail "the board lists no run of Tester_1: $listed"; }
 grep -q "\"score\":$kept_score[,}]" <<<"$listed" || fail "the board lists another score than $kept_score: $listed"
 ok "the board lists Tester_1's run verified with score $kept_score"
+# The daily run goes on the day's board: its replay starts from the day's seed, the background
+# at rest, as the board checks.
+for _ in $(seq 60); do
+  daily=$(curl -sf "$accepting/api/v1/boards/daily/$day" || true)
+  grep -q '"name":"Tester_1"' <<<"$daily" && break
+  sleep 0.5
+done
+grep -q "\"score\":$daily_score[,}]" <<<"$daily" || { cat "$work/send.log"; fail "the day's board does not list the daily run's score $daily_score: $daily"; }
+ok "the day's board lists the daily run with score $daily_score"
 sleep 1
 shot replays_list
 verified=$(count "$verified_colour" replays_list)

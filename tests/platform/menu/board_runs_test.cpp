@@ -263,10 +263,18 @@ TEST_F(BoardRuns, KeptRunsAreMarkedWithTheirStateOnTheBoardAsTheAnswersCome) {
     Keys({keys::ScanR});
     EXPECT_EQ(fake_kit::MenuRows(),
               (std::vector<std::string>{"2026-01-02 19:55 | score 1200 | level 3    0:10 | sending",
-                                        "2026-01-02 19:54 | score 1200 | level 3    0:10 | refused: the run is a practice run"}));
+                                        "2026-01-02 19:54 | score 1200 | level 3    0:10 | refused"}));
+    EXPECT_EQ(fake_kit::MenuFooter(), "Up/Down choose   Enter watch   Right practice   Tab board's best   Backspace back");
+    // A refused run's whole reason is the footer's while it is highlighted.
+    Keys({keys::ScanDown});
+    EXPECT_EQ(fake_kit::MenuFooter(), "refused: the run is a practice run");
+    Keys({keys::ScanUp});
     states[newer] = "verified: rank 12 of 340";
     menu::BoardNews(fake_kit::Menu());
-    EXPECT_EQ(fake_kit::MenuRows()[0], "2026-01-02 19:55 | score 1200 | level 3    0:10 | verified: rank 12 of 340");
+    EXPECT_EQ(fake_kit::MenuRows()[0], "2026-01-02 19:55 | score 1200 | level 3    0:10 | rank 12 of 340");
+    states[newer] = "waiting for the board";
+    menu::BoardNews(fake_kit::Menu());
+    EXPECT_EQ(fake_kit::MenuRows()[0], "2026-01-02 19:55 | score 1200 | level 3    0:10 | waiting");
     states.clear();
 }
 

@@ -44,12 +44,12 @@ protected:
         for (int row = 0; row < menu::PageRowCount(m, page); ++row) {
             menu::RowText t;
             menu::PageRow(m, page, row, t);
-            Fits("label", t.label, menu::kRowTextSize, menu::kMargin, menu::ColumnRight(page, 0));
-            if (shape.value_x) Fits("value", t.value, menu::kRowTextSize, shape.value_x, menu::ColumnRight(page, 1));
+            Fits("label", t.label, menu::kRowTextSize, menu::kMargin, menu::RowTextRight(page, t, 0));
+            if (shape.value_x) Fits("value", t.value, menu::kRowTextSize, shape.value_x, menu::RowTextRight(page, t, 1));
             else EXPECT_EQ(t.value[0], '\0') << "a value with no column: " << t.value;
-            if (shape.extra_x) Fits("extra", t.extra, menu::kRowTextSize, shape.extra_x, menu::ColumnRight(page, 2));
+            if (shape.extra_x) Fits("extra", t.extra, menu::kRowTextSize, shape.extra_x, menu::RowTextRight(page, t, 2));
             else EXPECT_EQ(t.extra[0], '\0') << "an extra with no column: " << t.extra;
-            if (shape.board_x) Fits("board", t.board, menu::kRowTextSize, shape.board_x, menu::ColumnRight(page, 3));
+            if (shape.board_x) Fits("board", t.board, menu::kRowTextSize, shape.board_x, menu::RowTextRight(page, t, 3));
             else EXPECT_EQ(t.board[0], '\0') << "a board state with no column: " << t.board;
         }
         Fits("footer", menu::Footer(m), menu::kFooterTextSize, menu::kMargin, shape.width - menu::kMargin);
