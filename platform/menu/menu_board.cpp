@@ -65,8 +65,8 @@ std::string Trimmed(const char* text) {
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-// Why `address` cannot be kept, or nullptr. Whether plain HTTP may go to its host is the
-// sender's to say, where it looks the name up.
+// Why `address` cannot be kept, or nullptr: what any build can say. Whether plain HTTP may go
+// to its host is the link's rule, asked through MenuHost::check_address.
 const char* AddressRefusal(const std::string& address) {
     if (address.empty()) return nullptr;  // no board: off
     const std::size_t scheme = StartsWith(address, "https://") ? 8 : StartsWith(address, "http://") ? 7 : 0;
