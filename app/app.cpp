@@ -2,6 +2,8 @@
 // with the program's scenes each run.
 #include "app/app.h"
 
+#include <cstdint>
+
 #include "app/run_facts.h"
 #include "app/scene_table.h"
 #include "platform/kit.h"
@@ -12,6 +14,17 @@
 constexpr int kWindowed = 1;
 static_assert(int{SceneTitle} == int{ShownTitle} && int{SceneGame} == int{ShownPlay} &&
               int{SceneResult} == int{ShownResult});
+
+// A run the player chose to begin from a given seed (the title's Daily run) begins from it
+// with the background at rest, before the game scene's first frame records both in its
+// replay's header.
+static void StartChosenSeed() {
+    if (scene_manager.current_scene != SceneGame || !scene_manager.init_pending) return;
+    std::uint64_t seed = 0;
+    if (TakeChosenRunSeed(&seed) != 1) return;
+    SetRandomState(seed);
+    kGameRunFacts.set_scroll_bits(0);
+}
 
 int RunProgram() {
     ChangeWindowMode(kWindowed);
@@ -41,6 +54,7 @@ int RunProgram() {
             ClearDrawTarget();
             // The scene ids are the kit's ShownScene values.
             SetShownScene(scene_manager.current_scene);
+            StartChosenSeed();
             RunSceneFrame();
         }
         PresentFrame();

@@ -146,3 +146,10 @@ int TakeChosenReplay(char* path, int size);
 // Watching the chosen run is over, or it could not be read: the list shows again, on the pages
 // it was opened from. -1 when no run was chosen from the list.
 int ReturnToReplayList();
+
+// --- a run from a given seed: the title's "Daily run", once a board is set ---
+// 1 with *seed set when the player chose, since the last call, to begin the next run from that
+// generator state (the kit gives the game its start tap too); 0 when not. The program asks as
+// the game scene is about to begin, and starts that run from the seed with the background at
+// rest, as the simulator's --run-seed does: an ordinary run, from a given seed.
+int TakeChosenRunSeed(std::uint64_t* seed);

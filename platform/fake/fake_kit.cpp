@@ -231,6 +231,12 @@ int SetShownScene(int scene) {
 // The menus' own, and not logged, so the call logs of a frame stay those of the game.
 int TakeChosenReplay(char* path, int size) { return menu::TakeChosenReplay(fake_kit::Menu(), path, size); }
 int ReturnToReplayList() { return menu::ReturnToReplayList(fake_kit::Menu()); }
+int TakeChosenRunSeed(std::uint64_t* seed) {
+    std::uint64_t chosen = 0;
+    if (!menu::TakeChosenRunSeed(fake_kit::Menu(), chosen)) return 0;
+    if (seed) *seed = chosen;
+    return 1;
+}
 
 std::uint64_t GetRandomState() {
     Log("GetRandomState", {});

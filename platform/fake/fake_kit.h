@@ -71,6 +71,8 @@ void PressPad(int button);  // by PadButton, pressed and let go
 // Mouse actions in the picture's pixels; a click with no page open opens the title's menu.
 void Click(int x, int y, int button);
 void MoveMouse(int x, int y);
+// Text typed or pasted (UTF-8), as the window system gives it to the top page.
+void TypeText(const char* text);
 void Wheel(int wheel);
 // What the pages show: their titles bottom first, the top one's highlighted row (-1 for none),
 // its rows ("label | value | extra") and its footer line.

@@ -42,7 +42,8 @@ void ResetMenu() {
     f.pad_connected = true;
     f.start_tap = false;
     menu::ResetMenu(f.menu, &f.settings,
-                    menu::MenuHost{Saved, [] { ++F().tones; }, [] { return F().pad_connected; }, nullptr});
+                    menu::MenuHost{Saved, [] { ++F().tones; }, [] { return F().pad_connected; }, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr});
 }
 
 menu::Menu& Menu() { return F().menu; }
@@ -80,6 +81,8 @@ void Click(int x, int y, int button) {
 }
 
 void MoveMouse(int x, int y) { menu::Feed(F().menu, menu::MouseMoveInput(x, y)); }
+
+void TypeText(const char* text) { menu::Feed(F().menu, menu::TextInput(text)); }
 
 void Wheel(int wheel) {
     menu::Menu& m = F().menu;

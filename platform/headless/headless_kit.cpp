@@ -166,3 +166,4 @@ int SetShownScene(int scene) { return scene < ShownTitle || scene > ShownResult 
 // No list of kept runs without a window: nothing is ever chosen.
 int TakeChosenReplay(char*, int) { return 0; }
 int ReturnToReplayList() { return -1; }
+int TakeChosenRunSeed(std::uint64_t*) { return 0; }  // no menus: the simulator's --run-seed does it

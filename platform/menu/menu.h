@@ -21,7 +21,8 @@ using sdl_kit::Settings;
 
 // One kind of page, a row of the page table (menu_pages.cpp).
 enum Page {
-    PageCard, PageMenu, PageOptions, PageKeys, PagePad, PageQuitAsk, PageReplays, PageTouch, kPageCount
+    PageCard, PageMenu, PageOptions, PageKeys, PagePad, PageQuitAsk, PageReplays, PageTouch, PageBoard,
+    PageDaily, PageBoardRuns, kPageCount
 };
 
 // What one input asks of the page showing.
@@ -30,29 +31,33 @@ enum class Command { None, Up, Down, Left, Right, Choose, Back, Close, Card, Qui
 // Mouse buttons by the numbers SDL gives them.
 enum MouseButton { MouseLeft = 1, MouseMiddle = 2, MouseRight = 3 };
 
-// One input while a page is open, from the keyboard, a pad or the mouse.
+// One input while a page is open, from the keyboard, a pad or the mouse, or text typed or
+// pasted (UTF-8, as the window system gives it) while a text row is being typed in.
 struct Input {
-    enum Kind { Key, Pad, MouseMove, MouseClick, Wheel } kind;
+    enum Kind { Key, Pad, MouseMove, MouseClick, Wheel, Text } kind;
     int scancode;  // Key: keys::Scancode
     int button;    // Pad: PadButton; MouseClick: MouseButton
     int x, y;      // mouse: in the 640 x 480 picture's pixels
     int wheel;     // Wheel: positive away from the player
+    const char* text;  // Text: the caller's, read during Feed only
 };
 Input KeyInput(int scancode);
 Input PadInput(int button);
 Input MouseMoveInput(int x, int y);
 Input ClickInput(int x, int y, int button);
 Input WheelInput(int x, int y, int wheel);
+Input TextInput(const char* text);
 
 // The deepest real path: Menu or Paused › Options › Keys (or Pad) › the card › Quit?. The card
 // and the question each open once: asked for again, the pages above them close.
 constexpr int kMaxDepth = 5;
 
-// A row of a page as shown: up to three columns ("" for none).
+// A row of a page as shown: up to four columns ("" for none).
 struct RowText {
     char label[48];
     char value[64];
     char extra[40];
+    char board[40];  // the replays list's: the run's state on the board
 };
 
 // The list of kept runs, read from the replays folder each time it opens: newest first. Each
@@ -64,10 +69,15 @@ constexpr int kReasonBytes = 72;       // why a file cannot be watched, as the p
 constexpr int kMaxReportedReplays = 256;  // unreadable files said once each, up to this many
 struct ListedReplay {
     char path[kReplayPathBytes];  // from the working folder, where the replays folder lies
-    RowText text;
+    RowText text;                 // its board column: the state's mark ("rank 12 of 340")
     bool readable;
     char reason[kReasonBytes];  // "" when readable
+    char board_state[kReasonBytes];  // the whole state ("refused: REASON"), "" none
 };
+// The replays list's mark of a run's state on the board: "rank 12 of 340" for a verified run,
+// "refused", "waiting", "sending"; the whole text is the footer's while a refused run is
+// highlighted.
+void BoardMark(const char* state, char* mark, std::size_t size);
 struct ReplayList {
     ListedReplay rows[kMaxListedReplays];
     int count;                      // 0: the page says the folder holds none
@@ -82,6 +92,36 @@ struct ReplayList {
     int reported_count;
 };
 
+// What the board link last said, as the host copies it in (the SDL kit once a frame, and while
+// pages are open); the pages read only this, and ask through MenuHost::board_ask.
+enum class Fetch { Idle, Fetching, Ready, Failed };
+constexpr int kMaxBoardRuns = 20;   // the board's first page of best runs
+constexpr int kBoardNameBytes = 68; // 16 characters of up to four bytes
+struct BoardRun {
+    std::int64_t id, rank, score, level;
+    char name[kBoardNameBytes];
+};
+struct BoardView {
+    bool on;  // a board is set and the link runs
+    Fetch daily;
+    char daily_date[12];
+    std::uint64_t daily_seed;
+    bool daily_has_best;
+    std::int64_t daily_best_score;
+    char daily_best_name[kBoardNameBytes];
+    char daily_reason[kReasonBytes];
+    Fetch list;
+    BoardRun runs[kMaxBoardRuns];
+    int run_count;
+    char list_reason[kReasonBytes];
+    Fetch download;
+    std::int64_t download_id;
+    char download_path[kReplayPathBytes];
+    char download_reason[kReasonBytes];
+    char last_run_state[kReasonBytes];  // the last kept run's state ("verified: rank 12 of 340"), "" none
+};
+enum class BoardAsk { Daily, List, Replay };
+
 // Where the program is, as the kit is told (ShownScene): what the menu page offers.
 enum Scene { SceneUnknown = -1, SceneTitle = 0, ScenePlay = 1, SceneResult = 2 };
 
@@ -93,9 +133,22 @@ struct MenuHost {
     // How wide a text is in the picture's pixels at `size`, in the font the pages are drawn
     // with; nullptr: texts are never cut to fit.
     int (*text_width)(int size, const char* text);
+    // Whether `name` is a name the board takes, else why not in reason[0..size-1]; nullptr: a
+    // plain check of the name's length, ends and control characters only.
+    bool (*check_name)(const char* name, char* reason, int size);
+    // The same for a board's address, by the rule the game's link goes by; nullptr: only its
+    // scheme, host and spaces are looked at.
+    bool (*check_address)(const char* address, char* reason, int size);
+    // Asks the board for the day's run, its best runs, or run `id`'s replay (into
+    // `path`); the answers come into Menu::board. nullptr: no board in this build.
+    void (*board_ask)(BoardAsk ask, std::int64_t id, const char* path);
+    // The board's state of the kept run named `file_name` ("verified: rank 12 of 340"), "" when
+    // it was never queued; nullptr: none.
+    void (*board_state_of_run)(const char* file_name, char* text, int size);
 };
 
 constexpr int kNoteBytes = 96;
+constexpr int kEditBytes = 256;  // the longest text a row can be typed in, with its end
 
 struct Menu {
     Settings* settings;  // the player's, changed by the pages
@@ -104,6 +157,9 @@ struct Menu {
     int cursor[kMaxDepth];  // the highlighted row of each
     int depth;              // 0: none open, the game runs
     bool binding;           // the top page waits for a key or button for its highlighted row
+    bool editing;           // the Board page's text row edit_row is being typed in
+    int edit_row;
+    char edit_text[kEditBytes];  // what is typed so far, kept in the settings on Enter
     char note[kNoteBytes];  // one line under the rows ("Weapon moved to Z"); "" none
     int scene = SceneUnknown;
     bool watching;          // a kept run is being watched: its keys are the watch's
@@ -118,6 +174,10 @@ struct Menu {
     bool back_alone;        // the pad's Back is down and no other button came since
     int pointer_x, pointer_y;  // the mouse's last place in the picture, for its wheel
     ReplayList replays;
+    BoardView board;
+    std::int64_t awaited_run;  // the board's run chosen and being downloaded, 0 none
+    bool run_seed_chosen;      // Daily run chosen: the run the start tap begins starts from run_seed
+    std::uint64_t run_seed;
 };
 
 // A menu with no page open, over `settings`.
@@ -153,6 +213,16 @@ const char* WatchHint();
 void BindKeyRowPressed(Menu& m, int scancode);
 void BindPadRowPressed(Menu& m, int button);
 
+// --- the Board page (menu_board.cpp) ---
+int BoardPageRows();
+void BoardPageRow(const Menu& m, int row, RowText& text);
+// Enter (step 0) or Left/Right on a row: a text row starts being typed in, "Send my runs" turns.
+void ChooseOrChangeBoard(Menu& m, int row, int step);
+// One input while a text row is typed in: text added, Backspace, Enter keeps (once the text
+// passes its checks; else the note says why and the typing goes on), Escape puts it back.
+void WhileEditing(Menu& m, const Input& input);
+const char* BoardFooter(const Menu& m);
+
 // --- input (menu_input.cpp) ---
 // One input on the open pages.
 void Feed(Menu& m, const Input& input);
@@ -174,10 +244,31 @@ void ReplayListRow(const Menu& m, int row, RowText& text);
 // to be watched; an unreadable one says why on the page.
 enum class ChosenTo { Watch, Practise };
 void ChooseListedReplay(Menu& m, int row, ChosenTo to);
+// The same for a replay file at `path` (a board's run, downloaded and checked).
+void ChooseReplayFile(Menu& m, const char* path, ChosenTo to);
 // The chosen run's path once after it was chosen, and 1 to watch it, 2 to practise it; 0 when
 // none.
 int TakeChosenReplay(Menu& m, char* path, int size);
 // Watching the chosen run is over: the list shows again, on the pages it was opened from.
 int ReturnToReplayList(Menu& m);
+
+// --- the daily run and the board's best runs (menu_board_runs.cpp) ---
+int DailyPageRows();
+void DailyPageRow(const Menu& m, int row, RowText& text);
+void ChooseDailyRow(Menu& m, int row);
+const char* DailyFooter(const Menu& m);
+int BoardRunsRows(const Menu& m);
+void BoardRunsRow(const Menu& m, int row, RowText& text);
+// Enter on a row: its replay is asked for; once it is downloaded and checked it is watched as
+// a kept run (ChosenTo as for the list).
+void ChooseBoardRun(Menu& m, int row, ChosenTo to);
+const char* BoardRunsFooter(const Menu& m);
+// The list of kept runs and the board's best runs are two tabs of one page: Tab goes across.
+void SwitchReplayTab(Menu& m);
+// After the host copied new answers into m.board: a run awaited is watched, or the page says
+// why it cannot be.
+void BoardNews(Menu& m);
+// The seed of the Daily run chosen since the last call, for the run the start tap begins.
+bool TakeChosenRunSeed(Menu& m, std::uint64_t& seed);
 
 }  // namespace menu

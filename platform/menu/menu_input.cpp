@@ -106,7 +106,23 @@ void Feed(Menu& m, const Input& input) {
             WhileBinding(m, input);
         return;
     }
+    // While a text row is typed in every key is the typing's: Z types z, never fires.
+    if (m.editing) {
+        WhileEditing(m, input);
+        return;
+    }
+    if (input.kind == Input::Text) return;  // text typed with no row to take it
     const Page top = TopPage(m);
+    // The replays page's two tabs: Tab, the pad's shoulder buttons, or a click on its title.
+    if (top == PageReplays || top == PageBoardRuns) {
+        const bool tab = (input.kind == Input::Key && input.scancode == keys::ScanTab) ||
+                         (input.kind == Input::Pad && (input.button == sdl_kit::PadLb || input.button == sdl_kit::PadRb)) ||
+                         (input.kind == Input::MouseClick && input.button == MouseLeft && OnTitle(m, input.x, input.y));
+        if (tab) {
+            SwitchReplayTab(m);
+            return;
+        }
+    }
     const bool mouse = input.kind == Input::MouseMove || input.kind == Input::MouseClick || input.kind == Input::Wheel;
     const int row = mouse ? RowAt(m, input.x, input.y) : -1;
     const bool pointable = PageHasCursor(m, top) && row >= 0;
@@ -132,7 +148,7 @@ void Feed(Menu& m, const Input& input) {
             break;
         case Input::Wheel:
             // The wheel changes values; on the list of kept runs Right is Practice, not a value.
-            if (!pointable || top == PageReplays) return;
+            if (!pointable || top == PageReplays || top == PageBoardRuns) return;
             m.cursor[m.depth - 1] = row;
             break;
         default: break;

@@ -2,6 +2,7 @@
 #include "platform/menu/menu_layout.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/kit.h"
@@ -10,14 +11,18 @@ namespace menu {
 namespace {
 
 constexpr PageShape kShapes[kPageCount] = {
-    {608, 232, 432},  // card: what, keys, pad
-    {360, 0, 0},      // the menu: as wide as its footer
-    {400, 200, 0},    // options
-    {400, 200, 0},    // keys
-    {440, 200, 0},    // pad
-    {360, 0, 0},      // quit?: as wide as its footer
-    {608, 180, 340},  // replays: date, score, level and length (or where a practice run began)
-    {400, 200, 0},    // touch controls
+    {608, 232, 432, 0},  // card: what, keys, pad
+    {360, 0, 0, 0},      // the menu: as wide as its footer
+    {400, 200, 0, 0},    // options
+    {400, 200, 0, 0},    // keys
+    {440, 200, 0, 0},    // pad
+    {360, 0, 0, 0},      // quit?: as wide as its footer
+    // replays: date, score, level and length (or where a practice run began), state on the board
+    {640, 164, 290, 508},
+    {400, 200, 0, 0},    // touch controls
+    {560, 150, 0, 0},    // board: the address and name as typed
+    {440, 160, 0, 0},    // the daily run: its day, the best so far
+    {560, 70, 300, 440},  // the board's best runs: rank, name, score, level
 };
 
 }  // namespace
@@ -42,6 +47,12 @@ Layout LayoutOf(const Menu& m, Page page) {
     return l;
 }
 
+bool OnTitle(const Menu& m, int x, int y) {
+    if (m.depth == 0) return false;
+    const Layout l = LayoutOf(m, TopPage(m));
+    return x >= l.x && x < l.x + l.w && y >= l.y && y < l.rows_top;
+}
+
 int RowAt(const Menu& m, int x, int y) {
     if (m.depth == 0) return -1;
     const Page page = TopPage(m);
@@ -56,6 +67,7 @@ int ColumnRight(Page page, int column) {
     const int edge = s.width - kMargin;
     if (column == 0) return s.value_x ? s.value_x - kColumnGap : edge;
     if (column == 1) return s.extra_x ? s.extra_x - kColumnGap : edge;
+    if (column == 2) return s.board_x ? s.board_x - kColumnGap : edge;
     return edge;
 }
 
@@ -71,11 +83,37 @@ void FitText(const Menu& m, char* text, std::size_t size, int text_size, int wid
     }
 }
 
+void FitTextEnd(const Menu& m, const char* text, char* out, std::size_t size, int text_size, int width) {
+    std::size_t start = 0;
+    const std::size_t length = std::strlen(text);
+    for (;;) {
+        std::snprintf(out, size, "%s%s", start ? "..." : "", text + start);
+        const bool fits = std::strlen(text + start) + (start ? 3 : 0) < size &&
+                          (!m.host.text_width || m.host.text_width(text_size, out) <= width);
+        if (fits || start >= length) return;
+        // Whole characters only: never a piece of a UTF-8 sequence.
+        do ++start;
+        while (start < length && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80);
+    }
+}
+
+int RowTextRight(Page page, const RowText& t, int column) {
+    const PageShape& s = kShapes[page];
+    const int lefts[] = {kMargin, s.value_x, s.extra_x, s.board_x};
+    const char* texts[] = {t.label, t.value, t.extra, t.board};
+    for (int next = column + 1; next < 4; ++next)
+        if (lefts[next] && texts[next][0]) return lefts[next] - kColumnGap;
+    return s.width - kMargin;
+}
+
 void FitRow(const Menu& m, Page page, RowText& t) {
     const PageShape& s = kShapes[page];
-    FitText(m, t.label, sizeof t.label, kRowTextSize, ColumnRight(page, 0) - kMargin);
-    if (s.value_x) FitText(m, t.value, sizeof t.value, kRowTextSize, ColumnRight(page, 1) - s.value_x);
-    if (s.extra_x) FitText(m, t.extra, sizeof t.extra, kRowTextSize, ColumnRight(page, 2) - s.extra_x);
+    char* texts[] = {t.label, t.value, t.extra, t.board};
+    const std::size_t sizes[] = {sizeof t.label, sizeof t.value, sizeof t.extra, sizeof t.board};
+    const int lefts[] = {kMargin, s.value_x, s.extra_x, s.board_x};
+    // Right to left: a column's room depends on whether the ones after it hold text.
+    for (int c = 3; c >= 0; --c)
+        if (c == 0 || lefts[c]) FitText(m, texts[c], sizes[c], kRowTextSize, RowTextRight(page, t, c) - lefts[c]);
 }
 
 void FitFooter(const Menu& m, Page page, char* text, std::size_t size) {

@@ -24,6 +24,7 @@ struct PageShape {
     int width;
     int value_x;
     int extra_x;
+    int board_x;
 };
 const PageShape& ShapeOf(Page page);
 
@@ -39,14 +40,23 @@ int ShownRows(const Menu& m, Page page);
 // The first row shown: the list scrolls so that the highlighted row is always in sight.
 int FirstShownRow(const Menu& m, Page page, int cursor);
 Layout LayoutOf(const Menu& m, Page page);
+// Whether (x, y) of the picture is on the top page's title.
+bool OnTitle(const Menu& m, int x, int y);
 // The row of the top page at (x, y) of the picture, or -1.
 int RowAt(const Menu& m, int x, int y);
 // Where a column's text may reach: the next column's edge less the gap, or the panel's margin.
-int ColumnRight(Page page, int column);  // 0 label, 1 value, 2 extra
+int ColumnRight(Page page, int column);  // 0 label, 1 value, 2 extra, 3 board
 
 // Cuts `text` (ending it with "...") until it is at most `width` pixels wide at `text_size`,
 // as the host measures; a text that fits is left as it is.
 void FitText(const Menu& m, char* text, std::size_t size, int text_size, int width);
+// `text` into out[0..size-1], its start cut ("..." in its place) until what is left is at most
+// `width` pixels wide: for a text being typed, whose end is where the typing is.
+void FitTextEnd(const Menu& m, const char* text, char* out, std::size_t size, int text_size, int width);
+// Where column `column` of the row `t` may reach: the next column that holds text, less the
+// gap, or the panel's margin; an empty column lends its room to the one before it ("No replays
+// kept yet" alone, "cannot be watched" with no level).
+int RowTextRight(Page page, const RowText& t, int column);
 // A row's columns cut to their room on `page`, and a footer line to the panel's.
 void FitRow(const Menu& m, Page page, RowText& t);
 void FitFooter(const Menu& m, Page page, char* text, std::size_t size);

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/keys/key_names.h"
@@ -30,6 +31,7 @@ void ClearNote(Menu& m) { m.note[0] = '\0'; }
 
 void ClosePage(Menu& m) {
     m.binding = false;
+    m.editing = false;
     ClearNote(m);
     if (m.depth > 0) --m.depth;
     m.first_card = m.first_card && m.depth > 0;
@@ -60,10 +62,17 @@ struct MenuItem {
     const char* label;
     void (*choose)(Menu& m);
     bool on_title, in_play, on_result;  // where it is offered
+    bool needs_board = false;           // only while a board is set
 };
+void OpenDaily(Menu& m) {
+    OpenPage(m, PageDaily);
+    if (m.host.board_ask) m.host.board_ask(BoardAsk::Daily, 0, "");
+    if (m.board.daily != Fetch::Ready) m.board.daily = Fetch::Fetching;
+}
 // Watching a run takes the game's records and scene: a run in play could not go on after it.
 constexpr MenuItem kMenuItems[] = {
     {"Start",    [](Menu& m) { m.start_run = true; CloseAll(m); },  true,  false, false},
+    {"Daily run", OpenDaily,                                        true,  false, false, true},
     {"Resume",   CloseAll,                                          false, true,  false},
     {"Back",     CloseAll,                                          false, false, true},
     {"Replays",  [](Menu& m) { OpenPage(m, PageReplays); },         true,  false, true},
@@ -77,6 +86,7 @@ constexpr MenuItem kQuitAskItems[] = {
 };
 
 bool Offered(const Menu& m, const MenuItem& item) {
+    if (item.needs_board && !m.board.on) return false;
     switch (m.scene) {
         case ScenePlay: return item.in_play;
         case SceneResult: return item.on_result;
@@ -149,8 +159,14 @@ constexpr OptionItem kOptionItems[] = {
     {"Touch controls", nullptr, nullptr, [](Menu& m) { OpenPage(m, PageTouch); }, true},
     {"Keys", nullptr, nullptr, [](Menu& m) { OpenPage(m, PageKeys); }, false},
     {"Pad", nullptr, nullptr, [](Menu& m) { OpenPage(m, PagePad); }, false},
+    {"Board", nullptr, nullptr, [](Menu& m) { OpenPage(m, PageBoard); }, false},
+    // The board's address and the player's name are the player's, not a preference: they stay.
     {"Defaults", nullptr, nullptr, [](Menu& m) {
-         *m.settings = sdl_kit::DefaultSettings();
+         Settings kept = sdl_kit::DefaultSettings();
+         std::swap(kept, *m.settings);
+         m.settings->board_address = std::move(kept.board_address);
+         m.settings->board_name = std::move(kept.board_name);
+         m.settings->board_send = kept.board_send;
          Changed(m);
      }, false},
     // Last, so that the rows above keep the places players and scripts know them by.
@@ -438,6 +454,13 @@ void ChooseOrChange(Menu& m, int step) {
         case PageKeys:
             if (step == 0) m.binding = true;
             return;
+        case PageBoard: ChooseOrChangeBoard(m, row, step); return;
+        case PageDaily:
+            if (step == 0) ChooseDailyRow(m, row);
+            return;
+        case PageBoardRuns:
+            if (step >= 0) ChooseBoardRun(m, row, step > 0 ? ChosenTo::Practise : ChosenTo::Watch);
+            return;
         case PagePad:
             if (step != 0) return;
             if (PadMissing(m)) CopyText(m.note, sizeof m.note, "No pad connected");
@@ -456,11 +479,12 @@ int IndexInStack(const Menu& m, Page page) {
 
 }  // namespace
 
-Input KeyInput(int scancode) { return Input{Input::Key, scancode, 0, 0, 0, 0}; }
-Input PadInput(int button) { return Input{Input::Pad, 0, button, 0, 0, 0}; }
-Input MouseMoveInput(int x, int y) { return Input{Input::MouseMove, 0, 0, x, y, 0}; }
-Input ClickInput(int x, int y, int button) { return Input{Input::MouseClick, 0, button, x, y, 0}; }
-Input WheelInput(int x, int y, int wheel) { return Input{Input::Wheel, 0, 0, x, y, wheel}; }
+Input KeyInput(int scancode) { return Input{Input::Key, scancode, 0, 0, 0, 0, nullptr}; }
+Input PadInput(int button) { return Input{Input::Pad, 0, button, 0, 0, 0, nullptr}; }
+Input MouseMoveInput(int x, int y) { return Input{Input::MouseMove, 0, 0, x, y, 0, nullptr}; }
+Input ClickInput(int x, int y, int button) { return Input{Input::MouseClick, 0, button, x, y, 0, nullptr}; }
+Input WheelInput(int x, int y, int wheel) { return Input{Input::Wheel, 0, 0, x, y, wheel, nullptr}; }
+Input TextInput(const char* text) { return Input{Input::Text, 0, 0, 0, 0, 0, text}; }
 
 void ResetMenu(Menu& m, Settings* settings, const MenuHost& host) {
     m = Menu{};
@@ -476,6 +500,7 @@ const char* PadButtonName(int button) {
 
 void OpenPage(Menu& m, Page page) {
     m.binding = false;
+    m.editing = false;
     ClearNote(m);
     // The card and the question open once: asked for again, they show again.
     if (page == PageCard || page == PageQuitAsk) {
@@ -553,6 +578,9 @@ int PageRowCount(const Menu& m, Page page) {
         case PageKeys:
         case PagePad: return kBindableCount;
         case PageQuitAsk: return static_cast<int>(sizeof kQuitAskItems / sizeof kQuitAskItems[0]);
+        case PageBoard: return BoardPageRows();
+        case PageDaily: return DailyPageRows();
+        case PageBoardRuns: return BoardRunsRows(m);
         default: return 0;
     }
 }
@@ -569,6 +597,9 @@ void RowOf(const Menu& m, Page page, int row, RowText& t) {
         case PageMenu: CopyText(t.label, sizeof t.label, MenuRow(m, row).label); return;
         case PageReplays: ReplayListRow(m, row, t); return;
         case PageQuitAsk: CopyText(t.label, sizeof t.label, kQuitAskItems[row].label); return;
+        case PageBoard: BoardPageRow(m, row, t); return;
+        case PageDaily: DailyPageRow(m, row, t); return;
+        case PageBoardRuns: BoardRunsRow(m, row, t); return;
         case PageOptions:
         case PageTouch: {
             const OptionItem& item = OptionRow(m, page, row);
@@ -598,7 +629,7 @@ std::vector<std::string> TopPageLines(const Menu& m) {
         RowText t;
         PageRow(m, page, row, t);
         std::string line = t.label;
-        for (const char* column : {t.value, t.extra})
+        for (const char* column : {t.value, t.extra, t.board})
             if (column[0]) line += std::string(" | ") + column;
         lines.push_back(line);
     }
@@ -613,7 +644,7 @@ void PageRow(const Menu& m, Page page, int row, RowText& t) {
 
 const char* PageTitle(const Menu& m, Page page) {
     constexpr const char* kTitles[kPageCount] = {"Controls", "Menu", "Options", "Keys", "Pad", "Quit?", "Replays",
-                                                  "Touch controls"};
+                                                  "Touch controls", "Board", "Daily run", "Board's best"};
     // Only a run in play is paused; on the title and the scores it is the game's menu.
     if (page == PageMenu && m.scene == ScenePlay) return "Paused";
     return kTitles[page];
@@ -623,7 +654,9 @@ bool FooterIsNote(const Menu& m) {
     if (m.depth == 0) return false;
     if (m.note[0]) return true;
     const int row = m.cursor[m.depth - 1];
-    return TopPage(m) == PageReplays && row < m.replays.count && !m.replays.rows[row].readable;
+    if (TopPage(m) != PageReplays || row >= m.replays.count) return false;
+    const ListedReplay& r = m.replays.rows[row];
+    return !r.readable || std::strncmp(r.board_state, "refused", 7) == 0;
 }
 
 const char* Footer(const Menu& m) {
@@ -645,15 +678,20 @@ const char* Footer(const Menu& m) {
     switch (page) {
         case PageCard: return "Any key closes this card";
         case PageOptions: return "Up/Down choose   Left/Right change   Backspace back";
+        case PageBoard: return BoardFooter(m);
+        case PageDaily: return DailyFooter(m);
+        case PageBoardRuns: return BoardRunsFooter(m);
         case PageReplays:
-            if (m.replays.count == 0) return "Backspace back";
+            if (m.replays.count == 0) return m.board.on ? "Tab board's best   Backspace back" : "Backspace back";
             // A damaged file's row says why it cannot be watched while it is highlighted.
             if (const int row = m.cursor[m.depth - 1]; row >= 0 && row < m.replays.count) {
                 const ListedReplay& r = m.replays.rows[row];
                 if (!r.readable && r.reason[0]) return r.reason;
+                if (std::strncmp(r.board_state, "refused", 7) == 0) return r.board_state;
             }
             if (m.touch) return "Tap a run to watch it, its right end to practise   Back: top left";
-            return "Up/Down choose   Enter watch   Right practice   Backspace back";
+            return m.board.on ? "Up/Down choose   Enter watch   Right practice   Tab board's best   Backspace back"
+                              : "Up/Down choose   Enter watch   Right practice   Backspace back";
         default: return "Up/Down choose   Enter select   Backspace back";
     }
 }
@@ -661,6 +699,7 @@ const char* Footer(const Menu& m) {
 bool PageHasCursor(const Menu& m, Page page) {
     if (page == PageCard) return false;
     if (page == PageReplays) return m.replays.count > 0;
+    if (page == PageBoardRuns) return m.board.list == Fetch::Ready && m.board.run_count > 0;
     return true;
 }
 

@@ -84,6 +84,11 @@ void LoadReplayList(Menu& m) {
         std::snprintf(row.path, sizeof row.path, "%s/%s", kReplayFolder, name.name.c_str());
         const KeptRunCheck c = CheckKeptRun(row.path);
         row.readable = c.watchable;
+        if (m.host.board_state_of_run) {
+            m.host.board_state_of_run(name.name.c_str(), row.board_state, sizeof row.board_state);
+            FitFooter(m, PageReplays, row.board_state, sizeof row.board_state);
+            BoardMark(row.board_state, row.text.board, sizeof row.text.board);
+        }
         if (row.readable) {
             HeaderRow(c.header, row.text);
             continue;
@@ -94,6 +99,13 @@ void LoadReplayList(Menu& m) {
         FitFooter(m, PageReplays, row.reason, sizeof row.reason);
         ReportOnce(l, name.name.c_str(), row.path, c.reason.c_str());
     }
+}
+
+void BoardMark(const char* state, char* mark, std::size_t size) {
+    if (std::strncmp(state, "verified: ", 10) == 0) CopyText(mark, size, state + 10);
+    else if (std::strncmp(state, "refused", 7) == 0) CopyText(mark, size, "refused");
+    else if (std::strncmp(state, "waiting", 7) == 0) CopyText(mark, size, "waiting");
+    else CopyText(mark, size, state);
 }
 
 int ReplayListRows(const Menu& m) { return m.replays.count > 0 ? m.replays.count : 1; }
@@ -111,7 +123,12 @@ void ChooseListedReplay(Menu& m, int row, ChosenTo to) {
         CopyText(m.note, sizeof m.note, l.rows[row].reason);
         return;
     }
-    CopyText(l.chosen, sizeof l.chosen, l.rows[row].path);
+    ChooseReplayFile(m, l.rows[row].path, to);
+}
+
+void ChooseReplayFile(Menu& m, const char* path, ChosenTo to) {
+    ReplayList& l = m.replays;
+    CopyText(l.chosen, sizeof l.chosen, path);
     l.chosen_to_practise = to == ChosenTo::Practise;
     l.return_depth = m.depth;
     l.return_scene = m.scene;
@@ -145,7 +162,7 @@ int ReturnToReplayList(Menu& m) {
     LoadReplayList(m);
     // A run deleted meanwhile leaves fewer rows: the highlight stays on the list.
     int& cursor = m.cursor[m.depth - 1];
-    cursor = std::min(cursor, ReplayListRows(m) - 1);
+    cursor = std::min(cursor, PageRowCount(m, TopPage(m)) - 1);
     return 0;
 }
 

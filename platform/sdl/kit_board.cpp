@@ -13,6 +13,7 @@ struct BoardStart {
     std::uint32_t game_version = 0;
 };
 BoardStart board_start;
+std::string last_queued;
 
 }  // namespace
 
@@ -37,7 +38,14 @@ void RestartBoardLink() {
 
 void QueueKeptRunForBoard(const std::string& path) {
     std::string error;
-    if (!QueueRunForBoard(path, error)) std::fprintf(stderr, "blazewick: %s\n", error.c_str());
+    if (!QueueRunForBoard(path, error)) {
+        std::fprintf(stderr, "blazewick: %s\n", error.c_str());
+        return;
+    }
+    const std::size_t slash = path.find_last_of('/');
+    last_queued = slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+const std::string& LastQueuedRunName() { return last_queued; }
 
 }  // namespace sdl_kit

@@ -25,5 +25,8 @@ void RestartBoardLink();
 // Queues the kept run at `path` for the board (the shell's run-kept hook); a failure is one
 // line on standard error.
 void QueueKeptRunForBoard(const std::string& path);
+// The file name (no folder) of the last run queued this session, "" none: the result screen's
+// line follows its state.
+const std::string& LastQueuedRunName();
 
 }  // namespace sdl_kit

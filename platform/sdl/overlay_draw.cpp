@@ -4,6 +4,7 @@
 // the game's picture. The layout is the menus' own (menu_layout.h), which the mouse goes by too.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/menu/menu_layout.h"
 #include "platform/sdl/kit_window_pixels.h"
@@ -36,6 +37,16 @@ constexpr Color kLabelColor = 0xFFFFFF;
 constexpr Color kValueColor = 0xA8E0FF;
 constexpr Color kFooterColor = 0xB0B0C0;
 constexpr Color kNoteColor = 0xFFA060;
+constexpr Color kVerifiedColor = 0x90F0A0;
+constexpr Color kRefusedColor = 0xFF8080;
+
+// A run's state on the board at a glance: verified green, refused red, on its way as a value.
+Color BoardColor(const char* state) {
+    // The list's mark of a verified run is its rank.
+    if (std::strncmp(state, "verified", 8) == 0 || std::strncmp(state, "rank", 4) == 0) return kVerifiedColor;
+    if (std::strncmp(state, "refused", 7) == 0) return kRefusedColor;
+    return kValueColor;
+}
 
 // From the picture's pixels to the window's.
 struct Mapping {
@@ -91,6 +102,7 @@ void DrawPage(const Mapping& m, const menu::Menu& menu_state, menu::Page page, i
         Text(m, l.x + kMargin, y + kTextDrop, kRowTextSize, t.label, kLabelColor);
         if (shape.value_x && t.value[0]) Text(m, l.x + shape.value_x, y + kTextDrop, kRowTextSize, t.value, kValueColor);
         if (shape.extra_x && t.extra[0]) Text(m, l.x + shape.extra_x, y + kTextDrop, kRowTextSize, t.extra, kValueColor);
+        if (shape.board_x && t.board[0]) Text(m, l.x + shape.board_x, y + kTextDrop, kRowTextSize, t.board, BoardColor(t.board));
     }
     Text(m, l.x + kMargin, l.footer_y, menu::kFooterTextSize, menu::Footer(menu_state),
          menu::FooterIsNote(menu_state) ? kNoteColor : kFooterColor);
@@ -98,11 +110,11 @@ void DrawPage(const Mapping& m, const menu::Menu& menu_state, menu::Page page, i
 
 // A line of keys at the picture's bottom edge: the title's (start, menu, card, replays) or the
 // watch's.
-void DrawHint(const Mapping& m, const char* hint) {
+void DrawHint(const Mapping& m, const char* hint, Color color = kFooterColor) {
     const int w = TextWidth(m.Size(kHintTextSize), hint) * kScreenWidth / (m.place.w > 0 ? m.place.w : 1);
     const int x = (kScreenWidth - w) / 2;
     Fill(m, x - kMargin, kScreenHeight - kHintHeight, w + 2 * kMargin, kHintHeight, kPanel, kPanelOpacity);
-    Text(m, x, kScreenHeight - kHintHeight + 2, kHintTextSize, hint, kFooterColor);
+    Text(m, x, kScreenHeight - kHintHeight + 2, kHintTextSize, hint, color);
 }
 
 }  // namespace
@@ -120,6 +132,13 @@ void DrawOverlays(int, int, const SDL_Rect& place) {
         char hint[128];
         menu::TitleHint(menu_state, hint, sizeof hint);
         DrawHint(m, hint);
+    } else if (menu_state.scene == menu::SceneResult && menu_state.board.last_run_state[0]) {
+        // The run's state on the board, updated as the answers come; an unreachable board is
+        // this one quiet line too ("waiting for the board").
+        char line[sizeof menu_state.board.last_run_state + 8];
+        std::snprintf(line, sizeof line, "Board: %s", menu_state.board.last_run_state);
+        menu::FitText(menu_state, line, sizeof line, kHintTextSize, kScreenWidth - 4 * kMargin);
+        DrawHint(m, line, BoardColor(menu_state.board.last_run_state));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/sdl/kit_touch.h"
+#include "platform/sdl/kit_board_view.h"
 #include "platform/sdl/sdl_kit_internal.h"
 
 namespace sdl_kit {
@@ -11,6 +12,7 @@ namespace {
 
 // The first-start card waits for the title to be seen: its black cover clears in a second.
 constexpr int kFirstCardFrame = 60;
+constexpr int kBoardWakeMs = 100;
 
 OverlayState& O() { return Kit().overlay; }
 menu::Menu& M() { return Kit().overlay.menu; }
@@ -19,6 +21,27 @@ bool IsFullscreenKey(const SDL_KeyboardEvent& key) {
     const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
     return key.keysym.scancode == SDL_SCANCODE_F11 ||
            (alt && (key.keysym.scancode == SDL_SCANCODE_RETURN || key.keysym.scancode == SDL_SCANCODE_KP_ENTER));
+}
+
+bool IsPasteKey(const SDL_KeyboardEvent& key) {
+    const bool ctrl = (key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+    const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+    return (ctrl && key.keysym.scancode == SDL_SCANCODE_V) || (shift && key.keysym.scancode == SDL_SCANCODE_INSERT);
+}
+
+// The clipboard's text, as if typed; the page keeps its first line.
+void Paste(menu::Menu& m) {
+    char* text = SDL_GetClipboardText();
+    if (text && text[0]) menu::Feed(m, menu::TextInput(text));
+    else std::snprintf(m.note, sizeof m.note, "Nothing to paste%s%s", text ? "" : ": ", text ? "" : SDL_GetError());
+    SDL_free(text);
+}
+
+// The window system's text comes only while a text row is typed in (so no input method
+// pops up over play), and from the moment it is.
+void FollowTyping(const menu::Menu& m) {
+    if (m.editing && !SDL_IsTextInputActive()) SDL_StartTextInput();
+    else if (!m.editing && SDL_IsTextInputActive()) SDL_StopTextInput();
 }
 
 // One event while a page is open. Mouse events are all the scripted loop takes from the queue.
@@ -52,10 +75,17 @@ void OverlayEvent(const SDL_Event& event, bool mouse_only) {
     if (mouse_only) return;
     switch (event.type) {
         case SDL_KEYDOWN:
-            if (event.key.repeat) return;
+            // Held, only Backspace repeats, and only while a text row is typed in.
+            if (event.key.repeat && !(m.editing && event.key.keysym.scancode == SDL_SCANCODE_BACKSPACE)) return;
             if (IsFullscreenKey(event.key)) ToggleFullscreen();
+            else if (m.editing && IsPasteKey(event.key)) Paste(m);
             else menu::Feed(m, menu::KeyInput(event.key.keysym.scancode));
             return;
+        case SDL_TEXTINPUT:
+            menu::Feed(m, menu::TextInput(event.text.text));
+            return;
+        case SDL_TEXTEDITING:
+            return;  // a word still being composed: it comes as text once it is done
         case SDL_CONTROLLERBUTTONDOWN: {
             const int button = PadButtonOf(event.cbutton.button);
             if (button >= 0) menu::Feed(m, menu::PadInput(button));
@@ -75,9 +105,21 @@ void WaitOnPages(int) {
     ShowFrame(false);
     SDL_Event event;
     while (M().depth > 0 && !k.quit_seen && !k.quit_requested) {
-        if (!WaitForEvent(event)) break;
-        do OverlayEvent(event, false);
-        while (M().depth > 0 && SDL_PollEvent(&event));
+        // With a board the pages wake a few times a second for its answers, which come on
+        // the link's worker, never by waiting on the network here.
+        if (M().board.on) {
+            if (!SDL_WaitEventTimeout(&event, kBoardWakeMs)) {
+                RefreshBoardView(true);
+                ShowFrame(false);
+                continue;
+            }
+        } else if (!WaitForEvent(event)) {
+            break;
+        }
+        do {
+            OverlayEvent(event, false);
+            FollowTyping(M());
+        } while (M().depth > 0 && SDL_PollEvent(&event));
         ShowFrame(false);
     }
 }
@@ -156,6 +198,7 @@ void CheckOpeners() {
     KitState& k = Kit();
     OverlayState& o = O();
     menu::Menu& m = M();
+    RefreshBoardView(false);  // the frame's PresentFrame polled the link
     if (m.first_start && m.scene == menu::SceneTitle && k.presented_frames >= kFirstCardFrame) {
         menu::OpenFirstStartCard(m);
     }
@@ -191,6 +234,7 @@ void RunOverlays() {
                 O().frame_keys[code] = 1;
                 k.desktop.released[code] = 1;
             }
+    FollowTyping(m);
     if (m.quit) k.quit_requested = true;
     TakeStartRun();
 }

@@ -3,7 +3,15 @@
 // to their room on the page.
 #include <SDL.h>
 
+#include <cstdio>
+#include <string>
+
+#include "platform/board/board_link.h"
+#include "platform/sdl/kit_board_view.h"
 #include "platform/sdl/sdl_kit_internal.h"
+#ifndef __EMSCRIPTEN__
+#include "board/names.h"
+#endif
 
 namespace sdl_kit {
 namespace {
@@ -18,6 +26,7 @@ void ApplyAndSave() {
     }
     ApplySoundSettings();
     SaveSettings(d.settings_file, d.settings);
+    FollowBoardSettings();
 }
 
 bool AnyPad() {
@@ -28,13 +37,33 @@ bool AnyPad() {
     return false;
 }
 
+#ifndef __EMSCRIPTEN__
+// The board's own rule for names, so a name the page keeps is one the board takes.
+bool BoardTakesName(const char* name, char* reason, int size) {
+    std::string why;
+    const bool ok = CheckName(name, why);
+    std::snprintf(reason, static_cast<std::size_t>(size), "%s", why.c_str());
+    return ok;
+}
+#else
+constexpr bool (*BoardTakesName)(const char*, char*, int) = nullptr;
+#endif
+
+// The link's own rule for addresses: the page keeps none the link would refuse.
+bool LinkTakesAddress(const char* address, char* reason, int size) {
+    const std::string why = BoardAddressRefusal(address);
+    std::snprintf(reason, static_cast<std::size_t>(size), "%s", why.c_str());
+    return why.empty();
+}
+
 }  // namespace
 
 void ResetOverlay() {
     KitState& k = Kit();
     k.overlay = OverlayState{};
     menu::ResetMenu(k.overlay.menu, &k.desktop.settings,
-                    menu::MenuHost{ApplyAndSave, PlayBlip, AnyPad, TextWidth});
+                    menu::MenuHost{ApplyAndSave, PlayBlip, AnyPad, TextWidth, BoardTakesName,
+                                    LinkTakesAddress, AskBoard, BoardStateText});
 }
 
 }  // namespace sdl_kit

@@ -8,6 +8,8 @@
 
 #include "app/app.h"
 #include "app/scene_table.h"
+#include "platform/fake/fake_kit.h"
+#include "platform/kit.h"
 #include "game/game_scene.h"
 #include "shell/picture_files.h"
 #include "tests/shell/shell_records.h"
@@ -123,6 +125,50 @@ TEST_F(AppTest, EveryRunStartsAtTheTitle) {
     EXPECT_EQ(scene_manager.current_scene, SceneTitle);
     EXPECT_NE(fake_kit::ImageHandleFor(PictureFileOf(PictureTitleLogo).path), -1);
     EXPECT_EQ(fake_kit::LiveImageCount(), 0);
+}
+
+// The title's Daily run: the run the start tap begins starts from the day's seed, set as the
+// game scene is about to begin, as the simulator's --run-seed does; an ordinary start sets none.
+TEST_F(AppTest, ADailyRunStartsFromTheSeedChosenAndAnOrdinaryRunFromNone) {
+    constexpr std::uint64_t kSeed = 987654321;  // exact as the fake's logged double
+    for (const bool daily : {false, true}) {
+        SCOPED_TRACE(daily ? "daily" : "ordinary");
+        ResetShellRecords();
+        menu::Menu& m = fake_kit::Menu();
+        m.board.on = true;
+        m.board.daily = menu::Fetch::Ready;
+        m.board.daily_seed = kSeed;
+        SetShownScene(ShownTitle);
+        if (daily) {
+            // The title's menu, Daily run, Play: the pages close and the start tap is given.
+            for (const int key : {keys::ScanReturn, keys::ScanDown, keys::ScanReturn, keys::ScanDown, keys::ScanDown,
+                                  keys::ScanReturn})
+                fake_kit::PressKey(key);
+            ASSERT_TRUE(fake_kit::PagesOpen().empty());
+        }
+        fake_kit::SetKey(KeySpace, true);
+        fake_kit::QuitAtMessage(124);  // the game scene's first frame runs
+        EXPECT_EQ(RunProgram(), 0);
+        ASSERT_EQ(scene_manager.current_scene, SceneGame);
+        ASSERT_FALSE(scene_manager.init_pending);
+        const auto& calls = fake_kit::Calls();
+        const auto set = std::find_if(calls.begin(), calls.end(), [](const auto& c) {
+            return c.op == "SetRandomState" && c.args == std::vector<double>{double(kSeed)};
+        });
+        EXPECT_EQ(set != calls.end(), daily);
+        if (daily) {
+            // In the pass of the game scene's first frame, before it runs: after that pass's
+            // SetShownScene(ShownPlay), with no pump between.
+            const auto is_play = [](const auto& c) {
+                return c.op == "SetShownScene" && c.args == std::vector<double>{ShownPlay};
+            };
+            const auto first_play = std::find_if(calls.begin(), calls.end(), is_play);
+            ASSERT_LT(first_play - calls.begin(), set - calls.begin());
+            EXPECT_TRUE(std::none_of(first_play, set, [](const auto& c) { return c.op == "ProcessMessage"; }));
+        }
+        std::uint64_t left = 0;
+        EXPECT_EQ(TakeChosenRunSeed(&left), 0) << "taken by the run";
+    }
 }
 
 TEST(SceneTableTest, EachIdRunsItsScene) {

@@ -8,7 +8,7 @@
 namespace {
 
 // Where rows lie in the 640 x 480 picture: the pause menu's four rows from y 198, the options'
-// eight from y 150, 24 pixels apart, centred across.
+// nine from y 138, 24 pixels apart, centred across.
 constexpr int kPauseRow0 = 198 + 12;
 constexpr int kOptionsRow0 = 138 + 12;
 constexpr int kRowHeight = 24;

@@ -44,11 +44,13 @@ protected:
         for (int row = 0; row < menu::PageRowCount(m, page); ++row) {
             menu::RowText t;
             menu::PageRow(m, page, row, t);
-            Fits("label", t.label, menu::kRowTextSize, menu::kMargin, menu::ColumnRight(page, 0));
-            if (shape.value_x) Fits("value", t.value, menu::kRowTextSize, shape.value_x, menu::ColumnRight(page, 1));
+            Fits("label", t.label, menu::kRowTextSize, menu::kMargin, menu::RowTextRight(page, t, 0));
+            if (shape.value_x) Fits("value", t.value, menu::kRowTextSize, shape.value_x, menu::RowTextRight(page, t, 1));
             else EXPECT_EQ(t.value[0], '\0') << "a value with no column: " << t.value;
-            if (shape.extra_x) Fits("extra", t.extra, menu::kRowTextSize, shape.extra_x, menu::ColumnRight(page, 2));
+            if (shape.extra_x) Fits("extra", t.extra, menu::kRowTextSize, shape.extra_x, menu::RowTextRight(page, t, 2));
             else EXPECT_EQ(t.extra[0], '\0') << "an extra with no column: " << t.extra;
+            if (shape.board_x) Fits("board", t.board, menu::kRowTextSize, shape.board_x, menu::RowTextRight(page, t, 3));
+            else EXPECT_EQ(t.board[0], '\0') << "a board state with no column: " << t.board;
         }
         Fits("footer", menu::Footer(m), menu::kFooterTextSize, menu::kMargin, shape.width - menu::kMargin);
     }
@@ -150,6 +152,64 @@ TEST_F(OverlayTextFit, EveryTextOfEveryPageFitsItsPanel) {
     l.rows[1].readable = false;
     Show({menu::PageReplays}, 1);
     PageFits("replays");
+    // With a board: each run's state, the longest refusal cut to its column, and the tab's footer.
+    m.board.on = true;
+    const std::string long_reason(menu::kReasonBytes - 1, 'W');
+    for (int i = 0; i < 2; ++i)
+        std::snprintf(l.rows[i].text.board, sizeof l.rows[i].text.board, "refused: %s", long_reason.c_str());
+    Show({menu::PageReplays}, 0);
+    PageFits("replays with a board");
+    // The Board page on each row, typing a long text, and a refusal's note.
+    for (int row = 0; row < menu::BoardPageRows(); ++row) {
+        Show({menu::PageOptions, menu::PageBoard}, row);
+        PageFits("board page row " + std::to_string(row));
+    }
+    s.board_address = "https://" + std::string(200, 'W') + ".example";
+    s.board_name = std::string(16, 'W');
+    Show({menu::PageOptions, menu::PageBoard}, 0);
+    PageFits("board page, long address and name");
+    m.editing = true;
+    m.edit_row = 0;
+    std::snprintf(m.edit_text, sizeof m.edit_text, "%s", s.board_address.c_str());
+    PageFits("typing a long address");
+    menu::Feed(m, menu::KeyInput(keys::ScanReturn));
+    m.editing = true;
+    menu::Feed(m, menu::TextInput("\x01"));
+    PageFits("a left-out character's note");
+    m.edit_row = 1;
+    std::snprintf(m.edit_text, sizeof m.edit_text, "W*");
+    menu::Feed(m, menu::KeyInput(keys::ScanReturn));
+    ASSERT_NE(m.note[0], '\0');
+    PageFits(std::string("the name's refusal: ") + m.note);
+    m.editing = false;
+    m.note[0] = '\0';
+    s = sdl_kit::DefaultSettings();
+    // The daily run: the longest best and name, and the longest failure.
+    m.board.daily = menu::Fetch::Ready;
+    std::snprintf(m.board.daily_date, sizeof m.board.daily_date, "2027-12-31");
+    m.board.daily_has_best = true;
+    m.board.daily_best_score = 9223372036854775807;
+    std::snprintf(m.board.daily_best_name, sizeof m.board.daily_best_name, "%s", std::string(16, 'W').c_str());
+    Show({menu::PageMenu, menu::PageDaily}, 2);
+    PageFits("the daily run");
+    m.board.daily = menu::Fetch::Failed;
+    std::snprintf(m.board.daily_reason, sizeof m.board.daily_reason, "%s", long_reason.c_str());
+    menu::BoardNews(m);
+    PageFits("the daily run, failed");
+    // The board's best runs: the longest names and figures, and a failure.
+    m.board.list = menu::Fetch::Ready;
+    m.board.run_count = menu::kMaxBoardRuns;
+    for (menu::BoardRun& r : m.board.runs) {
+        r = menu::BoardRun{9223372036854775807, 9223372036854775807, 9223372036854775807, 9223372036854775807, {}};
+        std::snprintf(r.name, sizeof r.name, "%s", std::string(16, 'W').c_str());
+    }
+    Show({menu::PageBoardRuns}, 3);
+    PageFits("the board's best runs");
+    m.board.list = menu::Fetch::Failed;
+    std::snprintf(m.board.list_reason, sizeof m.board.list_reason, "%s", long_reason.c_str());
+    menu::BoardNews(m);
+    PageFits("the board's best runs, failed");
+    m.board = menu::BoardView{};
     EXPECT_GT(measured_, 300);
 }
 
