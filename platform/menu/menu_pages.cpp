@@ -159,6 +159,9 @@ constexpr OptionItem kOptionItems[] = {
     {"Touch controls", nullptr, nullptr, [](Menu& m) { OpenPage(m, PageTouch); }, true},
     {"Keys", nullptr, nullptr, [](Menu& m) { OpenPage(m, PageKeys); }, false},
     {"Pad", nullptr, nullptr, [](Menu& m) { OpenPage(m, PagePad); }, false},
+    // After the pages, so that the rows above keep the places players and scripts know them by.
+    {"Sound", [](const Settings& s, char* t, std::size_t n) { CopyText(t, n, s.stereo ? "stereo" : "mono"); },
+     [](Menu& m, int) { m.settings->stereo = !m.settings->stereo; }, nullptr, false},
     {"Board", nullptr, nullptr, [](Menu& m) { OpenPage(m, PageBoard); }, false},
     // The board's address and the player's name are the player's, not a preference: they stay.
     {"Defaults", nullptr, nullptr, [](Menu& m) {
@@ -169,9 +172,6 @@ constexpr OptionItem kOptionItems[] = {
          m.settings->board_send = kept.board_send;
          Changed(m);
      }, false},
-    // Last, so that the rows above keep the places players and scripts know them by.
-    {"Sound", [](const Settings& s, char* t, std::size_t n) { CopyText(t, n, s.stereo ? "stereo" : "mono"); },
-     [](Menu& m, int) { m.settings->stereo = !m.settings->stereo; }, nullptr, false},
 };
 constexpr int kTouchSizeStep = 25;     // percent
 constexpr int kTouchOpacityStep = 10;  // percent

@@ -98,7 +98,7 @@ TEST_F(KitTouch, TheMenuPressPausesAndATapChoosesARow) {
         // Paused: Resume, Options, Controls, Quit; Options is the second row.
         if (tick == 1) blazewick_touch_tap(320, 198 + 24 + 12);
         // Options by touch: its sixth row, Touch controls.
-        if (tick == 3) blazewick_touch_tap(320, 138 + 5 * 24 + 12);
+        if (tick == 3) blazewick_touch_tap(320, 114 + 5 * 24 + 12);
         if (tick == 5) keys[keys::DikP] = 1;
     };
     ASSERT_EQ(blazewick_touch_press(kTouchMenu), 0);

@@ -10,7 +10,7 @@ namespace {
 // Where rows lie in the 640 x 480 picture: the pause menu's four rows from y 198, the options'
 // nine from y 138, 24 pixels apart, centred across.
 constexpr int kPauseRow0 = 198 + 12;
-constexpr int kOptionsRow0 = 138 + 12;
+constexpr int kOptionsRow0 = 126 + 12;
 constexpr int kRowHeight = 24;
 constexpr int kMiddle = 320;
 

@@ -73,7 +73,7 @@ TEST_F(SimOverlay, EveryOptionIsChangedFromThePagesAndSaved) {
         {"bind a pad button", "", "Down Down Return Down Down Down Down Down Down Return Return pad:y",
          {"y = fire", "a = none"}},
         {"defaults", "[sound]\nmusic = 30\n[keys]\nfire = A\n",
-         "Down Down Return Down Down Down Down Down Down Down Down Return", {"music = 100", "fire = Z"}},
+         "Down Down Return Down Down Down Down Down Down Down Down Down Return", {"music = 100", "fire = Z"}},
     };
     for (const OptionCase& c : cases) {
         SCOPED_TRACE(c.what);
