@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/archive/archive.h"
+#include "platform/system.h"
 
 using namespace archive_format;
 
@@ -145,7 +146,7 @@ void AddComponents(const char* path, std::size_t length, bool backslash_separate
     }
 }
 
-bool IsRelative(const char* path) { return path[0] != '/' && path[0] != '\\'; }
+bool IsRelative(const char* path) { return !IsAbsolutePath(path); }
 
 // The absolute path of `path` as components: a leading separator starts at the root, anything
 // else at the asset folder (the working directory unless one is set). `base` receives how many

@@ -1,16 +1,11 @@
 // The start-up choice of the asset folder and the save folder (see platform/files/game_folders.h).
 #include "platform/files/game_folders.h"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 #include "platform/files/asset_file.h"
+#include "platform/system.h"
 
 namespace fs = std::filesystem;
 
@@ -22,9 +17,7 @@ namespace {
 #define BLAZEWICK_DATA_FROM_PROGRAM "../share/blazewick"
 #endif
 constexpr const char* kDataFromProgram = BLAZEWICK_DATA_FROM_PROGRAM;
-constexpr const char* kGameFolderName = "blazewick";
 constexpr const char* kDataHomeFromHome = ".local/share";
-constexpr mode_t kPrivateFolder = 0700;
 
 void Say(const std::string& text) { WriteAssetReportLine(("blazewick: " + text + "\n").c_str()); }
 
@@ -34,8 +27,8 @@ bool MakeFolders(const fs::path& folder, std::string* why) {
     std::error_code ec;
     for (const fs::path& part : folder) {
         partial /= part;
-        if (::mkdir(partial.c_str(), kPrivateFolder) == 0) continue;
-        const int error = errno;
+        const int error = MakeOneFolder(partial.string());
+        if (error == 0) continue;
         // A folder already there is fine, whatever mkdir says of it (the browser's file
         // system answers EINVAL for "/").
         if (error == EEXIST || fs::is_directory(partial, ec)) continue;
@@ -74,7 +67,7 @@ GameFolders ChooseGameFolders(const FolderFacts& facts) {
     fs::path data_home;
     if (!facts.data_home.empty() && fs::path(facts.data_home).is_absolute()) data_home = facts.data_home;
     else if (!facts.home.empty() && fs::path(facts.home).is_absolute()) data_home = fs::path(facts.home) / kDataHomeFromHome;
-    if (!data_home.empty()) chosen.saves = (data_home / kGameFolderName).lexically_normal().string();
+    if (!data_home.empty()) chosen.saves = (data_home / kPlayerFolderName).lexically_normal().string();
     while (chosen.assets.size() > 1 && chosen.assets.back() == '/') chosen.assets.pop_back();
     while (chosen.saves.size() > 1 && chosen.saves.back() == '/') chosen.saves.pop_back();
     return chosen;
@@ -111,13 +104,8 @@ void SettleGameFolders() {
     FolderFacts facts;
     std::error_code ec;
     facts.working = fs::current_path(ec).string();
-    facts.program = fs::read_symlink("/proc/self/exe", ec).string();
-    if (ec) facts.program.clear();
-    if (const char* v = std::getenv("XDG_DATA_HOME")) facts.data_home = v;
-    if (const char* v = std::getenv("HOME"); v && *v) {
-        facts.home = v;
-    } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
-        facts.home = pw->pw_dir;
-    }
+    facts.program = ProgramFile();
+    facts.data_home = PlayerDataHome();
+    facts.home = PlayerHome();
     SettleGameFolders(facts);
 }
