@@ -31,3 +31,8 @@ add_custom_command(TARGET blazewick POST_BUILD
                    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${BLAZEWICK_FONT}
                            ${BLAZEWICK_ASSETS_DIR}/Graphics.data ${BLAZEWICK_ASSETS_DIR}/Sound.data
                            $<TARGET_FILE_DIR:blazewick>)
+
+# The tests that run under wine: the unit tests above, and these parts.
+foreach(dir tools/sim tests/platform/save_file tests/replays)
+  add_subdirectory(${dir})
+endforeach()
