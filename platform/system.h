@@ -27,6 +27,11 @@ std::string SettingsFilePath();
 // value (EEXIST for something already there).
 int MakeOneFolder(const std::string& path);
 
+// Whether '\' separates a folder's components as '/' does (Windows), or is a letter (POSIX).
+bool BackslashSeparatesFolders();
+// Whether a path's first component names a drive ("C:", on Windows): the root it starts at.
+bool IsDriveName(const std::string& component);
+
 // Whether `path` starts at a root: '/' or '\' everywhere, and a drive ("C:") on Windows.
 bool IsAbsolutePath(const char* path);
 

@@ -42,6 +42,10 @@ std::string SettingsFilePath() {
 
 int MakeOneFolder(const std::string& path) { return ::mkdir(path.c_str(), kPrivateFolder) == 0 ? 0 : errno; }
 
+bool BackslashSeparatesFolders() { return false; }
+
+bool IsDriveName(const std::string&) { return false; }
+
 bool IsAbsolutePath(const char* path) { return path[0] == '/' || path[0] == '\\'; }
 
 bool UtcTime(std::time_t seconds, std::tm& utc) { return gmtime_r(&seconds, &utc) != nullptr; }

@@ -161,7 +161,7 @@ bool MakeAbsolute(const char* path, std::vector<std::string>& parts, std::size_t
             folder = std::filesystem::current_path(ec).string();
             if (ec) return false;
         }
-        AddComponents(folder.c_str(), folder.size(), false, parts);
+        AddComponents(folder.c_str(), folder.size(), BackslashSeparatesFolders(), parts);
     }
     *base = parts.size();
     AddComponents(path, length, true, parts);
@@ -170,7 +170,7 @@ bool MakeAbsolute(const char* path, std::vector<std::string>& parts, std::size_t
 
 std::string DiskPrefix(const std::vector<std::string>& parts, std::size_t count) {
     std::string s;
-    for (std::size_t i = 0; i < count; ++i) s += "/" + parts[i];
+    for (std::size_t i = 0; i < count; ++i) s += (i == 0 && IsDriveName(parts[0]) ? "" : "/") + parts[i];
     return s;
 }
 

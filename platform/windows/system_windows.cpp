@@ -89,6 +89,13 @@ int MakeOneFolder(const std::string& path) {
     return EACCES;
 }
 
+bool BackslashSeparatesFolders() { return true; }
+
+bool IsDriveName(const std::string& component) {
+    return component.size() == 2 && component[1] == ':' &&
+           ((component[0] >= 'A' && component[0] <= 'Z') || (component[0] >= 'a' && component[0] <= 'z'));
+}
+
 bool IsAbsolutePath(const char* path) {
     if (path[0] == '/' || path[0] == '\\') return true;
     const char drive = path[0];

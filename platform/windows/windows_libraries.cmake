@@ -40,3 +40,8 @@ add_compile_options(-Wno-restrict)
 # a portable file and a NAME_posix_test.cpp.
 set(BLAZEWICK_POSIX_BOUND_TESTS ${CMAKE_SOURCE_DIR}/tests/game/game_scene_test.cpp
     ${CMAKE_SOURCE_DIR}/tests/app/program_answers_test.cpp)
+
+# Every file in binary mode, so the bytes written are the bytes read back (standard input and
+# output too: platform/windows/binary_stdio.cpp, in every program).
+find_file(MINGW_BINMODE binmode.o PATHS /usr/${BLAZEWICK_MINGW}/lib REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+add_link_options(${MINGW_BINMODE})
