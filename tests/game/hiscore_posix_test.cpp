@@ -30,7 +30,7 @@ void WriteFile(const char* path, const std::string& bytes) {
     out << bytes;
 }
 
-class HighScoreFileTest : public ::testing::Test {
+class HighScoreRaceTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetGameRecords(); }
     TempWorkingDirectory dir_;
@@ -39,7 +39,7 @@ protected:
 // Two games ending at the same moment, many times over: each finds at least its own score in
 // the file once it has saved, the file only ever rises and always holds whole digits, and it
 // ends with the best score either game had.
-TEST_F(HighScoreFileTest, TwoGamesSavingAtOnceKeepTheHigherScoreAndNeverTearTheFile) {
+TEST_F(HighScoreRaceTest, TwoGamesSavingAtOnceKeepTheHigherScoreAndNeverTearTheFile) {
     constexpr int kRounds = 100;
     // Both games' scores rise, interleaved, so that a save lost to the other game shows.
     auto score = [](int game, int round) { return static_cast<std::int32_t>(round * 2 + game + 1); };
@@ -90,7 +90,7 @@ TEST_F(HighScoreFileTest, TwoGamesSavingAtOnceKeepTheHigherScoreAndNeverTearTheF
 // The fault the two-game race was found with: the low-score game's flush takes 3 s, longer than
 // the other game ever waited. The high-score game must wait for it and then save over it, never
 // have its 6222 renamed over by the 74.
-TEST_F(HighScoreFileTest, AGameWhoseSaveIsSlowIsWaitedForAndTheHigherScoreStays) {
+TEST_F(HighScoreRaceTest, AGameWhoseSaveIsSlowIsWaitedForAndTheHigherScoreStays) {
     WriteFile(kHighScorePath, "10");
     int locked[2];
     ASSERT_EQ(pipe(locked), 0);
