@@ -3,8 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <string>
+
+// --help's lines on where settings.ini and Hiscore.sav are kept.
+extern const char* const kHelpFilePlaces;
 
 // The player's own folder for the game's data and settings is named this inside the system's
 // folder for them ("blazewick" in ~/.local/share; "Blazewick" in %APPDATA%).
@@ -53,3 +58,11 @@ struct FileStamp {
 };
 // False when the file cannot be looked at (errno set on POSIX).
 bool StampOfFile(const std::string& path, FileStamp& stamp);
+
+// A path from the game's UTF-8 text, and back: on Windows the narrow strings std::filesystem
+// takes are in the system's code page, not UTF-8, so names outside ASCII go through these.
+std::filesystem::path PathFromUtf8(const std::string& utf8);
+std::string Utf8FromPath(const std::filesystem::path& path);
+
+// Opens the file at the UTF-8 `path` for reading bytes, as std::fopen(path, "rb") does.
+std::FILE* OpenForReading(const char* path);

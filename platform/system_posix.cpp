@@ -11,6 +11,15 @@
 
 const char* const kPlayerFolderName = "blazewick";
 
+const char* const kHelpFilePlaces =
+    "  settings.ini  keys, pad buttons, display and sound: in\n"
+    "                $XDG_CONFIG_HOME/blazewick, or ~/.config/blazewick when\n"
+    "                XDG_CONFIG_HOME is not set\n"
+    "  Hiscore.sav   the best score: in the folder the game is started from when that\n"
+    "                holds the game's data (a build folder), otherwise in\n"
+    "                $XDG_DATA_HOME/blazewick, or ~/.local/share/blazewick when\n"
+    "                XDG_DATA_HOME is not set\n";
+
 namespace {
 constexpr mode_t kPrivateFolder = 0700;
 }  // namespace
@@ -60,3 +69,9 @@ bool StampOfFile(const std::string& path, FileStamp& stamp) {
                       static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
     return true;
 }
+
+std::filesystem::path PathFromUtf8(const std::string& utf8) { return std::filesystem::path(utf8); }
+
+std::string Utf8FromPath(const std::filesystem::path& path) { return path.string(); }
+
+std::FILE* OpenForReading(const char* path) { return std::fopen(path, "rb"); }

@@ -158,7 +158,7 @@ bool MakeAbsolute(const char* path, std::vector<std::string>& parts, std::size_t
         std::string folder = g_asset_folder;
         if (folder.empty()) {
             std::error_code ec;
-            folder = std::filesystem::current_path(ec).string();
+            folder = Utf8FromPath(std::filesystem::current_path(ec));
             if (ec) return false;
         }
         AddComponents(folder.c_str(), folder.size(), BackslashSeparatesFolders(), parts);
@@ -232,7 +232,7 @@ AssetFile* OpenMember(Archive& archive, const std::string& member_path, AssetFil
 
 AssetFile* OpenLoose(const char* path, AssetFile* slot, std::string* why) {
     std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
+    const auto status = std::filesystem::status(PathFromUtf8(path), ec);
     if (!std::filesystem::exists(status)) {
         *why = kNotFound;
         return nullptr;
@@ -241,12 +241,12 @@ AssetFile* OpenLoose(const char* path, AssetFile* slot, std::string* why) {
         *why = "it is not a regular file";
         return nullptr;
     }
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    const std::uintmax_t size = std::filesystem::file_size(PathFromUtf8(path), ec);
     if (ec) {
         *why = "its size cannot be read (" + ec.message() + ")";
         return nullptr;
     }
-    std::FILE* f = std::fopen(path, "rb");
+    std::FILE* f = OpenForReading(path);
     if (!f) {
         *why = std::string("it cannot be opened (") + std::strerror(errno) + ")";
         return nullptr;

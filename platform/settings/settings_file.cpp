@@ -19,6 +19,7 @@ bool MakeFolder(const std::string& path, const std::filesystem::path& folder) {
     std::filesystem::path made;
     for (const std::filesystem::path& part : folder) {
         made /= part;
+        if (made == made.root_name()) continue;  // a drive ("C:"), on Windows: not a folder to make
         std::error_code ec;
         if (std::filesystem::is_directory(made, ec)) continue;
         std::filesystem::create_directory(made, ec);

@@ -13,6 +13,12 @@
 
 const char* const kPlayerFolderName = "Blazewick";
 
+const char* const kHelpFilePlaces =
+    "  settings.ini  keys, pad buttons, display and sound: in %APPDATA%\\Blazewick\n"
+    "  Hiscore.sav   the best score: in the folder the game is started from when that\n"
+    "                holds the game's data (a build folder), otherwise in\n"
+    "                %APPDATA%\\Blazewick\n";
+
 std::wstring Widen(std::string_view utf8) {
     if (utf8.empty()) return {};
     const int size = static_cast<int>(utf8.size());
@@ -127,3 +133,9 @@ bool StampOfFile(const std::string& path, FileStamp& stamp) {
                                                      info.ftLastWriteTime.dwLowDateTime)) * kNsPerTick};
     return true;
 }
+
+std::filesystem::path PathFromUtf8(const std::string& utf8) { return std::filesystem::path(Widen(utf8)); }
+
+std::string Utf8FromPath(const std::filesystem::path& path) { return Narrow(path.wstring()); }
+
+std::FILE* OpenForReading(const char* path) { return _wfopen(Widen(path).c_str(), L"rb"); }

@@ -32,6 +32,43 @@ add_custom_command(TARGET blazewick POST_BUILD
                            ${BLAZEWICK_ASSETS_DIR}/Graphics.data ${BLAZEWICK_ASSETS_DIR}/Sound.data
                            $<TARGET_FILE_DIR:blazewick>)
 
+# What a player downloads, laid out as it unpacks (scripts/windows.sh zips it): the program,
+# stripped, beside its data and font, a README.txt and the licences.
+set(BLAZEWICK_WIN64_NAME blazewick-${PROJECT_VERSION}-win64)
+set(BLAZEWICK_WIN64_FOLDER ${CMAKE_BINARY_DIR}/${BLAZEWICK_WIN64_NAME})
+configure_file(${CMAKE_SOURCE_DIR}/platform/windows/README.txt.in ${CMAKE_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
+find_program(MINGW_STRIP ${BLAZEWICK_MINGW}-strip REQUIRED)
+# The prefix the libraries came from holds their licences (scripts/windows/deps.sh).
+get_filename_component(licences "${SDL2_DIR}/../../../licences" ABSOLUTE)
+add_custom_target(blazewick_win64_folder ALL
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${BLAZEWICK_WIN64_FOLDER}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${BLAZEWICK_WIN64_FOLDER}/licences
+  COMMAND ${MINGW_STRIP} -o ${BLAZEWICK_WIN64_FOLDER}/blazewick.exe $<TARGET_FILE:blazewick>
+  COMMAND ${CMAKE_COMMAND} -E copy ${BLAZEWICK_ASSETS_DIR}/Graphics.data ${BLAZEWICK_ASSETS_DIR}/Sound.data
+          ${BLAZEWICK_FONT} ${CMAKE_BINARY_DIR}/README.txt ${BLAZEWICK_WIN64_FOLDER}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/install/copyright
+          ${BLAZEWICK_WIN64_FOLDER}/licences/Blazewick.txt
+  COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/fonts-dejavu-core/copyright
+          ${BLAZEWICK_WIN64_FOLDER}/licences/DejaVu-fonts.txt
+  COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/mingw-w64-common/copyright
+          ${BLAZEWICK_WIN64_FOLDER}/licences/mingw-w64-runtime.txt
+  COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/gcc-mingw-w64-base/copyright
+          ${BLAZEWICK_WIN64_FOLDER}/licences/gcc-runtime.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${licences}/libsdl2.txt ${BLAZEWICK_WIN64_FOLDER}/licences/SDL2.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${licences}/libsdl2-image.txt ${BLAZEWICK_WIN64_FOLDER}/licences/SDL2_image.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${licences}/libsdl2-mixer.txt ${BLAZEWICK_WIN64_FOLDER}/licences/SDL2_mixer.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${licences}/libsdl2-ttf.txt ${BLAZEWICK_WIN64_FOLDER}/licences/SDL2_ttf.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${licences}/freetype.txt ${BLAZEWICK_WIN64_FOLDER}/licences/FreeType.txt
+  DEPENDS blazewick VERBATIM)
+
+# The game as a player gets it, under wine on an X server: --version answers, and, started from
+# another folder out of a folder whose name is not ASCII, it draws its title and makes its
+# folder in %APPDATA%.
+add_test(NAME windows.title_under_wine
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/title_under_wine_test.sh ${BLAZEWICK_WIN64_FOLDER}
+                 ${BLAZEWICK_ASSETS_DIR}/tests/install/blazewick_xwd_lit ${PROJECT_VERSION})
+set_tests_properties(windows.title_under_wine PROPERTIES TIMEOUT 300)
+
 # The tests that run under wine: the unit tests above, and these parts.
 foreach(dir tools/sim tests/platform/save_file tests/replays)
   add_subdirectory(${dir})

@@ -180,6 +180,11 @@ gmp_src=$(src_dir gmp)
 autotools_one gmp "$gmp_src"
 mpfr_src=$(src_dir mpfr4)
 autotools_one mpfr "$mpfr_src" --with-gmp="$prefix"
+# Each library's licence, from its Debian source package, for what a player downloads.
+mkdir -p "$prefix/licences"
+for name in libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf freetype; do
+  cp "$(src_dir "$name")/debian/copyright" "$prefix/licences/$name.txt"
+done
 touch "$stamp"
 # Prefixes of other keys are for sources or scripts no longer used.
 for old in "$cache"/windows-*/; do
