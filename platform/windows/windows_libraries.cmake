@@ -35,11 +35,6 @@ add_compile_definitions(NOMINMAX WIN32_LEAN_AND_MEAN UNICODE _UNICODE)
 # happen (a known false alarm of that compiler): not an error here.
 add_compile_options(-Wno-restrict)
 
-# Unit test files still bound to POSIX as a whole (their fault injection swaps POSIX calls, or
-# they start the game with posix_spawn): left out of the Windows build until they are split into
-# a portable file and a NAME_posix_test.cpp.
-set(BLAZEWICK_POSIX_BOUND_TESTS ${CMAKE_SOURCE_DIR}/tests/game/game_scene_test.cpp
-    ${CMAKE_SOURCE_DIR}/tests/app/program_answers_test.cpp)
 
 # Every file in binary mode, so the bytes written are the bytes read back (standard input and
 # output too: platform/windows/binary_stdio.cpp, in every program).

@@ -20,7 +20,9 @@ echo "== Windows build"
 cmake --preset windows >/dev/null
 cmake --build --preset windows
 echo "== Windows tests under wine"
-# One wine server for every test, rather than one started and stopped by each.
+# One wine server for every test, rather than one started and stopped by each, and its services
+# started here: started by the first test, they would hold its output open and ctest would wait.
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
+wineboot >/dev/null 2>&1 </dev/null
 ctest --preset windows -j "$(nproc)"
