@@ -1,6 +1,7 @@
 // The start-up choice of the asset folder and the save folder (see platform/files/game_folders.h).
 #include "platform/files/game_folders.h"
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 

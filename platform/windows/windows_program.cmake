@@ -89,3 +89,8 @@ function(blazewick_binary_stdio dir)
   endforeach()
 endfunction()
 blazewick_binary_stdio(${CMAKE_SOURCE_DIR})
+
+# What Windows sees of the program before it runs: GUI, only its own DLLs, icon, version, manifest.
+add_test(NAME windows.program_resources
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/program_resources_test.sh ${BLAZEWICK_WIN64_FOLDER}/blazewick.exe
+                 ${BLAZEWICK_ASSETS_DIR}/icons ${PROJECT_VERSION})
