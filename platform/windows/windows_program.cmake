@@ -70,7 +70,7 @@ add_test(NAME windows.title_under_wine
 set_tests_properties(windows.title_under_wine PROPERTIES TIMEOUT 300)
 
 # The tests that run under wine: the unit tests above, and these parts.
-foreach(dir tools/sim tests/platform/save_file tests/platform/settings tests/replays)
+foreach(dir tools/sim tests/platform/save_file tests/platform/settings tests/platform/replay tests/replays)
   add_subdirectory(${dir})
 endforeach()
 
