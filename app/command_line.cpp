@@ -1,6 +1,8 @@
 // Owns the option table and the command line's parse and answers.
 #include "app/command_line.h"
 
+#include "platform/system.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -58,15 +60,8 @@ constexpr const char* kAbout =
     "A vertical shoot-'em-up: steer a ship through waves of enemies and ten bosses.\n"
     "With no option the game opens its window.\n";
 
+// Where settings.ini and Hiscore.sav are is the system's own (kHelpFilePlaces).
 constexpr const char* kFiles =
-    "Files:\n"
-    "  settings.ini  keys, pad buttons, display and sound: in\n"
-    "                $XDG_CONFIG_HOME/blazewick, or ~/.config/blazewick when\n"
-    "                XDG_CONFIG_HOME is not set\n"
-    "  Hiscore.sav   the best score: in the folder the game is started from when that\n"
-    "                holds the game's data (a build folder), otherwise in\n"
-    "                $XDG_DATA_HOME/blazewick, or ~/.local/share/blazewick when\n"
-    "                XDG_DATA_HOME is not set\n"
     "  replays/      the latest 30 runs and the best 10, beside Hiscore.sav; while\n"
     "                one is watched: Left/Right 5 s back or on (with Shift 30 s),\n"
     "                Page Up/Page Down a level, Home/End its start and end, -/= speed\n"
@@ -162,6 +157,8 @@ std::string UsageText(std::span<const OptionRow> options) {
         text += std::string(row.summary) + "\n";
     }
     text += "\n";
+    text += "Files:\n";
+    text += kHelpFilePlaces;
     text += kFiles;
     text += "\nKeys and pad buttons (the defaults; settings.ini can change them):\n";
     for (const ControlRow& row : kControlRows) {

@@ -395,6 +395,10 @@ bool ListSavedFolder(const std::string& folder, std::vector<std::string>& names)
     return true;
 }
 
+bool RemoveSavedFile(const std::string& path) {
+    return Retry([&] { return file_calls.unlink(path.c_str()); }) == 0;
+}
+
 bool MakeSavedFolder(const std::string& folder) {
     std::string partial;
     std::size_t at = 0;

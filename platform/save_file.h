@@ -57,6 +57,10 @@ std::string SavedNameOfTemporary(std::string_view entry);
 // cannot be listed.
 bool ListSavedFolder(const std::string& folder, std::vector<std::string>& names);
 
+// Removes the kept file at `path`, interruptions retried. False with errno set (ENOENT when it
+// is not there).
+bool RemoveSavedFile(const std::string& path);
+
 // Makes `folder` and every missing parent, each private to the player (0700), interruptions
 // retried. False with errno set when one cannot be made or is not a folder.
 bool MakeSavedFolder(const std::string& folder);

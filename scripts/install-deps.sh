@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, playing and testing Blazewick! need, when missing.
 # Both README commands call this; it is the one list of what the project needs from the system.
 # With --web it also installs what the browser build and its test need (scripts/web.sh,
-# scripts/web-test.sh).
+# scripts/web-test.sh); with --windows what the Windows build and its tests need.
 set -euo pipefail
 
 packages=(
@@ -26,6 +26,14 @@ web_packages=(emscripten node-acorn nodejs chromium python3)
 if [ "${1:-}" = --web ]; then
   packages+=("${web_packages[@]}")
   command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
+# The Windows build: the mingw-w64 cross compilers (-posix: std::thread), m4 for GMP's build,
+# wine to run its tests, icoutils to make the icon, and zip for what a player downloads
+# (scripts/windows.sh).
+windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+                  m4 wine wine64 zip icoutils)
+if [ "${1:-}" = --windows ]; then
+  packages+=("${windows_packages[@]}")
 fi
 
 missing=()

@@ -15,3 +15,5 @@ for preset in default asan clang; do
 done
 echo "== browser build and tests"
 bash scripts/web-test.sh
+echo "== Windows build and tests under wine"
+bash scripts/windows/test.sh

@@ -1,10 +1,13 @@
 // Test support: a fresh empty working directory for one test, removed afterwards.
 #pragma once
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 
 // Runs the test in a fresh empty directory and returns to where it was afterwards.
@@ -12,10 +15,21 @@ class TempWorkingDirectory {
 public:
     TempWorkingDirectory() {
         previous_ = std::filesystem::current_path();
+#ifdef _WIN32
+        // No mkdtemp: a random name, taken only when create_directory made it.
+        std::random_device seed;
+        for (int tries = 0;; ++tries) {
+            if (tries == 100) std::abort();
+            dir_ = std::filesystem::temp_directory_path() / ("blazewick_" + std::to_string(seed()));
+            std::error_code ec;
+            if (std::filesystem::create_directory(dir_, ec)) break;
+        }
+#else
         std::string pattern = (std::filesystem::temp_directory_path() / "blazewick_XXXXXX").string();
         char* made = mkdtemp(pattern.data());
         if (made == nullptr) std::abort();
         dir_ = made;
+#endif
         std::filesystem::current_path(dir_);
     }
     ~TempWorkingDirectory() {

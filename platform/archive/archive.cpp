@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/archive/archive_decode.h"
+#include "platform/system.h"
 
 using namespace archive_format;
 
@@ -47,13 +48,13 @@ std::string Bytes(std::uint64_t n) { return std::to_string(n) + " bytes"; }
 
 bool LoadArchive(Archive& a, const std::string& path, std::string* problem) {
     std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
+    const auto status = std::filesystem::status(PathFromUtf8(path), ec);
     if (!std::filesystem::exists(status)) return false;  // no archive here: nothing to explain
     if (!std::filesystem::is_regular_file(status)) {
         Explain(problem, "it is not a regular file");
         return false;
     }
-    const std::uintmax_t file_size = std::filesystem::file_size(path, ec);
+    const std::uintmax_t file_size = std::filesystem::file_size(PathFromUtf8(path), ec);
     if (ec) {
         Explain(problem, "its size cannot be read (" + ec.message() + ")");
         return false;
@@ -63,7 +64,7 @@ bool LoadArchive(Archive& a, const std::string& path, std::string* problem) {
                              " of an archive header (truncated)");
         return false;
     }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = OpenForReading(path.c_str());
     if (!f) {
         Explain(problem, std::string("it cannot be opened (") + std::strerror(errno) + ")");
         return false;

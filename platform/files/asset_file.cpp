@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/archive/archive.h"
+#include "platform/system.h"
 
 using namespace archive_format;
 
@@ -145,7 +146,7 @@ void AddComponents(const char* path, std::size_t length, bool backslash_separate
     }
 }
 
-bool IsRelative(const char* path) { return path[0] != '/' && path[0] != '\\'; }
+bool IsRelative(const char* path) { return !IsAbsolutePath(path); }
 
 // The absolute path of `path` as components: a leading separator starts at the root, anything
 // else at the asset folder (the working directory unless one is set). `base` receives how many
@@ -157,10 +158,10 @@ bool MakeAbsolute(const char* path, std::vector<std::string>& parts, std::size_t
         std::string folder = g_asset_folder;
         if (folder.empty()) {
             std::error_code ec;
-            folder = std::filesystem::current_path(ec).string();
+            folder = Utf8FromPath(std::filesystem::current_path(ec));
             if (ec) return false;
         }
-        AddComponents(folder.c_str(), folder.size(), false, parts);
+        AddComponents(folder.c_str(), folder.size(), BackslashSeparatesFolders(), parts);
     }
     *base = parts.size();
     AddComponents(path, length, true, parts);
@@ -169,7 +170,7 @@ bool MakeAbsolute(const char* path, std::vector<std::string>& parts, std::size_t
 
 std::string DiskPrefix(const std::vector<std::string>& parts, std::size_t count) {
     std::string s;
-    for (std::size_t i = 0; i < count; ++i) s += "/" + parts[i];
+    for (std::size_t i = 0; i < count; ++i) s += (i == 0 && IsDriveName(parts[0]) ? "" : "/") + parts[i];
     return s;
 }
 
@@ -231,7 +232,7 @@ AssetFile* OpenMember(Archive& archive, const std::string& member_path, AssetFil
 
 AssetFile* OpenLoose(const char* path, AssetFile* slot, std::string* why) {
     std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
+    const auto status = std::filesystem::status(PathFromUtf8(path), ec);
     if (!std::filesystem::exists(status)) {
         *why = kNotFound;
         return nullptr;
@@ -240,12 +241,12 @@ AssetFile* OpenLoose(const char* path, AssetFile* slot, std::string* why) {
         *why = "it is not a regular file";
         return nullptr;
     }
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    const std::uintmax_t size = std::filesystem::file_size(PathFromUtf8(path), ec);
     if (ec) {
         *why = "its size cannot be read (" + ec.message() + ")";
         return nullptr;
     }
-    std::FILE* f = std::fopen(path, "rb");
+    std::FILE* f = OpenForReading(path);
     if (!f) {
         *why = std::string("it cannot be opened (") + std::strerror(errno) + ")";
         return nullptr;

@@ -1,16 +1,12 @@
 // The start-up choice of the asset folder and the save folder (see platform/files/game_folders.h).
 #include "platform/files/game_folders.h"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 #include "platform/files/asset_file.h"
+#include "platform/system.h"
 
 namespace fs = std::filesystem;
 
@@ -22,9 +18,7 @@ namespace {
 #define BLAZEWICK_DATA_FROM_PROGRAM "../share/blazewick"
 #endif
 constexpr const char* kDataFromProgram = BLAZEWICK_DATA_FROM_PROGRAM;
-constexpr const char* kGameFolderName = "blazewick";
 constexpr const char* kDataHomeFromHome = ".local/share";
-constexpr mode_t kPrivateFolder = 0700;
 
 void Say(const std::string& text) { WriteAssetReportLine(("blazewick: " + text + "\n").c_str()); }
 
@@ -34,16 +28,16 @@ bool MakeFolders(const fs::path& folder, std::string* why) {
     std::error_code ec;
     for (const fs::path& part : folder) {
         partial /= part;
-        if (::mkdir(partial.c_str(), kPrivateFolder) == 0) continue;
-        const int error = errno;
+        const int error = MakeOneFolder(Utf8FromPath(partial));
+        if (error == 0) continue;
         // A folder already there is fine, whatever mkdir says of it (the browser's file
         // system answers EINVAL for "/").
         if (error == EEXIST || fs::is_directory(partial, ec)) continue;
-        *why = "cannot create " + partial.string() + ": " + std::strerror(error);
+        *why = "cannot create " + Utf8FromPath(partial) + ": " + std::strerror(error);
         return false;
     }
     if (!fs::is_directory(folder, ec)) {
-        *why = folder.string() + " is not a folder";
+        *why = Utf8FromPath(folder) + " is not a folder";
         return false;
     }
     return true;
@@ -54,8 +48,8 @@ bool MakeFolders(const fs::path& folder, std::string* why) {
 bool HoldsGameData(const std::string& folder) {
     if (folder.empty()) return false;
     std::error_code ec;
-    return fs::is_regular_file(fs::path(folder) / "Graphics.data", ec) ||
-           fs::is_directory(fs::path(folder) / "Graphics", ec);
+    return fs::is_regular_file(PathFromUtf8(folder) / "Graphics.data", ec) ||
+           fs::is_directory(PathFromUtf8(folder) / "Graphics", ec);
 }
 
 GameFolders ChooseGameFolders(const FolderFacts& facts) {
@@ -65,16 +59,16 @@ GameFolders ChooseGameFolders(const FolderFacts& facts) {
     // A build folder holds the program beside its data; an installed program finds its data
     // from its own folder.
     if (!facts.program.empty()) {
-        const fs::path program_folder = fs::path(facts.program).parent_path();
-        chosen.assets = HoldsGameData(program_folder.string())
-                            ? program_folder.lexically_normal().string()
-                            : (program_folder / kDataFromProgram).lexically_normal().string();
+        const fs::path program_folder = PathFromUtf8(facts.program).parent_path();
+        chosen.assets = HoldsGameData(Utf8FromPath(program_folder))
+                            ? Utf8FromPath(program_folder.lexically_normal())
+                            : Utf8FromPath((program_folder / kDataFromProgram).lexically_normal());
     }
     // XDG rule: a relative XDG_DATA_HOME is invalid and ignored.
     fs::path data_home;
-    if (!facts.data_home.empty() && fs::path(facts.data_home).is_absolute()) data_home = facts.data_home;
-    else if (!facts.home.empty() && fs::path(facts.home).is_absolute()) data_home = fs::path(facts.home) / kDataHomeFromHome;
-    if (!data_home.empty()) chosen.saves = (data_home / kGameFolderName).lexically_normal().string();
+    if (!facts.data_home.empty() && PathFromUtf8(facts.data_home).is_absolute()) data_home = PathFromUtf8(facts.data_home);
+    else if (!facts.home.empty() && PathFromUtf8(facts.home).is_absolute()) data_home = PathFromUtf8(facts.home) / kDataHomeFromHome;
+    if (!data_home.empty()) chosen.saves = Utf8FromPath((data_home / kPlayerFolderName).lexically_normal());
     while (chosen.assets.size() > 1 && chosen.assets.back() == '/') chosen.assets.pop_back();
     while (chosen.saves.size() > 1 && chosen.saves.back() == '/') chosen.saves.pop_back();
     return chosen;
@@ -90,7 +84,7 @@ void SettleGameFolders(const FolderFacts& facts) {
         SetAssetFolder(chosen.assets.c_str());
         if (!HoldsGameData(chosen.assets))
             Say("no game data found: looked for Graphics.data or Graphics/ in " + facts.working +
-                " (the working folder), " + fs::path(facts.program).parent_path().string() +
+                " (the working folder), " + Utf8FromPath(PathFromUtf8(facts.program).parent_path()) +
                 " (the program's folder) and " + chosen.assets +
                 " (the installed data folder); the game runs without pictures or sound");
     }
@@ -99,7 +93,7 @@ void SettleGameFolders(const FolderFacts& facts) {
         why = "neither XDG_DATA_HOME nor the home folder is known";
     } else if (MakeFolders(chosen.saves, &why)) {
         std::error_code ec;
-        fs::current_path(chosen.saves, ec);
+        fs::current_path(PathFromUtf8(chosen.saves), ec);
         if (!ec) return;
         why = "cannot enter " + chosen.saves + ": " + ec.message();
     }
@@ -110,14 +104,9 @@ void SettleGameFolders(const FolderFacts& facts) {
 void SettleGameFolders() {
     FolderFacts facts;
     std::error_code ec;
-    facts.working = fs::current_path(ec).string();
-    facts.program = fs::read_symlink("/proc/self/exe", ec).string();
-    if (ec) facts.program.clear();
-    if (const char* v = std::getenv("XDG_DATA_HOME")) facts.data_home = v;
-    if (const char* v = std::getenv("HOME"); v && *v) {
-        facts.home = v;
-    } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
-        facts.home = pw->pw_dir;
-    }
+    facts.working = Utf8FromPath(fs::current_path(ec));
+    facts.program = ProgramFile();
+    facts.data_home = PlayerDataHome();
+    facts.home = PlayerHome();
     SettleGameFolders(facts);
 }

@@ -30,6 +30,7 @@ GameFolders ChooseGameFolders(const FolderFacts& facts);
 // (mode 0700, parents too) and becomes the working directory. Never fails: what cannot be done
 // is reported on one line of standard error, as is a start with no game data anywhere.
 void SettleGameFolders(const FolderFacts& facts);
-// The same from this process: its working directory, /proc/self/exe, XDG_DATA_HOME and HOME
-// (or the password database).
+// The same from this process (platform/system.h): its working directory, /proc/self/exe,
+// XDG_DATA_HOME and HOME (or the password database); on Windows the program's own path and
+// %APPDATA%.
 void SettleGameFolders();

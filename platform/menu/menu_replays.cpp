@@ -14,6 +14,7 @@
 #include "platform/replay/kept_run_check.h"
 #include "platform/replay/replay_file.h"
 #include "platform/replay/replay_folder.h"
+#include "platform/system.h"
 
 namespace menu {
 namespace {
@@ -29,7 +30,7 @@ void ReportOnce(ReplayList& l, const char* name, const char* path, const char* r
         if (std::strcmp(l.reported[i], name) == 0) return;
     std::error_code ec;
     const std::filesystem::path where = std::filesystem::absolute(path, ec);
-    std::fprintf(stderr, "blazewick: cannot watch the kept run %s: %s\n", ec ? path : where.c_str(), reason);
+    std::fprintf(stderr, "blazewick: cannot watch the kept run %s: %s\n", ec ? path : where.string().c_str(), reason);
     if (l.reported_count < kMaxReportedReplays) CopyText(l.reported[l.reported_count++], kReplayNameBytes, name);
 }
 
@@ -39,7 +40,7 @@ void ReportOnce(ReplayList& l, const char* name, const char* path, const char* r
 void HeaderRow(const ReplayHeader& h, RowText& t) {
     const std::time_t when = static_cast<std::time_t>(h.date);
     std::tm utc{};
-    if (gmtime_r(&when, &utc) == nullptr || std::strftime(t.label, sizeof t.label, "%Y-%m-%d %H:%M", &utc) == 0)
+    if (!UtcTime(when, utc) || std::strftime(t.label, sizeof t.label, "%Y-%m-%d %H:%M", &utc) == 0)
         CopyText(t.label, sizeof t.label, "(no date)");
     std::snprintf(t.value, sizeof t.value, "score %d", h.score);
     if (IsPracticeRun(h)) {

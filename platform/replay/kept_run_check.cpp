@@ -2,23 +2,13 @@
 #include "platform/replay/kept_run_check.h"
 
 #include "platform/save_file.h"
-
-#include <sys/stat.h>
+#include "platform/system.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 
 namespace {
-
-// A file as stat sees it: the key of a remembered answer.
-struct FileStamp {
-    dev_t device;
-    ino_t inode;
-    off_t size;
-    std::int64_t modified_ns;
-    bool operator==(const FileStamp&) const = default;
-};
 
 struct RememberedCheck {
     bool used;
@@ -31,13 +21,7 @@ struct RememberedCheck {
 RememberedCheck remembered[kKeptRunChecksRemembered];
 std::uint64_t uses = 0;
 
-bool StampOf(const std::string& path, FileStamp& stamp) {
-    struct stat info;
-    if (::stat(path.c_str(), &info) != 0) return false;
-    stamp = FileStamp{info.st_dev, info.st_ino, info.st_size,
-                      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
-    return true;
-}
+bool StampOf(const std::string& path, FileStamp& stamp) { return StampOfFile(path, stamp); }
 
 // The reason alone, from ReadReplay's line "cannot watch the replay NAME in FOLDER: REASON".
 std::string ReasonOf(const std::string& error, const std::string& place) {

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/file_calls.h"
 #include "platform/save_file.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ bool AllDigits(std::string_view text) {
 std::string ReplayFileName(std::int64_t date, int count, std::int32_t score, bool practice) {
     const std::time_t seconds = static_cast<std::time_t>(date);
     std::tm utc{};
-    if (gmtime_r(&seconds, &utc) == nullptr) utc = std::tm{};
+    if (!UtcTime(seconds, utc)) utc = std::tm{};
     char name[64];
     std::snprintf(name, sizeof name, "run-%04d%02d%02d-%02d%02d%02d-%02d-%08d%s",
                   (utc.tm_year + 1900) % 10000, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min,
@@ -130,10 +130,7 @@ bool KeepReplay(const std::string& folder, std::int64_t date, std::int32_t score
     }
     for (const std::string& doomed_name : doomed_names) {
         const std::string doomed = folder + "/" + doomed_name;
-        int removed = 0;
-        do removed = file_calls.unlink(doomed.c_str());
-        while (removed != 0 && errno == EINTR);
-        if (removed != 0 && errno != ENOENT)
+        if (!RemoveSavedFile(doomed) && errno != ENOENT)
             std::fprintf(stderr, "blazewick: cannot delete the old run %s: %s\n", PlaceOf(doomed).c_str(),
                          std::strerror(errno));
     }

@@ -11,11 +11,11 @@
 
 #include "platform/kit.h"
 #include "platform/sdl/sdl_kit_internal.h"
+#include "platform/system.h"
 
 namespace sdl_kit {
 namespace {
 
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int kMinTextSize = 1;      // pixels
 constexpr int kMaxTextSize = 256;    // pixels
 
@@ -74,7 +74,8 @@ bool FontOpen() {
     if (text.font) return true;
     if (text.font_missing) return false;
     constexpr int kOpeningSize = 16;  // any: each size is set before its glyphs are made
-    const char* path = Kit().sim.font_path.empty() ? kFontPath : Kit().sim.font_path.c_str();
+    const std::string font = Kit().sim.font_path.empty() ? FontFilePath() : Kit().sim.font_path;
+    const char* path = font.c_str();
     std::size_t length = 0;
     errno = 0;
     text.font_bytes = SDL_LoadFile(path, &length);

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/save_file.h"
+#include "platform/system.h"
 
 namespace sdl_kit {
 namespace {
@@ -18,6 +19,7 @@ bool MakeFolder(const std::string& path, const std::filesystem::path& folder) {
     std::filesystem::path made;
     for (const std::filesystem::path& part : folder) {
         made /= part;
+        if (made == made.root_name()) continue;  // a drive ("C:"), on Windows: not a folder to make
         std::error_code ec;
         if (std::filesystem::is_directory(made, ec)) continue;
         std::filesystem::create_directory(made, ec);
@@ -25,7 +27,7 @@ bool MakeFolder(const std::string& path, const std::filesystem::path& folder) {
         std::error_code again;
         if (std::filesystem::is_directory(made, again)) continue;  // made by another meanwhile
         std::fprintf(stderr, "blazewick: cannot save the settings to %s: cannot make the folder %s (%s)\n",
-                     PlaceOf(path).c_str(), std::filesystem::absolute(made).c_str(),
+                     PlaceOf(path).c_str(), std::filesystem::absolute(made).string().c_str(),
                      ec.message().c_str());
         return false;
     }
@@ -34,13 +36,7 @@ bool MakeFolder(const std::string& path, const std::filesystem::path& folder) {
 
 }  // namespace
 
-std::string SettingsPath() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && config[0] == '/') return std::string(config) + "/blazewick/settings.ini";
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return std::string(home) + "/.config/blazewick/settings.ini";
-    return {};
-}
+std::string SettingsPath() { return SettingsFilePath(); }
 
 Settings LoadSettings(SettingsFile& file) {
     if (file.path.empty()) return DefaultSettings();

@@ -178,9 +178,8 @@ TEST(CommandLineTest, TheUsageListsEachOptionOfTheTableInOneColumn) {
 TEST(CommandLineTest, TheUsageNamesTheFilesAndTheKeysInEightyColumns) {
     const std::string usage = UsageText();
     ASSERT_EQ(usage.rfind("Usage: blazewick [OPTION]\n", 0), 0u) << usage;
-    for (const char* part : {"settings.ini", "$XDG_CONFIG_HOME/blazewick", "~/.config/blazewick",
-                             "Hiscore.sav", "$XDG_DATA_HOME/blazewick", "~/.local/share/blazewick",
-                             "build folder", "replays/", "Backspace"})
+    // Where the files are is each system's own (help_places_*_test.cpp).
+    for (const char* part : {"settings.ini", "Hiscore.sav", "build folder", "replays/", "Backspace"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
     for (const char* line : {
              "  Arrow keys        d-pad, left stick   steer; press twice quickly to dash",

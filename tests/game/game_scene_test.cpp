@@ -1,8 +1,6 @@
 // A run's set-up and tear-down: sounds, music, pictures, fresh records, the best-score file.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +12,6 @@
 #include "game/sound_slots.h"
 #include "shell/picture_files.h"
 #include "tests/game/game_records.h"
-#include "tests/platform/file_faults.h"
 
 namespace {
 
@@ -33,7 +30,6 @@ protected:
     void SetUp() override { ResetGameRecords(); }
     void TearDown() override { FinishGame(); }  // leaves no run loaded for the next test
     TempWorkingDirectory dir_;
-    FileCallsRestorer restorer_;
 };
 
 // What each named slot must hold: the files in loading order, slot n the n-th.
@@ -231,59 +227,9 @@ TEST_F(GameSceneTest, AFirstRunWithoutAFileStartsAtZeroAndWritesItsScore) {
     EXPECT_EQ(ReadFile(kHighScorePath), "75");
 }
 
-// A best score that is there but cannot be read is left for the player to mend: the run
-// starts from 0, says so once, and its end does not save over the file.
-TEST_F(GameSceneTest, ABestScoreThatCannotBeReadIsSaidOnceAndNotSavedOver) {
-    struct Case {
-        const char* what;
-        void (*make)();
-        void (*check)();  // that the file is as it was
-        const char* reason;
-    };
-    const Case cases[] = {
-        {"a folder", [] { std::filesystem::create_directories("Hiscore.sav/keep"); },
-         [] { EXPECT_TRUE(std::filesystem::is_directory("Hiscore.sav/keep")); },
-         "(a folder, not a regular file)"},
-        {"a named pipe", [] { ASSERT_EQ(::mkfifo(kHighScorePath, 0644), 0); },
-         [] { EXPECT_TRUE(std::filesystem::is_fifo(kHighScorePath)); },
-         "(a named pipe, not a regular file)"},
-        {"an error on its open", [] {
-             std::ofstream(kHighScorePath) << "9000";
-             FailOpen();
-             ArmFault(1, EIO);
-         },
-         [] { EXPECT_EQ(ReadFile(kHighScorePath), "9000"); }, "(Input/output error)"},
-        {"an error reading it", [] {
-             std::ofstream(kHighScorePath) << "9000";
-             FailRead();
-             ArmFault(1, EIO);
-         },
-         [] { EXPECT_EQ(ReadFile(kHighScorePath), "9000"); }, "(Input/output error)"},
-    };
-    for (const Case& c : cases) {
-        std::filesystem::remove_all(kHighScorePath);
-        ResetGameRecords();
-        c.make();
-        ::testing::internal::CaptureStderr();
-        InitGame();
-        file_calls = kSystemFileCalls;  // the file could be read at the run's end
-        EXPECT_EQ(game_progress.high_score, 0) << c.what;
-        AddScore(603);
-        FinishGame();
-        const std::string said = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.what << ": " << said;
-        EXPECT_NE(said.find("cannot read the best score from Hiscore.sav in " +
-                            dir_.path().string() + " " + c.reason),
-                  std::string::npos)
-            << said;
-        c.check();
-        EXPECT_EQ(result_state.final_score, 603) << c.what;
-    }
-}
-
 // Text that is not a score reads as 0 and is said; the run's end saves over it.
 TEST_F(GameSceneTest, ABestScoreThatIsNotANumberStartsFromZeroAndIsSavedOver) {
-    std::ofstream(kHighScorePath) << "abc\n12";
+    std::ofstream(kHighScorePath, std::ios::binary) << "abc\n12";  // one line end, on every system
     ::testing::internal::CaptureStderr();
     InitGame();
     EXPECT_EQ(game_progress.high_score, 0);

@@ -63,6 +63,12 @@ bool PlaysHeadless(const SimConfig& config) {
 }
 
 void HandOverToHeadless(char** argv) {
+#ifdef _WIN32
+    // Windows has no exec: a new process would leave its caller at once. The SDL kit plays the
+    // run to the same end (the replays' both-kits checks).
+    (void)argv;
+    return;
+#else
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return;
@@ -71,4 +77,5 @@ void HandOverToHeadless(char** argv) {
     execv(headless.c_str(), argv);
     std::fprintf(stderr, "blazewick-sim: cannot start %s (%s); playing on the SDL kit\n", headless.c_str(),
                  std::strerror(errno));
+#endif
 }

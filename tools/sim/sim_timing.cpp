@@ -22,7 +22,7 @@ constexpr int kMemoryEveryFrames = 60;             // memory is sampled once a s
 constexpr std::size_t kGameNextFrames = 30;
 
 // The process's anonymous memory in megabytes, without its mapped files (the libraries).
-double AnonymousMegabytes() {
+[[maybe_unused]] double AnonymousMegabytes() {
     std::FILE* f = std::fopen("/proc/self/smaps_rollup", "r");
     if (!f) return 0.0;
     char line[256];
@@ -34,6 +34,10 @@ double AnonymousMegabytes() {
 }
 
 void SampleMemory(SimTiming& t) {
+#if defined(_WIN32)
+    // Windows' C library keeps no such counts: the memory figures stay 0 there.
+    (void)t;
+#else
 #ifdef __EMSCRIPTEN__
     // The browser's C library has only the older mallinfo, with the same two fields.
     const struct mallinfo m = mallinfo();
@@ -42,6 +46,7 @@ void SampleMemory(SimTiming& t) {
 #endif
     t.heap_peak_mb = std::max(t.heap_peak_mb, static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0));
     t.anon_peak_mb = std::max(t.anon_peak_mb, AnonymousMegabytes());
+#endif
 }
 
 double Percentile(std::vector<double> values, double p) {

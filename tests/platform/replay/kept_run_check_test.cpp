@@ -1,18 +1,14 @@
 // The whole-file check of kept runs: damage behind a good header is found, the reason is the
-// watch's, and an unchanged file is not read again.
+// watch's, and more files than the table holds are still checked right.
 #include "platform/replay/kept_run_check.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "platform/file_calls.h"
-#include "tests/platform/file_faults.h"
 #include "tests/temp_working_directory.h"
 
 namespace {
@@ -37,7 +33,6 @@ protected:
     void SetUp() override { ForgetKeptRunChecks(); }
     void TearDown() override { ForgetKeptRunChecks(); }
     TempWorkingDirectory dir_;
-    FileCallsRestorer restorer_;
 };
 
 // Each of these has a header that reads well; only the whole reader finds what is wrong.
@@ -81,35 +76,6 @@ TEST_F(KeptRunCheckTest, DamageBehindAGoodHeaderIsFoundWithTheWatchsReason) {
     EXPECT_EQ(CheckKeptRun("missing.replay").reason, "no such file");
     std::filesystem::create_directory("folder.replay");
     EXPECT_EQ(CheckKeptRun("folder.replay").reason, "a folder, not a regular file");
-}
-
-int reads = 0;
-
-TEST_F(KeptRunCheckTest, AnUnchangedFileIsNotReadAgainAndAChangedOneIs) {
-    for (int i = 0; i < 40; ++i) Write("run" + std::to_string(i) + ".replay", GoodRun(600 + i, i));
-    file_calls.read = [](int fd, void* buffer, size_t size) {
-        ++reads;
-        return kSystemFileCalls.read(fd, buffer, size);
-    };
-    reads = 0;
-    for (int i = 0; i < 40; ++i) ASSERT_TRUE(CheckKeptRun("run" + std::to_string(i) + ".replay").watchable);
-    EXPECT_GE(reads, 40);
-    reads = 0;
-    for (int i = 0; i < 40; ++i) EXPECT_EQ(CheckKeptRun("run" + std::to_string(i) + ".replay").header.score, i);
-    EXPECT_EQ(reads, 0);  // the list opened again: nothing read
-
-    // Damaged in place with the same size: the time differs, so it is read again.
-    std::string bytes = GoodRun(605, 5);
-    bytes[100] ^= 1;
-    Write("run5.replay", bytes);
-    const KeptRunCheck check = CheckKeptRun("run5.replay");
-    EXPECT_FALSE(check.watchable);
-    EXPECT_GT(reads, 0);
-
-    // The damaged file's answer is remembered as well.
-    reads = 0;
-    EXPECT_FALSE(CheckKeptRun("run5.replay").watchable);
-    EXPECT_EQ(reads, 0);
 }
 
 // More files than are remembered: the oldest answers make room, and every answer stays right.

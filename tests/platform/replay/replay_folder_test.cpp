@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
@@ -16,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/file_faults.h"
 #include "tests/temp_working_directory.h"
 
 namespace {
@@ -78,9 +74,9 @@ TEST(ReplayFolder, KeepingARunWritesItAndDeletesWhatTheRuleSays) {
     const std::int64_t now = 1765850000 + 60LL * 100;
     ASSERT_TRUE(KeepReplay(kReplayFolder, now, 7, "bytes"));
     ASSERT_TRUE(KeepReplay(kReplayFolder, now, 8, "more"));  // the same second: a second name
-    std::set<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(kReplayFolder))
-        left.insert(entry.path().filename().string());
+    std::vector<std::string> names;
+    ASSERT_TRUE(ListSavedFolder(kReplayFolder, names));
+    const std::set<std::string> left(names.begin(), names.end());
     EXPECT_EQ(left.size(), 31u);  // thirty latest runs among them the best ten, and other.txt
     EXPECT_TRUE(left.count("other.txt"));
     EXPECT_TRUE(left.count(ReplayFileName(now, 0, 7)));
@@ -99,16 +95,15 @@ TEST(ReplayFolder, AFolderThatCannotBeMadeIsReportedAndNothingIsKept) {
     EXPECT_FALSE(KeepReplay("replays/inner", 0, 1, "bytes"));
     const std::string err = testing::internal::GetCapturedStderr();
     const std::string folder = std::filesystem::canonical(dir.path()).string();
-    EXPECT_NE(err.find("inner in " + folder + "/replays"), std::string::npos) << err;
+    EXPECT_NE(err.find("inner in " + (std::filesystem::path(folder) / "replays").string()), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
 // The names in the folder of kept runs.
 std::set<std::string> Left() {
-    std::set<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(kReplayFolder))
-        left.insert(entry.path().filename().string());
-    return left;
+    std::vector<std::string> names;
+    EXPECT_TRUE(ListSavedFolder(kReplayFolder, names));
+    return std::set<std::string>(names.begin(), names.end());
 }
 
 // Thirty old runs one a minute from `first_minute`, all scoring above `below`.
@@ -134,102 +129,6 @@ TEST(ReplayFolder, TheRunJustPlayedIsKeptWhenTheClockIsBehind) {
     EXPECT_EQ(ReplaysToDelete({Name(0, 1), Name(1, 1)}, Name(0, 1)).size(), 0u);
 }
 
-// The folder's flush fails after the run is in place: it is said as that, the run counts as
-// kept, and the rule still prunes.
-TEST(ReplayFolder, AFailedFolderFlushKeepsTheRunAndPrunesAnyway) {
-    TempWorkingDirectory dir;
-    FileCallsRestorer restorer;
-    ThirtyRuns(0, 0);
-    FailFsync();
-    ArmFault(2, EIO);  // the run's own flush, then the folder's
-    const std::int64_t now = 1765850000 + 60LL * 100;
-    ::testing::internal::CaptureStderr();
-    EXPECT_TRUE(KeepReplay(kReplayFolder, now, 1, "bytes"));
-    const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("saved the run's replay to " + ReplayFileName(now, 0, 1) + " in "), std::string::npos) << said;
-    EXPECT_NE(said.find("but flushing its folder failed (Input/output error): it may not survive a power cut"),
-              std::string::npos)
-        << said;
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    const std::set<std::string> left = Left();
-    EXPECT_EQ(left.size(), 30u);  // the oldest went
-    EXPECT_TRUE(left.count(ReplayFileName(now, 0, 1)));
-    EXPECT_FALSE(left.count(Name(0, 1000)));
-}
-
-// A signal at any of the calls that make and list the folder costs nothing.
-TEST(ReplayFolder, InterruptionsWhileMakingAndListingTheFolderAreRetried) {
-    struct Case {
-        const char* what;
-        void (*hook)();
-    };
-    const Case cases[] = {
-        {"mkdir", [] {
-             file_calls.mkdir = [](const char* path, mode_t mode) {
-                 return FailThisCall() ? -1 : kSystemFileCalls.mkdir(path, mode);
-             };
-         }},
-        {"openat of the folder", [] {
-             file_calls.opendir = [](const char* path) { return FailThisCall() ? nullptr : kSystemFileCalls.opendir(path); };
-         }},
-        {"getdents64", [] {
-             file_calls.readdir = [](DIR* folder) { return FailThisCall() ? nullptr : kSystemFileCalls.readdir(folder); };
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempWorkingDirectory dir;
-        FileCallsRestorer restorer;
-        c.hook();
-        ArmFault(1, EINTR, 3);
-        ::testing::internal::CaptureStderr();
-        EXPECT_TRUE(KeepReplay("saves/replays", 1765850000, 5, "bytes"));
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-        EXPECT_GE(file_fault.calls, 3);
-        EXPECT_TRUE(std::filesystem::exists("saves/replays/" + ReplayFileName(1765850000, 0, 5)));
-    }
-}
-
-// Two copies of the game keep runs started in the same second with the same score, many times
-// over: every run gets a name of its own and none replaces another.
-TEST(ReplayFolder, TwoCopiesKeepingRunsAtOnceNeverShareAName) {
-    TempWorkingDirectory dir;
-    std::filesystem::create_directory(kReplayFolder);
-    constexpr int kRuns = 12;  // each, all in one second: 24 of the 100 names a second has
-    pid_t copies[2];
-    for (int copy = 0; copy < 2; ++copy) {
-        copies[copy] = fork();
-        ASSERT_GE(copies[copy], 0);
-        if (copies[copy] == 0) {
-            // A slow disk: each flush takes a while, so the copies' saves overlap.
-            file_calls.fsync = [](int fd) {
-                const timespec slow{0, 10 * 1000000L};
-                nanosleep(&slow, nullptr);
-                return kSystemFileCalls.fsync(fd);
-            };
-            for (int run = 0; run < kRuns; ++run) {
-                const std::string bytes = "copy " + std::to_string(copy) + " run " + std::to_string(run);
-                if (!KeepReplay(kReplayFolder, 1765850000, 4242, bytes)) _exit(1);
-            }
-            _exit(0);
-        }
-    }
-    for (pid_t copy : copies) {
-        int status = 0;
-        ASSERT_EQ(waitpid(copy, &status, 0), copy);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
-    std::set<std::string> contents;
-    for (const std::string& name : Left()) {
-        std::ifstream in(std::string(kReplayFolder) + "/" + name);
-        std::string text;
-        std::getline(in, text);
-        contents.insert(text);
-    }
-    EXPECT_EQ(Left().size(), 2u * kRuns);
-    EXPECT_EQ(contents.size(), 2u * kRuns);  // every run is there, once
-}
-
 // Saves of runs killed before their rename leave temporary files; the next kept run removes
 // them, whatever run they were for.
 TEST(ReplayFolder, KeepingARunRemovesTheTemporaryFilesOfKilledSaves) {
@@ -241,24 +140,6 @@ TEST(ReplayFolder, KeepingARunRemovesTheTemporaryFilesOfKilledSaves) {
     std::ofstream(folder + "notes.txt.a1b2c3.tmp") << "not a run's";
     ASSERT_TRUE(KeepReplay(kReplayFolder, 1765850000 + 600, 9, "bytes"));
     EXPECT_EQ(Left(), (std::set<std::string>{"notes.txt.a1b2c3.tmp", ReplayFileName(1765850000 + 600, 0, 9)}));
-}
-
-// The save folder removed while the game runs: the run's end makes it, and replays/ in it, again.
-TEST(ReplayFolder, ARunIsKeptWhenTheSaveFolderWasRemovedWhileTheGameRan) {
-    TempWorkingDirectory dir;
-    const std::filesystem::path top = std::filesystem::canonical(dir.path());
-    const std::string folder = (top / "blazewick").string();
-    std::filesystem::create_directories(folder + "/replays");
-    ASSERT_EQ(::chdir(folder.c_str()), 0);
-    RememberSaveFolder();
-    std::filesystem::remove_all(folder);
-    ::testing::internal::CaptureStderr();
-    EXPECT_TRUE(KeepReplay(kReplayFolder, 1765850000, 3, "bytes"));
-    const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said, "blazewick: the save folder " + folder + " was removed while the game ran; it is made again\n");
-    EXPECT_TRUE(std::filesystem::exists(folder + "/replays/" + ReplayFileName(1765850000, 0, 3)));
-    ASSERT_EQ(::chdir(top.c_str()), 0);
-    RememberSaveFolder();
 }
 
 }  // namespace

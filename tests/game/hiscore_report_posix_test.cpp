@@ -1,5 +1,5 @@
 // A best score that cannot be saved is said on one line of standard error: the file, its
-// folder and the reason. A good save says nothing.
+// folder and the reason, in POSIX's words. A good save says nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
