@@ -2,7 +2,8 @@
 # Installs the Debian packages that building, playing and testing Blazewick! need, when missing.
 # Both README commands call this; it is the one list of what the project needs from the system.
 # With --web it also installs what the browser build and its test need (scripts/web.sh,
-# scripts/web-test.sh); with --windows what the Windows build and its tests need.
+# scripts/web-test.sh); with --arm64, what the ARM64 cross build and its tests need
+# (scripts/arm64.sh); with --windows what the Windows build and its tests need.
 set -euo pipefail
 
 packages=(
@@ -35,6 +36,21 @@ windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils
 if [ "${1:-}" = --windows ]; then
   packages+=("${windows_packages[@]}")
 fi
+# The ARM64 cross build: the cross compilers, qemu-user to run what it builds, and the arm64
+# -dev packages of the game's libraries beside the amd64 ones (multiarch). libjack-dev:arm64 is
+# named, or apt removes the amd64 one to satisfy SDL's. Each arm64 -dev package brings its amd64
+# twin to the same version, so this runs on the machine that builds, against what its archive
+# has that day. No libpq-dev: one architecture at a time only, and the build leaves the board out.
+arm64_packages=(crossbuild-essential-arm64 qemu-user-static
+  libsdl2-dev:arm64 libsdl2-image-dev:arm64 libsdl2-mixer-dev:arm64 libsdl2-ttf-dev:arm64
+  libjack-dev:arm64 libpng-dev:arm64 zlib1g-dev:arm64 libmp3lame-dev:arm64 libebur128-dev:arm64
+  libfftw3-dev:arm64 libgtest-dev:arm64 libbenchmark-dev:arm64 libmpfr-dev:arm64 libx11-dev:arm64
+  libcurl4-openssl-dev:arm64 libicu-dev:arm64 libssl-dev:arm64)
+add_arm64=false
+if [ "${1:-}" = --arm64 ]; then
+  packages+=("${arm64_packages[@]}")
+  dpkg --print-foreign-architectures | grep -qx arm64 || add_arm64=true
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -53,5 +69,6 @@ else
   echo "These packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
   exit 1
 fi
+if $add_arm64; then "${sudo[@]}" dpkg --add-architecture arm64; fi
 "${sudo[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

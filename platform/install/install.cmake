@@ -89,6 +89,18 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BLAZEWICK_PACKAGE_MAINTAINER}")
 # The libraries come from the program itself (dpkg-shlibdeps); the font is opened by name.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The package's architecture is the program's, not the building machine's: a cross build
+# (platform/arm64/toolchain.cmake) makes blazewick_<version>_arm64.deb on an amd64 machine.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  execute_process(COMMAND dpkg-architecture -qDEB_HOST_ARCH -t${CMAKE_LIBRARY_ARCHITECTURE}
+                  OUTPUT_VARIABLE BLAZEWICK_DEB_ARCH OUTPUT_STRIP_TRAILING_WHITESPACE
+                  ERROR_VARIABLE deb_arch_error RESULT_VARIABLE deb_arch_result)
+  if(NOT deb_arch_result EQUAL 0 OR NOT BLAZEWICK_DEB_ARCH)
+    message(FATAL_ERROR "dpkg-architecture gives no Debian architecture for ${CMAKE_LIBRARY_ARCHITECTURE}: "
+                        "${deb_arch_error}")
+  endif()
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "${BLAZEWICK_DEB_ARCH}")
+endif()
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 # A score board over https is checked against the system's certificates.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ca-certificates")

@@ -9,7 +9,7 @@
 #include "platform/board/board_link.h"
 #include "platform/sdl/kit_board_view.h"
 #include "platform/sdl/sdl_kit_internal.h"
-#ifndef __EMSCRIPTEN__
+#if defined(BLAZEWICK_BOARD_NAMES)
 #include "board/names.h"
 #endif
 
@@ -37,7 +37,7 @@ bool AnyPad() {
     return false;
 }
 
-#ifndef __EMSCRIPTEN__
+#if defined(BLAZEWICK_BOARD_NAMES)
 // The board's own rule for names, so a name the page keeps is one the board takes.
 bool BoardTakesName(const char* name, char* reason, int size) {
     std::string why;

@@ -17,6 +17,12 @@ namespace fs = std::filesystem;
 // and the simulator with its bot.
 const char* const kReplayFolders[] = {"app", "game", "scenes", "shell", "tools/sim"};
 
+// The sound generator's synthesis and levelling, whose samples must come out the same on every
+// machine: its own functions are in tools/assetgen/sound_math.h.
+const char* const kSoundFiles[] = {"tools/assetgen/synth.h", "tools/assetgen/synth.cpp",
+                                   "tools/assetgen/effects.cpp", "tools/assetgen/music.cpp",
+                                   "tools/assetgen/mix.cpp", "tools/assetgen/loudness.cpp"};
+
 // The library's transcendental functions, as std::, ::, builtin or plain calls, with their
 // float and long double forms. sqrt, fabs, fmod and the rounding functions are exact and allowed.
 const std::regex kLibraryCall(
@@ -103,6 +109,20 @@ TEST(OwnMathsScan, ReplayCodeCallsNoLibraryTrigonometry) {
                                  "game/game_math.h, which give the same bits everywhere";
         }
         EXPECT_GT(files, 0) << "no sources found under " << (root / folder);
+    }
+}
+
+TEST(OwnMathsScan, SoundSynthesisCallsNoLibraryMaths) {
+    const fs::path root = BLAZEWICK_SOURCE_DIR;
+    for (const char* file : kSoundFiles) {
+        std::ifstream in(root / file);
+        ASSERT_TRUE(in) << (root / file);
+        std::ostringstream text;
+        text << in.rdbuf();
+        for (const int line : LinesCallingTheLibrary(text.str()))
+            ADD_FAILURE() << file << ":" << line
+                          << ": calls the maths library; use tools/assetgen/sound_math.h, which gives "
+                             "the same bits everywhere";
     }
 }
 

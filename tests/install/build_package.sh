@@ -11,10 +11,27 @@ build_package() {
     echo "FAIL: cpack -G DEB"
     return 1
   fi
-  deb=$folder/blazewick_${version}_$(dpkg --print-architecture).deb
+  # Named for the architecture of the program it holds, which a cross build does not share with
+  # the machine that made it.
+  local arch
+  arch=$(program_deb_arch "$build/blazewick") || return 1
+  deb=$folder/blazewick_${version}_${arch}.deb
   if [[ ! -f $deb ]]; then
     ls "$folder"
     echo "FAIL: no $deb"
     return 1
   fi
+}
+
+# program_deb_arch PROGRAM prints the Debian architecture of an ELF program from its header's
+# machine field; returns 1, saying so, for a machine the project does not build for.
+program_deb_arch() {
+  local machine
+  machine=$(LC_ALL=C readelf -h "$1" 2>/dev/null | sed -n 's/^ *Machine: *//p')
+  case $machine in
+    *X86-64*) echo amd64 ;;
+    *AArch64*) echo arm64 ;;
+    *) echo "FAIL: $1 is built for \"${machine:-no ELF machine}\", which has no Debian architecture here" >&2
+       return 1 ;;
+  esac
 }

@@ -71,6 +71,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == blazewick ]] || fail "Package: $(field Package)"
 [[ $(field Version) == "$version" ]] || fail "Version: $(field Version)"
 [[ $(field Section) == games ]] || fail "Section: $(field Section)"
+# Cross-built, the package still describes the program it holds.
+arch=$(program_deb_arch "$build/blazewick")
+[[ $(field Architecture) == "$arch" ]] || fail "Architecture: $(field Architecture), the program is $arch"
 [[ -n $(field Maintainer) ]] || fail "no Maintainer"
 [[ $(field Description) == *"Steer a ship"* ]] || fail "Description: $(field Description)"
 # Dependencies come from the binary: the SDL libraries it links, with their versions.

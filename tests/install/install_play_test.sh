@@ -43,7 +43,7 @@ start_xvfb "$tmp" 800x600x24
 # window; exits the test when no window comes.
 start_game() {
   (cd "$tmp/work" && HOME=$tmp/home XDG_DATA_HOME=$tmp/data XDG_CONFIG_HOME=$tmp/config SDL_AUDIODRIVER=dummy \
-     exec "$1") >"$2" 2>&1 &
+     exec ${BLAZEWICK_TEST_EMULATOR:-} "$1") >"$2" 2>&1 &
   game_pid=$!
   window=
   for _ in $(seq 100); do

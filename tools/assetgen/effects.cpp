@@ -13,14 +13,14 @@ constexpr float kEffectPeak = 0.891f;  // -1 dBFS: where every effect starts bef
 double Lerp(double a, double b, double t) { return a + (b - a) * std::clamp(t, 0.0, 1.0); }
 // Exponential glide from a to b over `time` seconds.
 double Glide(double a, double b, double t, double time) {
-    return a * std::pow(b / a, std::clamp(t / time, 0.0, 1.0));
+    return a * Pow(b / a, std::clamp(t / time, 0.0, 1.0));
 }
 
 // Boss siren: a wailing two-tone alarm, three cycles.
 Samples Siren() {
     Osc a, b;
     return Render(2.4, [&](double t, std::size_t) {
-        double sweep = 0.5 - 0.5 * std::cos(kTwoPi * t * 1.25);
+        double sweep = 0.5 - 0.5 * Cos(kTwoPi * t * 1.25);
         double hz = Lerp(520.0, 880.0, sweep);
         float v = 0.6f * a.Next(Wave::Square, hz) + 0.5f * b.Next(Wave::Saw, hz * 1.005);
         return v * Adsr(t, 0.05, 0.0, 1.0f, 2.15, 0.25) * 0.5f;
@@ -96,7 +96,7 @@ Samples ShipHit() {
         double hz = Glide(420, 110, t, 0.3);
         float buzz = 0.6f * o.Next(Wave::Square, hz) + 0.4f * p.Next(Wave::Saw, hz * 1.5);
         float grit = n.Next() * 0.35f;
-        return std::tanh(2.0f * (buzz + grit)) * Adsr(t, 0.002, 0.1, 0.6f, 0.22, 0.1);
+        return Tanh(2.0f * (buzz + grit)) * Adsr(t, 0.002, 0.1, 0.6f, 0.22, 0.1);
     });
 }
 
@@ -116,7 +116,7 @@ Samples PowerUp() {
     const int notes[] = {72, 76, 79, 84, 88, 91};
     return Render(0.75, [&](double t, std::size_t) {
         int k = std::min(5, static_cast<int>(t / 0.055));
-        double hz = NoteHz(notes[k]) * (1.0 + 0.01 * std::sin(kTwoPi * 7.0 * t));
+        double hz = NoteHz(notes[k]) * (1.0 + 0.01 * Sin(kTwoPi * 7.0 * t));
         float v = 0.65f * o.Next(Wave::Square, hz) + 0.35f * p.Next(Wave::Triangle, hz * 2.0);
         return v * Adsr(t, 0.003, 0.05, 0.8f, 0.45, 0.3);
     });
@@ -138,7 +138,7 @@ Samples Dash() {
     Svf f;
     return Render(0.32, [&](double t, std::size_t) {
         double centre = Glide(600, 4200, t, 0.22);
-        float env = static_cast<float>(std::sin(3.141592653589793 * std::clamp(t / 0.32, 0.0, 1.0)));
+        float env = static_cast<float>(Sin(3.141592653589793 * std::clamp(t / 0.32, 0.0, 1.0)));
         return f.Band(n.Next(), centre, 0.25f) * env * env;
     });
 }
@@ -192,7 +192,7 @@ Samples PowerDown() {
     Osc o;
     Svf f;
     return Render(0.7, [&](double t, std::size_t) {
-        double hz = Glide(900, 160, t, 0.65) * (1.0 + 0.04 * std::sin(kTwoPi * 12.0 * t));
+        double hz = Glide(900, 160, t, 0.65) * (1.0 + 0.04 * Sin(kTwoPi * 12.0 * t));
         return f.Low(o.Next(Wave::Square, hz), 3000, 0.5f) * Adsr(t, 0.005, 0.1, 0.8f, 0.5, 0.2);
     });
 }

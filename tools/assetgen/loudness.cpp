@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "tools/assetgen/sound_math.h"
+
 namespace assetgen {
 
 namespace {
@@ -20,7 +22,7 @@ constexpr std::size_t kLongSound = kSampleRate * 10;  // samples
 // Silence fed after the sound, so the windows that hold its tail are measured too.
 constexpr int kMomentaryWindow = kSampleRate * 4 / 10;  // samples
 
-double ToDecibels(double linear) { return linear > 0 ? 20.0 * std::log10(linear) : -HUGE_VAL; }
+double ToDecibels(double linear) { return linear > 0 ? 20.0 * Log10(linear) : -HUGE_VAL; }
 
 // Measures `frames` frames of `channels` interleaved samples; one channel is a mono sound
 // heard from both speakers.

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "shell/sound.h"
+#include "tools/assetgen/sound_math.h"
 
 namespace assetgen {
 
@@ -22,12 +23,12 @@ double Reading(const Loudness& l, Measure m) {
     return m == Measure::MomentaryMax ? l.momentary_max : l.integrated;
 }
 
-double DbToLinear(double db) { return std::pow(10.0, db / 20.0); }
+double DbToLinear(double db) { return Pow(10.0, db / 20.0); }
 
 double SamplePeakDb(const Samples& s) {
     float m = 0.0f;
     for (float v : s) m = std::max(m, std::fabs(v));
-    return m > 0.0f ? 20.0 * std::log10(static_cast<double>(m)) : -HUGE_VAL;
+    return m > 0.0f ? 20.0 * Log10(static_cast<double>(m)) : -HUGE_VAL;
 }
 
 }  // namespace
@@ -64,8 +65,8 @@ const EffectLevel* FindEffectLevel(const std::string& name) {
 
 double EffectsUnderMusic() {
     // Amplitude sqrt(v / 255) is 10 log10(v / 255) dB.
-    return 10.0 * std::log10(kMusicVolumeMax / kVolumeScale) -
-           10.0 * std::log10(kEffectVolume / kVolumeScale);
+    return 10.0 * Log10(kMusicVolumeMax / kVolumeScale) -
+           10.0 * Log10(kEffectVolume / kVolumeScale);
 }
 
 double EffectFileTarget(const EffectLevel& level) {

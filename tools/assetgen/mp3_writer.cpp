@@ -19,6 +19,11 @@ std::vector<unsigned char> EncodeMp3(const Samples& pcm, int kbps) {
     lame_set_VBR(lame, vbr_off);
     lame_set_brate(lame, kbps);
     lame_set_quality(lame, 5);
+    // LAME's SSE code sums in another order than its plain C, which every other machine runs:
+    // off, so the files come out the same everywhere.
+    lame_set_asm_optimizations(lame, MMX, 0);
+    lame_set_asm_optimizations(lame, AMD_3DNOW, 0);
+    lame_set_asm_optimizations(lame, SSE, 0);
     lame_set_bWriteVbrTag(lame, 1);  // the first frame is kept free for the Info tag
     if (lame_init_params(lame) < 0) {
         lame_close(lame);

@@ -114,9 +114,9 @@ Samples Lead(Wave w, double midi, double seconds, double cutoff) {
     Osc a, b;
     Svf f;
     return Render(seconds + 0.12, [&](double t, std::size_t) {
-        double vib = t > 0.15 ? 1.0 + 0.004 * std::sin(kTwoPi * 5.5 * t) : 1.0;
+        double vib = t > 0.15 ? 1.0 + 0.004 * Sin(kTwoPi * 5.5 * t) : 1.0;
         float v = 0.6f * a.Next(w, hz * vib) + 0.4f * b.Next(w, hz * vib * 1.004);
-        double cut = cutoff * (0.6 + 0.8 * std::exp(-t / 0.12));
+        double cut = cutoff * (0.6 + 0.8 * Exp(-t / 0.12));
         return f.Low(v, cut, 0.35f) * Adsr(t, 0.008, 0.12, 0.7f, seconds, 0.1);
     });
 }
@@ -127,7 +127,7 @@ Samples Bass(double midi, double seconds) {
     Svf f;
     return Render(seconds + 0.05, [&](double t, std::size_t) {
         float v = 0.6f * a.Next(Wave::Saw, hz) + 0.6f * sub.Next(Wave::Sine, hz);
-        double cut = 250.0 + 900.0 * std::exp(-t / 0.08);
+        double cut = 250.0 + 900.0 * Exp(-t / 0.08);
         return f.Low(v, cut, 0.3f) * Adsr(t, 0.004, 0.1, 0.75f, seconds, 0.04);
     });
 }
@@ -151,7 +151,7 @@ Samples Arp(double midi) {
 Samples Kick() {
     Osc a;
     return Render(0.35, [&](double t, std::size_t) {
-        double hz = 45.0 + 110.0 * std::exp(-t / 0.03);
+        double hz = 45.0 + 110.0 * Exp(-t / 0.03);
         return a.Next(Wave::Sine, hz) * Pluck(t, 0.001, 0.12);
     });
 }
@@ -161,7 +161,7 @@ Samples Snare(std::uint32_t seed) {
     Noise n(seed);
     Svf f;
     return Render(0.25, [&](double t, std::size_t) {
-        float body = a.Next(Wave::Triangle, 190.0 * (1.0 + 0.5 * std::exp(-t / 0.01))) * Pluck(t, 0.001, 0.04);
+        float body = a.Next(Wave::Triangle, 190.0 * (1.0 + 0.5 * Exp(-t / 0.01))) * Pluck(t, 0.001, 0.04);
         float rattle = f.Band(n.Next(), 2200, 0.6f) * Pluck(t, 0.001, 0.07);
         return 0.6f * body + 1.2f * rattle;
     });

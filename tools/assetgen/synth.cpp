@@ -28,7 +28,7 @@ float Osc::Next(Wave w, double hz) {
     double v = 0.0;
     switch (w) {
         case Wave::Sine:
-            v = std::sin(kTwoPi * t);
+            v = Sin(kTwoPi * t);
             break;
         case Wave::Triangle:
             v = t < 0.5 ? 4.0 * t - 1.0 : 3.0 - 4.0 * t;
@@ -69,11 +69,11 @@ float Adsr(double t, double attack, double decay, float sustain, double hold, do
 float Pluck(double t, double attack, double tau) {
     if (t < 0.0) return 0.0f;
     if (t < attack) return static_cast<float>(t / attack);
-    return static_cast<float>(std::exp(-(t - attack) / tau));
+    return static_cast<float>(Exp(-(t - attack) / tau));
 }
 
 float Svf::Step(float in, double cutoff, float damping) {
-    double f = 2.0 * std::sin(3.141592653589793 * std::min(cutoff, kSampleRate / 6.5) / kSampleRate);
+    double f = 2.0 * Sin(3.141592653589793 * std::min(cutoff, kSampleRate / 6.5) / kSampleRate);
     float ff = static_cast<float>(f);
     low += ff * band;
     float high = in - low - 2.0f * damping * band;
@@ -125,7 +125,7 @@ void Normalize(Samples& s, float peak) {
 }
 
 void SoftClip(Samples& s) {
-    for (float& v : s) v = std::tanh(v);
+    for (float& v : s) v = Tanh(v);
 }
 
 void ShapePeaks(Samples& s, float ceiling) {
@@ -135,7 +135,7 @@ void ShapePeaks(Samples& s, float ceiling) {
         float m = std::fabs(v);
         if (m <= knee) continue;
         // Slope 1 at the knee, so the bend is smooth; tanh approaches the ceiling, never over.
-        v = std::copysign(knee + room * std::tanh((m - knee) / room), v);
+        v = std::copysign(knee + room * Tanh((m - knee) / room), v);
     }
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "tools/assetgen/sound_math.h"
+
 namespace assetgen {
 
 constexpr int kSampleRate = 44100;  // samples a second, mono
@@ -14,7 +16,7 @@ using Samples = std::vector<float>;
 
 constexpr double kTwoPi = 6.283185307179586;
 
-inline double NoteHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
+inline double NoteHz(double midi) { return 440.0 * Pow(2.0, (midi - 69.0) / 12.0); }
 inline int SecondsToSamples(double s) { return static_cast<int>(s * kSampleRate); }
 
 // Runs f(t seconds, sample index) for `seconds` and returns the samples.

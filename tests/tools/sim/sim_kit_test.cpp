@@ -111,8 +111,7 @@ TEST_F(SimKitProcess, ARunThatDrawsNothingIsHandedToTheHeadlessSimulator) {
 }
 
 TEST_F(SimKitProcess, TheHeadlessSimulatorRefusesWhatNeedsAWindow) {
-    const std::string headless =
-        (std::filesystem::path(BLAZEWICK_SIM_PATH).parent_path() / "blazewick-sim-headless").string();
+    const std::string headless = BLAZEWICK_SIM_HEADLESS_PATH;
     const std::string command = "cd '" + dir_.string() + "' && '" + headless +
                                 "' --workdir work --no-render --shot 5:a.png >sim.out 2>sim.err";
     const int status = std::system(command.c_str());
