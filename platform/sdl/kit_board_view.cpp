@@ -8,6 +8,7 @@
 
 #include "platform/board/board_link.h"
 #include "platform/kit.h"
+#include "platform/system.h"
 #include "platform/sdl/kit_board.h"
 #include "platform/sdl/kit_board_view.h"
 #include "platform/sdl/sdl_kit_internal.h"
@@ -40,9 +41,11 @@ void AskBoard(menu::BoardAsk ask, std::int64_t id, const char* path) {
             const std::filesystem::path where = std::filesystem::path(path).parent_path();
             std::error_code ec;
             if (!where.empty()) std::filesystem::create_directories(where, ec);
-            if (ec)
+            if (ec) {
+                const std::string reason = ec.message();
                 std::fprintf(stderr, "blazewick: cannot make the folder %s for the board's runs: %s\n",
-                             std::filesystem::absolute(where, ec).c_str(), ec.message().c_str());
+                             Utf8FromPath(std::filesystem::absolute(where, ec)).c_str(), reason.c_str());
+            }
             RequestBoardReplay(id, path);
             break;
         }
