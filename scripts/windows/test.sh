@@ -15,7 +15,7 @@ cmake --build --preset default --target blazewick_assets blazewick_xwd_lit
 
 # As the windows preset sets them, for the wine server this script keeps running meanwhile.
 export WINEPREFIX=$root/build/wine-prefix HOME=$root/build/wine-home WINEDEBUG=-all
-mkdir -p "$HOME"
+mkdir -p "$HOME" "$WINEPREFIX"  # the server starts in the prefix; wineboot then fills it
 echo "== Windows build"
 cmake --preset windows >/dev/null
 cmake --build --preset windows
