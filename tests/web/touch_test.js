@@ -209,7 +209,7 @@ async function phone(browser, url) {
     await waitFor('the pause page', async () => pageOpen(await kitView(page)), kPatience);
     assert.strictEqual(await page.locator('#touch-menu').textContent(), 'Back');
     await step(4, 1);  // Paused: Resume, Options, Controls, Quit
-    await step(9, 5);  // Options by touch: volumes, Full screen, Scale, Escape, Touch controls, ...
+    await step(11, 5);  // Options by touch: volumes, Full screen, Scale, Escape, Touch controls, Keys, Pad, Sound, Board, Defaults
   };
   const backToPlay = async () => {
     for (let i = 0; i < 3; ++i) {
